@@ -1,0 +1,73 @@
+// The small interface a backend implements: a window (or none), input events,
+// a clock, a tone and a console. Everything else — the frame, the palette, the
+// mouse driver, the keyboard buffer — lives in the core (platform.h), so that
+// every backend shows exactly the same pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bacsim::platform {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// One entry of the VGA DAC: red, green and blue from 0 to 63.
+struct Rgb6 {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb6&, const Rgb6&) = default;
+};
+using Palette = std::array<Rgb6, 16>;
+
+// Bits of a mouse button state, as the mouse driver reports them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+
+struct InputEvent {
+  enum class Kind {
+    kMouseMove,    // x, y: the pointer moved (screen pixels)
+    kMouseButton,  // x, y, buttons: the whole button state after a press or release
+    kKey,          // ch, scan: ch != 0 is a character; ch == 0 is an extended key with its scan code
+    kQuit,         // the user closed the window
+  };
+  Kind kind = Kind::kMouseMove;
+  int x = 0, y = 0;
+  int buttons = 0;
+  uint8_t ch = 0, scan = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Brings up the video system. False with a one-line reason when it cannot start.
+  virtual bool StartVideo(std::string* error) = 0;
+  // Shows the window for graphics mode; false with a reason when it cannot be created.
+  virtual bool OpenWindow(std::string* error) = 0;
+  // Back to text mode: no window shows.
+  virtual void CloseWindow() = 0;
+
+  // Shows one composed frame (640 × 480 colour indices, the pointer already drawn in).
+  virtual void Present(const uint8_t* indices, const Palette& palette) = 0;
+
+  // Waits until at least one event is there or until deadline_ms on NowMs(), whichever
+  // comes first, and appends what arrived. A headless backend advances its clock instead
+  // of sleeping.
+  virtual void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) = 0;
+  virtual uint64_t NowMs() = 0;
+
+  // Moves the system cursor to a screen pixel, only while it is over our window.
+  virtual void WarpPointer(int x, int y) = 0;
+
+  virtual void StartTone(int hz) = 0;
+  virtual void StopTone() = 0;
+
+  // The text screen.
+  virtual void WriteConsole(std::string_view text) = 0;
+  virtual void ClearConsole() {}
+};
+
+}  // namespace bacsim::platform

@@ -1,0 +1,80 @@
+// A backend with no window: scripted input, a virtual clock that every wait advances,
+// and the presented frame readable by tests.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace bacsim::platform {
+
+class HeadlessBackend : public Backend {
+ public:
+  // A step of the script. Each wait hands over the next step (an event, or a batch of
+  // events arriving together), or runs an action (a test's check) and goes on. When
+  // the script is used up the backend closes the "window", so a run always ends.
+  struct Step {
+    std::vector<InputEvent> events;
+    std::function<void()> action;
+    uint32_t after_ms = 0;  // virtual time that passes before the step is delivered
+  };
+
+  // Script building, as a user would act.
+  void MoveTo(int x, int y);
+  void Press(int buttons);    // whole button state after the press, at the current position
+  void Release(int buttons);  // whole button state after the release
+  void Click(int x, int y);   // move, left down, left up: three waits
+  void RightClick(int x, int y);
+  void QuickClick(int x, int y);  // down and up arriving together, between two reads
+  void Key(uint8_t ch);
+  void ExtendedKey(uint8_t scan);
+  void Idle(uint32_t ms);          // nothing happens for ms of virtual time
+  void Then(std::function<void()> action);
+  void CloseWindow_();             // the user closes the window
+  void Push(Step step);
+
+  bool ScriptDone() const { return script_.empty(); }
+  bool ShowingWindow() const { return window_open_; }
+  // The last presented frame and palette (pointer included, as a user saw it).
+  const std::vector<uint8_t>& PresentedFrame() const { return presented_; }
+  const Palette& PresentedPalette() const { return presented_palette_; }
+  int PresentCount() const { return present_count_; }
+  const std::string& ConsoleText() const { return console_; }
+  int CurrentTone() const { return tone_hz_; }
+  int WarpX() const { return warp_x_; }
+  int WarpY() const { return warp_y_; }
+
+  // Make the video system or the window fail, for start-up tests.
+  void FailVideo(std::string reason) { video_error_ = std::move(reason); }
+  void FailWindow(std::string reason) { window_error_ = std::move(reason); }
+
+  // Backend
+  bool StartVideo(std::string* error) override;
+  bool OpenWindow(std::string* error) override;
+  void CloseWindow() override;
+  void Present(const uint8_t* indices, const Palette& palette) override;
+  void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
+  uint64_t NowMs() override { return now_ms_; }
+  void WarpPointer(int x, int y) override;
+  void StartTone(int hz) override { tone_hz_ = hz; }
+  void StopTone() override { tone_hz_ = 0; }
+  void WriteConsole(std::string_view text) override { console_ += text; }
+  void ClearConsole() override { console_.clear(); }
+
+ private:
+  std::deque<Step> script_;
+  int cur_x_ = 0, cur_y_ = 0, cur_buttons_ = 0;
+  uint64_t now_ms_ = 0;
+  bool window_open_ = false;
+  std::string video_error_, window_error_;
+  std::vector<uint8_t> presented_;
+  Palette presented_palette_{};
+  int present_count_ = 0;
+  std::string console_;
+  int tone_hz_ = 0;
+  int warp_x_ = -1, warp_y_ = -1;
+};
+
+}  // namespace bacsim::platform
