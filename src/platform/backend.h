@@ -30,8 +30,8 @@ struct InputEvent {
   enum class Kind {
     kMouseMove,    // x, y: the pointer moved (screen pixels)
     kMouseButton,  // x, y, buttons: the whole button state after a press or release
-    kKey,          // ch, scan: ch != 0 is a character; ch == 0 is an extended key with its scan code
-    kQuit,         // the user closed the window
+    kKey,   // ch, scan: ch != 0 is a character; ch == 0 is an extended key with its scan code
+    kQuit,  // the user closed the window
   };
   Kind kind = Kind::kMouseMove;
   int x = 0, y = 0;
@@ -57,6 +57,12 @@ class Backend {
   // comes first, and appends what arrived. A headless backend advances its clock instead
   // of sleeping.
   virtual void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) = 0;
+  // A timed pause (a press look held, a beep): the window stays responsive, and what
+  // arrives is kept. A scripted backend lets its clock run to the deadline here without
+  // handing over the user's next step, as a user waits for the screen to react.
+  virtual void Pause(uint64_t deadline_ms, std::vector<InputEvent>* events) {
+    WaitEvents(deadline_ms, events);
+  }
   virtual uint64_t NowMs() = 0;
 
   // Moves the system cursor to a screen pixel, only while it is over our window.

@@ -53,8 +53,8 @@ void OutTextXY(int x, int y, std::string_view text);  // top-left corner at x, y
 int TextWidth(std::string_view text);
 int TextHeight(std::string_view text);
 
-int GetMaxX();  // 639
-int GetMaxY();  // 479
+int GetMaxX();      // 639
+int GetMaxY();      // 479
 int GetMaxColor();  // 15
 
 }  // namespace bacsim::gfx

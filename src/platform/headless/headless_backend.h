@@ -23,16 +23,16 @@ class HeadlessBackend : public Backend {
 
   // Script building, as a user would act.
   void MoveTo(int x, int y);
-  void Press(int buttons);    // whole button state after the press, at the current position
+  void Press(int buttons);    // whole button state after the press, where the mouse is then
   void Release(int buttons);  // whole button state after the release
   void Click(int x, int y);   // move, left down, left up: three waits
   void RightClick(int x, int y);
   void QuickClick(int x, int y);  // down and up arriving together, between two reads
   void Key(uint8_t ch);
   void ExtendedKey(uint8_t scan);
-  void Idle(uint32_t ms);          // nothing happens for ms of virtual time
+  void Idle(uint32_t ms);  // nothing happens for ms of virtual time
   void Then(std::function<void()> action);
-  void CloseWindow_();             // the user closes the window
+  void CloseWindow_();  // the user closes the window
   void Push(Step step);
 
   bool ScriptDone() const { return script_.empty(); }
@@ -56,6 +56,7 @@ class HeadlessBackend : public Backend {
   void CloseWindow() override;
   void Present(const uint8_t* indices, const Palette& palette) override;
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
+  void Pause(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override { return now_ms_; }
   void WarpPointer(int x, int y) override;
   void StartTone(int hz) override { tone_hz_ = hz; }
@@ -65,8 +66,9 @@ class HeadlessBackend : public Backend {
 
  private:
   std::deque<Step> script_;
-  int cur_x_ = 0, cur_y_ = 0, cur_buttons_ = 0;
+  int cur_x_ = 320, cur_y_ = 240;  // where the scripted mouse is, warps included
   uint64_t now_ms_ = 0;
+  uint64_t last_step_ms_ = 0;  // when the previous step was handed over
   bool window_open_ = false;
   std::string video_error_, window_error_;
   std::vector<uint8_t> presented_;

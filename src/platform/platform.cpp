@@ -1,0 +1,401 @@
+// The platform core: the 16-colour frame and its DAC palette, the BIOS video mode, the
+// mouse driver with its pointer, the keyboard buffer, the clock, the tone and the text
+// screen. The backend is asked only to present, to wait and to report input.
+#include "platform/platform.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+namespace bacsim::platform {
+namespace {
+
+// A frame tick: the longest the program sleeps when nothing happens.
+constexpr uint32_t kTickMs = 16;
+// The BIOS keyboard buffer held about fifteen keys; a little more does no harm.
+constexpr size_t kKeyBufferLimit = 64;
+constexpr size_t kMouseQueueLimit = 64;
+
+struct MouseState {
+  int buttons = 0, x = 0, y = 0;
+};
+
+struct Core {
+  Backend* backend = nullptr;
+  std::vector<uint8_t> frame = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
+  Palette palette{};
+  bool dirty = true;
+  int video_mode = kTextMode;
+  uint64_t next_tick = 0;
+
+  // Mouse driver.
+  bool mouse_present = true;
+  bool pointer_shown = false;
+  int hot_x = 0, hot_y = 0;
+  uint16_t masks[32] = {};
+  MouseState reported;                 // what service 03h returned last
+  MouseState latest;                   // where the mouse is now
+  std::deque<MouseState> transitions;  // button changes not yet read, oldest first
+
+  std::deque<uint8_t> keys;
+  std::vector<InputEvent> events;
+};
+
+Core& C() {
+  static Core core;
+  return core;
+}
+
+std::string& OverriddenPath() {
+  static std::string path;
+  return path;
+}
+
+std::set<std::string>& TemporaryFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
+volatile std::sig_atomic_t g_signalled = 0;
+
+void OnSignal(int) {
+  g_signalled = 1;
+}
+
+void Clamp(int* x, int* y) {
+  *x = std::clamp(*x, 0, kScreenWidth - 1);
+  *y = std::clamp(*y, 0, kScreenHeight - 1);
+}
+
+// The driver draws its pointer over the screen; here it goes over a copy of the frame,
+// so a saved or copied screen never holds it.
+void DrawPointer(std::vector<uint8_t>* out) {
+  const Core& c = C();
+  int left = c.latest.x - c.hot_x, top = c.latest.y - c.hot_y;
+  for (int row = 0; row < 16; ++row) {
+    int y = top + row;
+    if (y < 0 || y >= kScreenHeight) continue;
+    for (int col = 0; col < 16; ++col) {
+      int x = left + col;
+      if (x < 0 || x >= kScreenWidth) continue;
+      uint16_t bit = uint16_t(0x8000u >> col);
+      uint8_t& p = (*out)[size_t(y) * kScreenWidth + x];
+      uint8_t and_mask = (c.masks[row] & bit) ? 0x0F : 0x00;
+      uint8_t xor_mask = (c.masks[16 + row] & bit) ? 0x0F : 0x00;
+      p = uint8_t((p & and_mask) ^ xor_mask);
+    }
+  }
+}
+
+void PresentIfChanged() {
+  Core& c = C();
+  if (!c.dirty || c.video_mode != kGraphicsMode) return;
+  c.dirty = false;
+  if (!c.pointer_shown) {
+    c.backend->Present(c.frame.data(), c.palette);
+    return;
+  }
+  static std::vector<uint8_t> composed;
+  composed = c.frame;
+  DrawPointer(&composed);
+  c.backend->Present(composed.data(), c.palette);
+}
+
+void TakeEvents() {
+  Core& c = C();
+  bool quit = false;
+  for (const InputEvent& e : c.events) {
+    switch (e.kind) {
+      case InputEvent::Kind::kMouseMove: {
+        int x = e.x, y = e.y;
+        Clamp(&x, &y);
+        if (x != c.latest.x || y != c.latest.y) {
+          c.latest.x = x;
+          c.latest.y = y;
+          if (c.pointer_shown) c.dirty = true;
+        }
+        break;
+      }
+      case InputEvent::Kind::kMouseButton: {
+        int x = e.x, y = e.y;
+        Clamp(&x, &y);
+        c.latest = {e.buttons & (kLeftButton | kRightButton), x, y};
+        if (c.transitions.size() < kMouseQueueLimit) c.transitions.push_back(c.latest);
+        if (c.pointer_shown) c.dirty = true;
+        break;
+      }
+      case InputEvent::Kind::kKey:
+        if (c.keys.size() + 2 > kKeyBufferLimit) break;
+        c.keys.push_back(e.ch);
+        if (e.ch == 0) c.keys.push_back(e.scan);
+        break;
+      case InputEvent::Kind::kQuit:
+        quit = true;
+        break;
+    }
+  }
+  c.events.clear();
+  if (quit) throw QuitRequested{};
+}
+
+void CheckSignals() {
+  if (g_signalled) throw QuitRequested{};
+}
+
+}  // namespace
+
+void Attach(Backend* backend) {
+  Core& c = C();
+  c = Core{};
+  c.backend = backend;
+  c.next_tick = backend->NowMs() + kTickMs;
+  g_signalled = 0;
+}
+
+Backend& CurrentBackend() {
+  return *C().backend;
+}
+
+// ---- Display -------------------------------------------------------------------
+
+uint8_t* Frame() {
+  return C().frame.data();
+}
+void MarkFrameChanged() {
+  C().dirty = true;
+}
+const Palette& CurrentPalette() {
+  return C().palette;
+}
+
+void SetPaletteEntry(int index, Rgb6 value) {
+  if (index < 0 || index > 15) return;
+  value.r &= 63;
+  value.g &= 63;
+  value.b &= 63;
+  Core& c = C();
+  if (c.palette[index] == value) return;
+  c.palette[index] = value;
+  c.dirty = true;
+}
+
+bool StartVideo(std::string* error) {
+  return C().backend->StartVideo(error);
+}
+
+bool SetVideoMode(int mode, std::string* error) {
+  Core& c = C();
+  if (mode == kGraphicsMode) {
+    if (c.video_mode != kGraphicsMode) {
+      if (!c.backend->OpenWindow(error)) return false;
+      c.video_mode = kGraphicsMode;
+    }
+    // Setting a mode clears the screen.
+    std::fill(c.frame.begin(), c.frame.end(), 0);
+    c.dirty = true;
+    return true;
+  }
+  if (c.video_mode == kGraphicsMode) c.backend->CloseWindow();
+  c.video_mode = kTextMode;
+  c.pointer_shown = false;
+  return true;
+}
+
+int VideoMode() {
+  return C().video_mode;
+}
+
+// ---- The one wait --------------------------------------------------------------
+
+namespace {
+
+void WaitUntil(uint64_t deadline, bool pause) {
+  Core& c = C();
+  CheckSignals();
+  PresentIfChanged();
+  uint64_t now = c.backend->NowMs();
+  if (now >= c.next_tick) c.next_tick = now + kTickMs;
+  uint64_t until = std::min(deadline, c.next_tick);
+  if (pause)
+    c.backend->Pause(until, &c.events);
+  else
+    c.backend->WaitEvents(until, &c.events);
+  TakeEvents();
+  CheckSignals();
+  PresentIfChanged();
+}
+
+}  // namespace
+
+void WaitForEvent() {
+  WaitUntil(UINT64_MAX, false);
+}
+
+uint64_t NowMs() {
+  return C().backend->NowMs();
+}
+
+void Delay(uint32_t ms) {
+  uint64_t deadline = NowMs() + ms;
+  while (NowMs() < deadline) WaitUntil(deadline, true);
+}
+
+// ---- Mouse driver --------------------------------------------------------------
+
+int MouseReset() {
+  Core& c = C();
+  if (!c.mouse_present) return 0;
+  if (c.pointer_shown) c.dirty = true;
+  c.pointer_shown = false;
+  c.transitions.clear();
+  c.latest = {0, kScreenWidth / 2, kScreenHeight / 2};
+  c.reported = c.latest;
+  return 0xFFFF;
+}
+
+void MouseShowPointer() {
+  Core& c = C();
+  if (!c.pointer_shown) c.dirty = true;
+  c.pointer_shown = true;
+}
+
+void MouseHidePointer() {
+  Core& c = C();
+  if (c.pointer_shown) c.dirty = true;
+  c.pointer_shown = false;
+}
+
+void MouseRead(int* buttons, int* x, int* y) {
+  Core& c = C();
+  if (!c.transitions.empty()) {
+    c.reported = c.transitions.front();
+    c.transitions.pop_front();
+    // Moves that came after the change are not lost either: they show on the next read.
+    if (c.transitions.empty()) {
+      c.reported.x = c.latest.x;
+      c.reported.y = c.latest.y;
+    }
+  } else {
+    c.reported = c.latest;
+  }
+  *buttons = c.reported.buttons;
+  *x = c.reported.x;
+  *y = c.reported.y;
+}
+
+void MouseSetPosition(int x, int y) {
+  Core& c = C();
+  Clamp(&x, &y);
+  c.latest.x = x;
+  c.latest.y = y;
+  if (c.pointer_shown) c.dirty = true;
+  if (c.video_mode == kGraphicsMode) c.backend->WarpPointer(x, y);
+}
+
+void MouseDefineGraphicsPointer(int hot_x, int hot_y, const uint16_t masks[32]) {
+  Core& c = C();
+  c.hot_x = hot_x;
+  c.hot_y = hot_y;
+  std::copy(masks, masks + 32, c.masks);
+  if (c.pointer_shown) c.dirty = true;
+}
+
+void SetMousePresent(bool present) {
+  C().mouse_present = present;
+}
+
+// ---- Keyboard ------------------------------------------------------------------
+
+bool KeyPressed() {
+  return !C().keys.empty();
+}
+
+uint8_t ReadKey() {
+  Core& c = C();
+  while (c.keys.empty()) WaitForEvent();
+  uint8_t k = c.keys.front();
+  c.keys.pop_front();
+  return k;
+}
+
+// ---- Tone ----------------------------------------------------------------------
+
+void Sound(int hz) {
+  C().backend->StartTone(hz);
+}
+void NoSound() {
+  C().backend->StopTone();
+}
+
+// ---- Text screen ---------------------------------------------------------------
+
+void ConsoleWrite(std::string_view text) {
+  C().backend->WriteConsole(text);
+}
+
+void ConsoleWriteLine(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  C().backend->WriteConsole(line);
+}
+
+void ConsoleClear() {
+  C().backend->ClearConsole();
+}
+
+// ---- Process -------------------------------------------------------------------
+
+std::string ProgramFilePath(const char* argv0) {
+  if (!OverriddenPath().empty()) return OverriddenPath();
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) return std::string(buffer, size_t(n));
+  std::error_code ec;
+  if (argv0 && *argv0) {
+    auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(argv0, ec), ec);
+    if (!ec) return full.string();
+    return argv0;
+  }
+  return {};
+}
+
+void OverrideProgramFilePath(std::string path) {
+  OverriddenPath() = std::move(path);
+}
+
+void RegisterTemporaryFile(const std::string& path) {
+  std::error_code ec;
+  auto full = std::filesystem::absolute(path, ec);
+  TemporaryFiles().insert(ec ? path : full.string());
+}
+
+void ForgetTemporaryFile(const std::string& path) {
+  std::error_code ec;
+  auto full = std::filesystem::absolute(path, ec);
+  TemporaryFiles().erase(ec ? path : full.string());
+}
+
+void RemoveTemporaryFiles() {
+  for (const std::string& f : TemporaryFiles()) ::unlink(f.c_str());
+  TemporaryFiles().clear();
+}
+
+void InstallSignalHandlers() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit([] { RemoveTemporaryFiles(); });
+  }
+}
+
+}  // namespace bacsim::platform

@@ -1,0 +1,168 @@
+// The platform core under the scripted backend: no click lost, the pointer only in what
+// is presented, pauses that cost no script steps, keys as character or 0 + scan code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+
+namespace bacsim::platform {
+namespace {
+
+class PlatformCore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Attach(&backend);
+    std::string error;
+    ASSERT_TRUE(SetVideoMode(kGraphicsMode, &error));
+  }
+  HeadlessBackend backend;
+};
+
+TEST_F(PlatformCore, QuickClickBetweenTwoReadsIsSeenAsPressThenRelease) {
+  backend.QuickClick(100, 50);
+  WaitForEvent();
+  int b, x, y;
+  MouseRead(&b, &x, &y);
+  EXPECT_EQ(b, kLeftButton);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+  MouseRead(&b, &x, &y);
+  EXPECT_EQ(b, 0);
+  MouseRead(&b, &x, &y);
+  EXPECT_EQ(b, 0);
+}
+
+TEST_F(PlatformCore, DragKeepsEveryStateInOrder) {
+  backend.MoveTo(10, 10);
+  backend.Press(kLeftButton);
+  backend.MoveTo(200, 100);
+  backend.Release(0);
+  std::vector<std::array<int, 3>> seen;
+  for (int i = 0; i < 4; ++i) {
+    WaitForEvent();
+    int b, x, y;
+    MouseRead(&b, &x, &y);
+    seen.push_back({b, x, y});
+  }
+  std::vector<std::array<int, 3>> expected = {
+      {0, 10, 10}, {1, 10, 10}, {1, 200, 100}, {0, 200, 100}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PlatformCore, PointerIsDrawnOverThePresentedFrameNeverIntoTheFrame) {
+  uint16_t masks[32];
+  for (int i = 0; i < 16; ++i) masks[i] = 0x0000;   // screen mask: clear everything
+  for (int i = 16; i < 32; ++i) masks[i] = 0x8000;  // pointer mask: leftmost column white
+  MouseReset();
+  MouseDefineGraphicsPointer(0, 0, masks);
+  MouseSetPosition(30, 40);
+  MouseShowPointer();
+  Frame()[40 * kScreenWidth + 30] = 4;
+  Frame()[40 * kScreenWidth + 31] = 4;
+  MarkFrameChanged();
+  backend.Idle(1);
+  WaitForEvent();
+  const auto& shown = backend.PresentedFrame();
+  EXPECT_EQ(shown[40 * kScreenWidth + 30], 15);  // (4 & 0) ^ 15
+  EXPECT_EQ(shown[40 * kScreenWidth + 31], 0);   // cleared by the screen mask
+  EXPECT_EQ(shown[40 * kScreenWidth + 32 + 16], 0);
+  EXPECT_EQ(Frame()[40 * kScreenWidth + 30], 4);
+  MouseHidePointer();
+  backend.Idle(1);
+  WaitForEvent();
+  EXPECT_EQ(backend.PresentedFrame()[40 * kScreenWidth + 30], 4);
+}
+
+TEST_F(PlatformCore, PresentsOnlyWhenSomethingChanged) {
+  backend.Idle(100);
+  backend.Idle(100);
+  WaitForEvent();  // presents the cleared screen of the mode switch
+  int after_first = backend.PresentCount();
+  while (!backend.ScriptDone()) WaitForEvent();
+  EXPECT_EQ(backend.PresentCount(), after_first);
+  Frame()[0] = 1;
+  MarkFrameChanged();
+  EXPECT_THROW(WaitForEvent(), QuitRequested);  // script used up: the window closes
+  EXPECT_EQ(backend.PresentCount(), after_first + 1);
+}
+
+TEST_F(PlatformCore, DelayRunsTheClockWithoutTakingTheUsersNextStep) {
+  backend.Key('a');
+  uint64_t before = NowMs();
+  Delay(200);
+  EXPECT_EQ(NowMs(), before + 200);
+  EXPECT_FALSE(backend.ScriptDone());
+  EXPECT_EQ(ReadKey(), 'a');
+}
+
+TEST_F(PlatformCore, IdleStepsAdvanceTheClockInTicks) {
+  backend.Idle(1000);
+  backend.Key('x');
+  uint64_t before = NowMs();
+  int waits = 0;
+  while (!KeyPressed()) {
+    WaitForEvent();
+    ++waits;
+  }
+  EXPECT_GE(NowMs() - before, 1000u);
+  EXPECT_GT(waits, 1000 / 17);  // no wait sleeps longer than a frame tick
+}
+
+TEST_F(PlatformCore, ExtendedKeyReadsAsZeroThenScanCode) {
+  backend.ExtendedKey(72);
+  backend.Key('+');
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), 72);
+  EXPECT_EQ(ReadKey(), '+');
+}
+
+TEST_F(PlatformCore, ClosingTheWindowIsAQuitFromAnyWait) {
+  backend.CloseWindow_();
+  EXPECT_THROW(ReadKey(), QuitRequested);
+}
+
+TEST_F(PlatformCore, TextModeHidesTheWindowAndResetCentresThePointer) {
+  EXPECT_TRUE(backend.ShowingWindow());
+  EXPECT_EQ(VideoMode(), kGraphicsMode);
+  std::string error;
+  SetVideoMode(kTextMode, &error);
+  EXPECT_FALSE(backend.ShowingWindow());
+  EXPECT_EQ(VideoMode(), kTextMode);
+  EXPECT_NE(MouseReset(), 0);
+  int b, x, y;
+  MouseRead(&b, &x, &y);
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 240);
+  SetMousePresent(false);
+  EXPECT_EQ(MouseReset(), 0);
+}
+
+TEST_F(PlatformCore, WindowThatCannotOpenKeepsTextMode) {
+  std::string error;
+  SetVideoMode(kTextMode, &error);
+  backend.FailWindow("no display");
+  EXPECT_FALSE(SetVideoMode(kGraphicsMode, &error));
+  EXPECT_EQ(error, "no display");
+  EXPECT_EQ(VideoMode(), kTextMode);
+}
+
+TEST(PlatformFiles, RegisteredTemporaryFilesAreRemoved) {
+  auto dir = std::filesystem::temp_directory_path() / "bacsim_tmpfiles_test";
+  std::filesystem::create_directories(dir);
+  auto kept = dir / "KEEP.PCX", gone = dir / "TEMP00.PCX";
+  std::ofstream(kept) << "x";
+  std::ofstream(gone) << "x";
+  RegisterTemporaryFile(gone.string());
+  RegisterTemporaryFile(kept.string());
+  ForgetTemporaryFile(kept.string());
+  RemoveTemporaryFiles();
+  EXPECT_FALSE(std::filesystem::exists(gone));
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace bacsim::platform
