@@ -296,7 +296,7 @@ TEST(PcxDecode, RefillsFromASourceInSmallPieces) {
   EXPECT_GT(refills, 100);
 }
 
-TEST(PcxDecode, FullScreenIsWithinTenMemcpysOfTheFrame) {
+TEST(PcxDecode, FullScreenDecodeIsMeasuredAgainstAFrameCopy) {
   // Measured, printed, and held to a loose bound so a per-pixel slow path shows.
   auto px = RandomIndices(640, 480, 1);
   auto file = Encode(px.data(), 640, 480, 640, testing::TestPalette());
