@@ -171,14 +171,16 @@ Picture Ohjes() {
           "Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Tulos vertaa "
           "viikon annoksia henkilökohtaisiin rajoihisi.");
   section(lx, lw, y, 428, "Näppäimet",
-          "Nuolet siirtävät osoitinta, + ja - muuttavat sen askelta. Enter valitsee. Esc "
-          "tai hiiren oikea painike peruu.");
+          "Nuolinäppäimet siirtävät osoitinta, ja näppäimet + ja - muuttavat sen "
+          "askelta. Enter valitsee. Esc tai hiiren oikea painike peruu.");
   (void)body;
   int ry = 44;
   section(rx, rw, ry, ok.y - 6, "Laskennan oletukset",
-          "Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl väkevää. "
+          "Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
+          "väkevää. "
           "Alkoholi jakautuu kehon nesteisiin, joiden osuus lasketaan sukupuolesta, "
-          "pituudesta ja painosta. Elimistö polttaa alkoholia 0,1 g painokiloa kohti tunnissa.");
+          "pituudesta ja painosta. Elimistö polttaa alkoholia 0,1 g painokiloa kohti "
+          "tunnissa.");
   int ry2 = ok.y + ok.cy + 10;
   section(rx, rw, ry2, 428, "Tulos on arvio",
           "Sen perusteella ei saa koskaan päättää, voiko ajaa autoa.");
@@ -249,10 +251,11 @@ Picture Sim11s(const std::string& name = "Sim11s.pcx") {
   const ButtonTable& t = TableOf("Sim11s.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, "Illan simulointi");
-  TextIn(c, 24, 50, 600, 40,
+  // Kept left of the buttons, so that a dialog's panel hides all of it.
+  TextIn(c, 24, 48, 376, 64,
          "Alkoholin vaikutus riippuu sukupuolesta, pituudesta ja painosta. Muuta tietoja "
          "napsauttamalla kuvaa tai kenttää.",
-         Wrapped(kProse, 600));
+         Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
   DrawDrink(c, Drink::kBeer, t[6].x + 8, t[6].y + 6, t[6].cx - 17, t[6].cy - 11);
@@ -272,8 +275,8 @@ Picture Aik11s(const std::string& name = "aik11s.pcx") {
   const ButtonTable& t = TableOf("aik11s.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, "Viikon kulutus");
-  TextIn(c, 24, 44, 600, 24, "Riskirajat riippuvat sukupuolesta, pituudesta ja painosta.",
-         kProse);
+  TextIn(c, 24, 44, 376, 44, "Riskirajat riippuvat sukupuolesta, pituudesta ja painosta.",
+         Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
   DrawCalendar(c, t[6].x + 5, t[6].y + 5, t[6].cx - 9, t[6].cy - 9);
@@ -305,16 +308,23 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
     top = std::min<int>(top, t[n].y);
     bottom = std::max<int>(bottom, t[n].y + t[n].cy);
   }
-  int px = left - 20, py = top - 48, px2 = right + 20, py2 = bottom + 34;
+  // The panel covers the hub's left part, labels included, up to its buttons; the keys
+  // lie where the dialog's table has them.
+  (void)right;
+  int px = 16, py = std::min(44, top - 46), px2 = 404, py2 = 420;
+  if (py < 0 || bottom + 40 > py2) throw std::runtime_error("keypad outside its panel");
   Fill(c, px, py, px2 - px + 1, py2 - py + 1, kDarkGrey);
   Outline(c, px, py, px2, py2, kBlack);
   Outline(c, px + 1, py + 1, px2 - 1, py2 - 1, kWhite);
-  TextIn(c, px + 12, py + 8, px2 - px - 24, 24, title, TextStyle{18, kWhite, true});
-  TextIn(c, px + 12, py + 28, px2 - px - 24, 18, range, TextStyle{13, kWhite});
+  TextIn(c, left, top - 36, 200, 28, title, TextStyle{22, kYellow, true});
   for (int n = 1; n <= 10; ++n) BevelButton(c, t[n], std::to_string(n - 1), 22);
   BevelButton(c, t[11], "←", 22);
   BevelButton(c, t[12], "OK", 18);
-  TextIn(c, px + 12, bottom + 8, px2 - px - 24, 22, "Paina lopuksi OK.", kSmall);
+  const int tx = px + 12, tw = left - 12 - tx;
+  TextIn(c, tx, top, tw, bottom - top + 1,
+         "Näppäile luku.\n\n← pyyhkii viimeisen numeron.\n\nOK hyväksyy luvun.",
+         Wrapped(TextStyle{15, kWhite}, tw, 1));
+  TextIn(c, left, bottom + 8, px2 - left - 8, 40, range, TextStyle{15, kWhite});
   // The value being typed appears in the hub's own field; a yellow frame marks it.
   const ButtonEntry& f = t[13];
   Field(c, f, kWhite);
@@ -343,10 +353,12 @@ void ScheduleCell(Canvas& c, const ButtonEntry& e, int count) {
 // JUOMA1..4: the selected row's drink, 96 × 49, left of the count buttons.
 Picture Juoma(int kind) {
   Canvas c(96, 49, kScreen);
-  DrawDrink(c, kEveningDrinks[kind - 1], 2, 4, 34, 42);
-  const char* line2[4] = {"0,33 l", "12 cl", "4 cl", "hidastaa"};
-  TextIn(c, 40, 6, 56, 20, kEveningRows[kind - 1], TextStyle{14, kYellow, true});
-  TextIn(c, 40, 26, 56, 20, line2[kind - 1], TextStyle{13, kWhite});
+  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, 24, 38);
+  const char* line2[4] = {"1 annos =", "1 annos =", "1 annos =", "hidastaa"};
+  const char* line3[4] = {"0,33 l", "12 cl", "4 cl", "imeytystä"};
+  TextIn(c, 28, 1, 68, 17, kEveningRows[kind - 1], TextStyle{14, kYellow, true});
+  TextIn(c, 28, 18, 68, 15, line2[kind - 1], TextStyle{12, kWhite});
+  TextIn(c, 28, 33, 68, 15, line3[kind - 1], TextStyle{12, kWhite});
   return c.Finish("JUOMA" + std::to_string(kind) + ".PCX");
 }
 
@@ -371,13 +383,9 @@ Picture Sim21s() {
   Title(c, "Illan juomat", 6);
   TextIn(c, 24, 40, 600, 22,
          "Valitse ruutu ja sitten annosmäärä. Sarakkeet ovat illan tunteja.", kProse);
-  for (int n = 4; n <= 43; ++n) ScheduleCell(c, t[n], 0);
-  // Hour labels above the first row's cells.
-  for (int col = 0; col < 10; ++col) {
-    const ButtonEntry& e = t[4 + col];
-    Text(c, e.x + e.cx / 2 + 1, 80, HourText(16 + col), TextStyle{15, kWhite, true, Align::kCentre});
-  }
-  TextIn(c, t[44].x, 80, 90, 20, "Kello", TextStyle{15, kWhite, true});
+  // Cells last: where a selector or a total shares an edge with a cell, the edge is the
+  // cells' light grey, as the selection frame leaves it.
+  for (int n = 48; n <= 51; ++n) Field(c, t[n], kRed);
   for (int r = 0; r < 4; ++r) {
     const ButtonEntry& e = t[44 + r];
     PictureButton(c, e, kLightGrey);
@@ -385,7 +393,13 @@ Picture Sim21s() {
     TextIn(c, e.x + 33, CentreY(e) - 10, e.cx - 35, 22, kEveningRows[r],
            TextStyle{15, kBlack, true});
   }
-  for (int n = 48; n <= 51; ++n) Field(c, t[n], kRed);
+  for (int n = 4; n <= 43; ++n) ScheduleCell(c, t[n], 0);
+  // Hour labels above the first row's cells.
+  for (int col = 0; col < 10; ++col) {
+    const ButtonEntry& e = t[4 + col];
+    Text(c, e.x + e.cx / 2 + 1, 80, HourText(16 + col), TextStyle{15, kWhite, true, Align::kCentre});
+  }
+  TextIn(c, t[44].x, 80, 90, 20, "Kello", TextStyle{15, kWhite, true});
   Text(c, t[48].x + t[48].cx / 2 + 1, 80, "Yht.", TextStyle{13, kWhite, true, Align::kCentre});
   for (int n = 52; n <= 57; ++n) {
     ScheduleCell(c, t[n], n - 52);
@@ -444,7 +458,7 @@ Picture Sim3(bool magnified) {
   Triangle(c, kGraphRight + 3, limit_y, kLightRed);
   Triangle(c, 360, 66, kLightRed);
   Text(c, 374, 57, "0,5 ‰ = rattijuopumuksen raja", TextStyle{14, kWhite});
-  TextIn(c, 40, 57, 300, 20, "Huippuarvo näkyy käyrän kohdalla.", TextStyle{14, kWhite});
+  TextIn(c, 40, 57, 300, 20, "Kello 16:sta seuraavaan päivään.", TextStyle{14, kWhite});
   // Clock times under the hour lines: hour h at x = 32 + 24 (h - 16).
   for (int h = 18; h <= 39; h += 3) {
     int x = kGraphLeft + 24 * (h - 16);
@@ -454,7 +468,7 @@ Picture Sim3(bool magnified) {
 
   // The schedule as entered: four rows of ten small fields, and the row totals.
   for (int n = 3; n <= 42; ++n) Field(c, t[n], kRed, kLightGrey);
-  for (int n = 43; n <= 46; ++n) Field(c, t[n], kRed, kWhite);
+  for (int n = 43; n <= 46; ++n) Field(c, t[n], kRed, kLightGrey);
   for (int r = 0; r < 4; ++r) {
     const ButtonEntry& e = t[3 + 10 * r];
     DrawDrink(c, kEveningDrinks[r], 8, e.y + 3, 18, 19);
@@ -479,11 +493,11 @@ Picture Sim3(bool magnified) {
 // Drawn at (PeakX + 32, PeakY - 35) when the peak reaches 4.0: with PeakX at most 370
 // and the peak near the graph's top, it must stay within the screen.
 Picture Kallo() {
-  Canvas c(136, 60, kRed);
-  Outline(c, 0, 0, 135, 59, kWhite);
+  Canvas c(144, 60, kRed);
+  Outline(c, 0, 0, 143, 59, kWhite);
   DrawSkull(c, 6, 6, 46, 48);
-  TextIn(c, 58, 8, 74, 24, "HENGEN-", TextStyle{15, kWhite, true});
-  TextIn(c, 58, 26, 74, 24, "VAARA!", TextStyle{15, kWhite, true});
+  TextIn(c, 58, 10, 82, 22, "HENGEN-", TextStyle{15, kWhite, true});
+  TextIn(c, 58, 30, 82, 22, "VAARA!", TextStyle{15, kWhite, true});
   return c.Finish("Kallo.pcx");
 }
 
@@ -536,9 +550,8 @@ Picture Aik21s() {
   for (int k = 0; k < 8; ++k) {
     const ButtonEntry& e = t[26 + k];
     PictureButton(c, e, kLightGrey);
-    DrawDrink(c, kWeekKinds[k].drink, e.x + 3, e.y + 6, 20, 37);
-    TextIn(c, e.x + 24, e.y + 8, e.cx - 25, 18, kWeekKinds[k].name, TextStyle{12, kBlack, true});
-    TextIn(c, e.x + 24, e.y + 25, e.cx - 25, 18, kWeekKinds[k].size, TextStyle{12, kBlack});
+    TextIn(c, e.x + 5, e.y + 7, e.cx - 7, 18, kWeekKinds[k].name, TextStyle{13, kBlack, true});
+    TextIn(c, e.x + 5, e.y + 26, e.cx - 7, 18, kWeekKinds[k].size, TextStyle{13, kBlack});
   }
   for (int n = 34; n <= 89; ++n) DiaryEmptyCell(c, t[n]);
   // The count keys: 1..15 and 0.
@@ -584,15 +597,16 @@ Picture Aik31s() {
     TextStyle s{13, b == 3 ? kWhite : kBlack, true, Align::kCentre};
     Text(c, (x + x2) / 2, 140, kBandName[b], s);
   }
-  TextIn(c, kScale[0] + 4, 119, 200, 18, "riski:", TextStyle{13, kWhite});
-  Text(c, kScale[0], 163, "0", TextStyle{13, kWhite, true, Align::kCentre});
+  TextIn(c, kScale[0] + 3, 120, 40, 18, "0", TextStyle{13, kWhite, true});
   for (int n = 3; n <= 5; ++n) {
     Field(c, t[n], kRed, kWhite);
     Text(c, t[n].x + t[n].cx / 2 + 1, t[n].y + t[n].cy + 2,
          std::to_string(n - 2) + ". raja", TextStyle{13, kWhite, false, Align::kCentre});
   }
-  TextIn(c, 112, 186, 150, 36, "Rajasi, annosta viikossa",
-         Wrapped(Aligned(TextStyle{13, kWhite}, Align::kRight), 150, 0));
+  TextSize lim = MeasureText("Viikkorajasi (annosta):", kSmall);
+  if (t[3].x - 6 - lim.width < t[8].x + t[8].cx + 8) throw std::runtime_error("limit label");
+  Text(c, t[3].x - 6 - lim.width, CentreY(t[3]) - lim.height / 2, "Viikkorajasi (annosta):",
+       kSmall);
   // The risk area stays empty here: a risk picture always covers it.
   Fill(c, kRiskX, kRiskY, kRiskW, kRiskH, kBlack);
   Outline(c, kRiskX, kRiskY, kRiskX + kRiskW - 1, kRiskY + kRiskH - 1, kLightGrey);
@@ -630,7 +644,7 @@ Picture Riski(int level, bool heavy_day) {
                           "Erittäin korkea riski"};
   Fill(c, 10, 10, 22, 22, kBandColour[level - 1]);
   Outline(c, 10, 10, 31, 31, kWhite);
-  TextIn(c, 42, 8, 400, 28, heads[level - 1], TextStyle{22, kBandColour[level - 1] == kRed ? kLightRed : kBandColour[level - 1], true});
+  TextIn(c, 42, 8, 400, 28, heads[level - 1], TextStyle{22, kWhite, true});
   const char* prose[4] = {
       "Viikon annosmääräsi jää ensimmäisen rajasi alle. Alkoholin terveyshaitat ovat "
       "todennäköisesti vähäisiä, mutta täysin riskitöntä juomista ei ole.",
@@ -653,7 +667,7 @@ Picture Riski(int level, bool heavy_day) {
            kProse);
   }
   if (heavy_day) {
-    SentenceAround(c, f7, "Joit ainakin yhtenä päivänä yli päivärajasi,", "annosta.", kBlue);
+    SentenceAround(c, f7, "Ainakin yhtenä päivänä joit yli päivärajasi, joka on", "annosta.", kBlue);
     TextIn(c, 12, f7.y - kRiskY + f7.cy + 6, kRiskW - 24, kRiskH - (f7.y - kRiskY + f7.cy + 6),
            "Humalajuominen lisää tapaturmien, väkivallan ja myrkytyksen vaaraa.", kProse);
   } else {
@@ -680,10 +694,10 @@ std::vector<Picture> MakePictures() {
   all.push_back(Sim3(true));
   all.push_back(Sim3(false));
   all.push_back(Kallo());
-  all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus", "senttimetreinä, 50–250"));
-  all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino", "kilogrammoina, 20–200"));
-  all.push_back(Dialog(Sim11s("sim12.pcx"), "sim12.pcx", "Pituus", "senttimetreinä, 50–250"));
-  all.push_back(Dialog(Sim11s("sim13.pcx"), "sim13.pcx", "Paino", "kilogrammoina, 20–200"));
+  all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
+  all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino (kg)", "Sallittu paino 20–200 kg"));
+  all.push_back(Dialog(Sim11s("sim12.pcx"), "sim12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
+  all.push_back(Dialog(Sim11s("sim13.pcx"), "sim13.pcx", "Paino (kg)", "Sallittu paino 20–200 kg"));
   all.push_back(Aik11s());
   all.push_back(Aik21s());
   for (int n = 1; n <= 15; ++n) all.push_back(Ann(n));
