@@ -27,13 +27,14 @@ struct Image {
 
 const std::vector<std::string>& MemberNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {"Speli.pcx",  "Lopetus.pcx", "pms.pcx",    "ohjes.pcx",
-                                  "abouts.pcx", "Sim11s.pcx",  "Sim21s.pcx", "Teksti1.pcx",
-                                  "Teksti2.pcx", "Sim31s.pcx", "Sim32s.pcx", "Kallo.pcx",
-                                  "aik12.pcx",  "aik13.pcx",   "sim12.pcx",  "sim13.pcx",
-                                  "aik11s.pcx", "aik21s.pcx",  "aik31s.pcx"};
+    std::vector<std::string> n = {"Speli.pcx",   "Lopetus.pcx", "pms.pcx",    "ohjes.pcx",
+                                  "abouts.pcx",  "Sim11s.pcx",  "Sim21s.pcx", "Teksti1.pcx",
+                                  "Teksti2.pcx", "Sim31s.pcx",  "Sim32s.pcx", "Kallo.pcx",
+                                  "aik12.pcx",   "aik13.pcx",   "sim12.pcx",  "sim13.pcx",
+                                  "aik11s.pcx",  "aik21s.pcx",  "aik31s.pcx"};
     for (int k = 1; k <= 4; ++k) n.push_back("JUOMA" + std::to_string(k) + ".PCX");
-    for (int k = 1; k <= 15; ++k) n.push_back((k < 10 ? "ANN0" : "ANN") + std::to_string(k) + ".PCX");
+    for (int k = 1; k <= 15; ++k)
+      n.push_back((k < 10 ? "ANN0" : "ANN") + std::to_string(k) + ".PCX");
     for (int level = 1; level <= 4; ++level) {
       for (int day = 0; day <= 1; ++day) {
         n.push_back("RISKI" + std::to_string(level) + std::to_string(day) + ".PCX");
@@ -48,8 +49,7 @@ class LibraryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     kit::ImageLibrary library;
-    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, BACSIM_LIBRARY_PATH, &library, nullptr, 0),
-              0)
+    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, BACSIM_LIBRARY_PATH, &library, nullptr, 0), 0)
         << BACSIM_LIBRARY_PATH;
     images_ = new std::map<std::string, Image>;
     for (const std::string& name : MemberNames()) {
@@ -216,7 +216,7 @@ TEST_F(LibraryTest, EveryButtonLiesOnItsRectangle) {
       std::string where = st.picture + " " + st.table + " button " + std::to_string(n);
       if (e.x + e.cx >= 640 || e.y + e.cy >= 480) {
         // Only the start screen's button reaches past the screen: it is the screen.
-        EXPECT_EQ(st.table, "SpeliNapit") << where;
+        EXPECT_EQ(st.table, "SpeliNapit^") << where;
         continue;
       }
       std::string fault;

@@ -36,8 +36,8 @@ Picture Canvas::Finish(const std::string& name) {
     for (int x = 0; x < width_; ++x) {
       auto it = index.find(row[x] & 0xFFFFFF);
       if (it == index.end()) {
-        throw std::runtime_error(name + ": pixel (" + std::to_string(x) + ", " +
-                                 std::to_string(y) + ") is not a palette colour");
+        throw std::runtime_error(name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                 ") is not a palette colour");
       }
       p.pixels[size_t(y) * width_ + x] = it->second;
     }

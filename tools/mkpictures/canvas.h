@@ -54,7 +54,7 @@ struct TextStyle {
   Colour colour = kWhite;
   bool bold = false;
   Align align = Align::kLeft;
-  int width = -1;  // wrap width in pixels; -1 does not wrap
+  int width = -1;    // wrap width in pixels; -1 does not wrap
   int line_gap = 0;  // extra pixels between wrapped lines
 };
 

@@ -37,7 +37,9 @@ struct Box {
   }
 };
 
-Box MakeBox(Canvas& c, int x, int y, int w, int h) { return {c.cr(), double(x), double(y), double(w), double(h)}; }
+Box MakeBox(Canvas& c, int x, int y, int w, int h) {
+  return {c.cr(), double(x), double(y), double(w), double(h)};
+}
 
 void Glass(const Box& b, double left, double right, double top, double bottom, double level,
            Colour drink, bool foam) {

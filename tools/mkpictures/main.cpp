@@ -15,7 +15,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: bacsim-mkpictures [--lib FILE] [--png DIR] [--icon FILE.png SIZE]\n");
+  std::fprintf(stderr,
+               "usage: bacsim-mkpictures [--lib FILE] [--png DIR] [--icon FILE.png SIZE]\n");
   return 2;
 }
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
       std::vector<kit::LibraryMember> members;
       const auto palette = pictures::PcxPalette();
       for (const pictures::Picture& p : all) {
-        members.push_back({p.name, pcx::Encode(p.pixels.data(), p.width, p.height, p.width, palette)});
+        members.push_back(
+            {p.name, pcx::Encode(p.pixels.data(), p.width, p.height, p.width, palette)});
       }
       WriteFile(lib, kit::BuildLibrary(members));
     }

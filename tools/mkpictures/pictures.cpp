@@ -49,7 +49,9 @@ void Title(Canvas& c, const std::string& text, int y = 10) {
   TextIn(c, 24, y, 592, 40, text, kTitle);
 }
 
-void HelpButton(Canvas& c, const ButtonEntry& e) { BevelButton(c, e, "Ohje"); }
+void HelpButton(Canvas& c, const ButtonEntry& e) {
+  BevelButton(c, e, "Ohje");
+}
 void LeaveButton(Canvas& c, const ButtonEntry& e, const std::string& label = "Takaisin") {
   BevelButton(c, e, label);
 }
@@ -61,7 +63,9 @@ void LabelLeftOf(Canvas& c, int right, int centre_y, const std::string& text, Te
   Text(c, right - size.width, centre_y - size.height / 2, text, s);
 }
 
-int CentreY(const ButtonEntry& e) { return e.y + e.cy / 2; }
+int CentreY(const ButtonEntry& e) {
+  return e.y + e.cy / 2;
+}
 
 // ---------------------------------------------------------------------------------------
 // Start, quit, main menu, help and about.
@@ -263,8 +267,7 @@ Picture Sim11s(const std::string& name = "Sim11s.pcx") {
               {&t[4], &t[8], "Pituus", "cm"},
               {&t[5], &t[9], "Paino", "kg"},
               {&t[6], nullptr, "Illan juomat", ""}});
-  TextIn(c, 24, 368, 600, 50,
-         "Kun tiedot ovat kohdallaan, merkitse illan juomat lasin kuvasta.",
+  TextIn(c, 24, 368, 600, 50, "Kun tiedot ovat kohdallaan, merkitse illan juomat lasin kuvasta.",
          Wrapped(kProse, 600));
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
@@ -381,8 +384,8 @@ Picture Sim21s() {
   const ButtonTable& t = TableOf("Sim21s.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, "Illan juomat", 6);
-  TextIn(c, 24, 40, 600, 22,
-         "Valitse ruutu ja sitten annosmäärä. Sarakkeet ovat illan tunteja.", kProse);
+  TextIn(c, 24, 40, 600, 22, "Valitse ruutu ja sitten annosmäärä. Sarakkeet ovat illan tunteja.",
+         kProse);
   // Cells last: where a selector or a total shares an edge with a cell, the edge is the
   // cells' light grey, as the selection frame leaves it.
   for (int n = 48; n <= 51; ++n) Field(c, t[n], kRed);
@@ -397,7 +400,8 @@ Picture Sim21s() {
   // Hour labels above the first row's cells.
   for (int col = 0; col < 10; ++col) {
     const ButtonEntry& e = t[4 + col];
-    Text(c, e.x + e.cx / 2 + 1, 80, HourText(16 + col), TextStyle{15, kWhite, true, Align::kCentre});
+    Text(c, e.x + e.cx / 2 + 1, 80, HourText(16 + col),
+         TextStyle{15, kWhite, true, Align::kCentre});
   }
   TextIn(c, t[44].x, 80, 90, 20, "Kello", TextStyle{15, kWhite, true});
   Text(c, t[48].x + t[48].cx / 2 + 1, 80, "Yht.", TextStyle{13, kWhite, true, Align::kCentre});
@@ -474,8 +478,7 @@ Picture Sim3(bool magnified) {
     DrawDrink(c, kEveningDrinks[r], 8, e.y + 3, 18, 19);
   }
   Text(c, t[43].x + t[43].cx / 2 + 1, 297, "Yht.", TextStyle{12, kWhite, true, Align::kCentre});
-  TextIn(c, 312, 312, 124, 100,
-         "Illan juomat annoksina tunneittain. Ateria näkyy lukuna 1.",
+  TextIn(c, 312, 312, 124, 100, "Illan juomat annoksina tunneittain. Ateria näkyy lukuna 1.",
          Wrapped(TextStyle{13, kWhite}, 124, 1));
   // The person.
   TextIn(c, t[47].x, 312, 150, 22, "Henkilö", TextStyle{15, kYellow, true});
@@ -515,10 +518,14 @@ struct WeekKind {
 // 77 g; 0.75 l of 21 % fortified wine 124 g; 4 cl of 40 % spirits 12.6 g; 0.7 l of 30 %
 // spirits 166 g.
 const WeekKind kWeekKinds[8] = {
-    {"Keskiolut", "0,33 l", Drink::kBeer},       {"Keskiolut", "0,5 l", Drink::kBeer},
-    {"Lonkero", "siideri 0,33 l", Drink::kCider}, {"Viinilasi", "12 cl", Drink::kWine},
-    {"Viinipullo", "0,75 l", Drink::kWineBottle}, {"Väkevä viini", "0,75 l", Drink::kWineBottle},
-    {"Viinaryyppy", "4 cl", Drink::kSpirits},    {"Viinapullo", "0,7 l, 30 %", Drink::kSpiritsBottle},
+    {"Keskiolut", "0,33 l", Drink::kBeer},
+    {"Keskiolut", "0,5 l", Drink::kBeer},
+    {"Lonkero", "siideri 0,33 l", Drink::kCider},
+    {"Viinilasi", "12 cl", Drink::kWine},
+    {"Viinipullo", "0,75 l", Drink::kWineBottle},
+    {"Väkevä viini", "0,75 l", Drink::kWineBottle},
+    {"Viinaryyppy", "4 cl", Drink::kSpirits},
+    {"Viinapullo", "0,7 l, 30 %", Drink::kSpiritsBottle},
 };
 const char* const kDays[7] = {"ma", "ti", "ke", "to", "pe", "la", "su"};
 
@@ -530,7 +537,8 @@ void DiaryEmptyCell(Canvas& c, const ButtonEntry& e) {
 Picture Ann(int count) {
   Canvas c(49, 49, kYellow);
   Outline(c, 0, 0, 48, 48, kDarkGrey);
-  Text(c, 25, 7, std::to_string(count), TextStyle{count < 10 ? 28 : 24, kBlack, true, Align::kCentre});
+  Text(c, 25, 7, std::to_string(count),
+       TextStyle{count < 10 ? 28 : 24, kBlack, true, Align::kCentre});
   char name[16];
   std::snprintf(name, sizeof name, "ANN%02d.PCX", count);
   return c.Finish(name);
@@ -600,13 +608,13 @@ Picture Aik31s() {
   TextIn(c, kScale[0] + 3, 120, 40, 18, "0", TextStyle{13, kWhite, true});
   for (int n = 3; n <= 5; ++n) {
     Field(c, t[n], kRed, kWhite);
-    Text(c, t[n].x + t[n].cx / 2 + 1, t[n].y + t[n].cy + 2,
-         std::to_string(n - 2) + ". raja", TextStyle{13, kWhite, false, Align::kCentre});
+    Text(c, t[n].x + t[n].cx / 2 + 1, t[n].y + t[n].cy + 2, std::to_string(n - 2) + ". raja",
+         TextStyle{13, kWhite, false, Align::kCentre});
   }
   TextSize lim = MeasureText("Viikkorajasi (annosta):", kSmall);
   if (t[3].x - 6 - lim.width < t[8].x + t[8].cx + 8) throw std::runtime_error("limit label");
-  Text(c, t[3].x - 6 - lim.width, CentreY(t[3]) - lim.height / 2, "Viikkorajasi (annosta):",
-       kSmall);
+  Text(c, t[3].x - 6 - lim.width, CentreY(t[3]) - lim.height / 2,
+       "Viikkorajasi (annosta):", kSmall);
   // The risk area stays empty here: a risk picture always covers it.
   Fill(c, kRiskX, kRiskY, kRiskW, kRiskH, kBlack);
   Outline(c, kRiskX, kRiskY, kRiskX + kRiskW - 1, kRiskY + kRiskH - 1, kLightGrey);
@@ -667,12 +675,13 @@ Picture Riski(int level, bool heavy_day) {
            kProse);
   }
   if (heavy_day) {
-    SentenceAround(c, f7, "Ainakin yhtenä päivänä joit yli päivärajasi, joka on", "annosta.", kBlue);
+    SentenceAround(c, f7, "Ainakin yhtenä päivänä joit yli päivärajasi, joka on", "annosta.",
+                   kBlue);
     TextIn(c, 12, f7.y - kRiskY + f7.cy + 6, kRiskW - 24, kRiskH - (f7.y - kRiskY + f7.cy + 6),
            "Humalajuominen lisää tapaturmien, väkivallan ja myrkytyksen vaaraa.", kProse);
   } else {
-    TextIn(c, 12, f7.y - kRiskY + 2, kRiskW - 24, 24,
-           "Yksikään päivä ei ylittänyt päivärajaasi.", kProse);
+    TextIn(c, 12, f7.y - kRiskY + 2, kRiskW - 24, 24, "Yksikään päivä ei ylittänyt päivärajaasi.",
+           kProse);
   }
   return c.Finish("RISKI" + std::to_string(level) + (heavy_day ? "1" : "0") + ".PCX");
 }
@@ -694,9 +703,11 @@ std::vector<Picture> MakePictures() {
   all.push_back(Sim3(true));
   all.push_back(Sim3(false));
   all.push_back(Kallo());
-  all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
+  all.push_back(
+      Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
   all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino (kg)", "Sallittu paino 20–200 kg"));
-  all.push_back(Dialog(Sim11s("sim12.pcx"), "sim12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
+  all.push_back(
+      Dialog(Sim11s("sim12.pcx"), "sim12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
   all.push_back(Dialog(Sim11s("sim13.pcx"), "sim13.pcx", "Paino (kg)", "Sallittu paino 20–200 kg"));
   all.push_back(Aik11s());
   all.push_back(Aik21s());
