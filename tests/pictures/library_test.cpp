@@ -59,7 +59,8 @@ class LibraryTest : public ::testing::Test {
       pcx::Header header;
       if (!pcx::ParseHeader(data.data(), data.size(), &header)) continue;
       image.palette = header.palette;
-      if (!pcx::Decode(data.data(), data.size(), &image.pixels, &image.width, &image.height)) {
+      if (pcx::Decode(data.data(), data.size(), &image.pixels, &image.width, &image.height) !=
+          pcx::DecodeStatus::kOk) {
         continue;
       }
       (*images_)[name] = std::move(image);
@@ -145,21 +146,22 @@ int EdgeColour(const Image& im, const ButtonEntry& e, std::string* fault,
     return false;
   };
   int x2 = e.x + e.cx, y2 = e.y + e.cy;
-  int c = -1;
-  auto check = [&](int x, int y) {
-    if (shared(x, y)) return;
-    if (c < 0) c = im.At(x, y);
-    if (im.At(x, y) != c) {
+  std::vector<std::pair<int, int>> edge;
+  for (int x = e.x; x <= x2; ++x) edge.insert(edge.end(), {{x, e.y}, {x, y2}});
+  for (int y = e.y; y <= y2; ++y) edge.insert(edge.end(), {{e.x, y}, {x2, y}});
+  // The frame's colour is that of a pixel no neighbour shares, or of any pixel when a
+  // button is surrounded on all sides (an inner key of a keypad).
+  int c = im.At(e.x, e.y);
+  for (auto [x, y] : edge) {
+    if (!shared(x, y)) {
+      c = im.At(x, y);
+      break;
+    }
+  }
+  for (auto [x, y] : edge) {
+    if (im.At(x, y) != c && !shared(x, y)) {
       *fault = "edge not one colour at " + std::to_string(x) + ", " + std::to_string(y);
     }
-  };
-  for (int x = e.x; x <= x2; ++x) {
-    check(x, e.y);
-    check(x, y2);
-  }
-  for (int y = e.y; y <= y2; ++y) {
-    check(e.x, y);
-    check(x2, y);
   }
   return c;
 }

@@ -284,9 +284,9 @@ Picture Aik11s(const std::string& name = "aik11s.pcx") {
   Bevel(c, t[6]);
   DrawCalendar(c, t[6].x + 5, t[6].y + 5, t[6].cx - 9, t[6].cy - 9);
   Bevel(c, t[7]);
-  TextSize s = MeasureText("Tulos", TextStyle{18, kBlack, true});
-  DrawCurve(c, t[7].x + 8, t[7].y + 8, 30, t[7].cy - 15);
-  Text(c, t[7].x + 44, CentreY(t[7]) - s.height / 2, "Tulos", TextStyle{18, kBlack, true});
+  DrawCurve(c, t[7].x + 7, t[7].y + 8, 28, t[7].cy - 15);
+  TextIn(c, t[7].x + 40, CentreY(t[7]) - 10, t[7].cx - 43, 22, "Tulos",
+         TextStyle{17, kBlack, true});
   HubRows(c, {{&t[3], &t[8], "Sukupuoli", ""},
               {&t[4], &t[9], "Pituus", "cm"},
               {&t[5], &t[10], "Paino", "kg"},
