@@ -1,5 +1,4 @@
-// The picture tools as their users run them: bacsim-lib creates, lists and extracts a
-// library, and the placeholder generator makes every member the program asks for.
+// The picture tool as its users run it: bacsim-lib creates, lists and extracts a library.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -74,52 +73,6 @@ TEST(LibTool, CreateListExtractRoundTrip) {
   EXPECT_NE(status, 0);
   out = RunTool(std::string(BACSIM_LIB_TOOL) + " frobnicate x", &status);
   EXPECT_NE(status, 0);
-}
-#endif
-
-#ifdef BACSIM_PLACEHOLDER_TOOL
-TEST(Placeholder, EveryMemberTheProgramAsksForAtItsSize) {
-  TempDir dir;
-  int status;
-  std::string lib = dir / "S0001.LIB";
-  std::string out = RunTool(std::string(BACSIM_PLACEHOLDER_TOOL) + " '" + lib + "'", &status);
-  ASSERT_EQ(status, 0) << out;
-  kit::ImageLibrary l;
-  ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, lib, &l, nullptr, 0), kit::kOk);
-  std::vector<std::pair<std::string, std::pair<int, int>>> expected;
-  for (const char* n :
-       {"Speli.pcx", "Lopetus.pcx", "pms.pcx", "ohjes.pcx", "abouts.pcx", "Sim11s.pcx",
-        "Sim21s.pcx", "Sim31s.pcx", "Sim32s.pcx", "aik12.pcx", "aik13.pcx", "sim12.pcx",
-        "sim13.pcx", "aik11s.pcx", "aik21s.pcx", "aik31s.pcx"})
-    expected.push_back({n, {640, 480}});
-  for (int i = 1; i <= 4; ++i) expected.push_back({"JUOMA" + std::to_string(i) + ".PCX", {88, 48}});
-  expected.push_back({"Teksti1.pcx", {88, 16}});
-  expected.push_back({"Teksti2.pcx", {88, 16}});
-  expected.push_back({"Kallo.pcx", {64, 64}});
-  for (int i = 1; i <= 15; ++i) {
-    char n[16];
-    std::snprintf(n, sizeof n, "ANN%02d.PCX", i);
-    expected.push_back({n, {49, 49}});
-  }
-  for (int r : {10, 11, 20, 21, 30, 31, 40, 41})
-    expected.push_back({"RISKI" + std::to_string(r) + ".PCX", {320, 190}});
-  ASSERT_EQ(expected.size(), 46u);
-  EXPECT_EQ(l.count, 46u);
-  for (const auto& [name, size] : expected) {
-    SCOPED_TRACE(name);
-    std::vector<uint8_t> data, px;
-    ASSERT_EQ(kit::ReadMember(&l, name, &data), kit::kOk);
-    int w, h;
-    ASSERT_EQ(pcx::Decode(data.data(), data.size(), &px, &w, &h), pcx::DecodeStatus::kOk);
-    EXPECT_EQ(w, size.first);
-    EXPECT_EQ(h, size.second);
-    // The standard VGA palette: colour 1 blue, 14 yellow, 15 white (8-bit in the header).
-    EXPECT_EQ(data[16 + 3 * 1 + 2], 42 * 4);
-    EXPECT_EQ(data[16 + 3 * 14 + 0], 63 * 4);
-    EXPECT_EQ(data[16 + 3 * 14 + 2], 21 * 4);
-    EXPECT_EQ(data[16 + 3 * 15 + 1], 63 * 4);
-  }
-  kit::CloseLibrary(&l);
 }
 #endif
 
