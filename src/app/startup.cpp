@@ -1,0 +1,129 @@
+// Start-up and shutdown. Each preparation step is checked in a fixed order; the first
+// failure writes its one line to the text screen and ends the run with exit code 1.
+#include "app/startup.h"
+
+#include <filesystem>
+
+#include "app/layouts.h"
+#include "app/screen_flow.h"
+#include "imaging/kit.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "sim/model.h"
+#include "ui/buttons.h"
+#include "ui/input_loop.h"
+#include "ui/mouse.h"
+#include "ui/picture_state.h"
+
+namespace bacsim {
+namespace {
+
+constexpr size_t kWorkBufferSize = 20000;
+uint8_t WorkBuffer[kWorkBufferSize];
+std::string LibraryPath;
+
+void Line(std::string_view text) {
+  platform::ConsoleWriteLine(text);
+}
+
+// Undoes what the failed start had prepared; results are not looked at any more.
+void ReleaseBufferAndLibrary(bool buffer) {
+  if (buffer) kit::FreeVirtualBuffer(&ScreenBuffer);
+  kit::CloseLibrary(&TheImageLibrary);
+}
+
+void ModuleStarts() {
+  kit::InitImagingKit();
+  InitLayouts();
+  InitKeyboardState();
+  InitMouse();
+  InitMouseInputState();
+  InitToolkit();
+  ResetHourlyPortions();
+  InitScreenFlow();
+}
+
+}  // namespace
+
+std::string BuildLibraryPath(const std::string& program_file) {
+  // The directory of the program file, whatever the current directory; the whole path,
+  // however long, since a valid install may lie deep.
+  std::filesystem::path full = std::filesystem::absolute(program_file).lexically_normal();
+  std::string dir = full.parent_path().string();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir + "S0001.LIB";
+}
+
+int StartUp(const char* argv0) {
+  ModuleStarts();
+  int16_t status = 0;
+
+  Line("");
+  status = kit::SetWorkBuffer(WorkBuffer, kWorkBufferSize);
+  if (status != 0) {
+    Line("");
+    Line("Buffer allocation error.");
+    return 1;
+  }
+
+  LibraryPath = BuildLibraryPath(platform::ProgramFilePath(argv0));
+  status = kit::OpenLibrary(kit::kLibraryFileMode, LibraryPath, &TheImageLibrary, nullptr, 0);
+  if (status != 0) {
+    Line("");
+    Line("Error: file " + LibraryPath + " not found.");
+    return 1;
+  }
+
+  status = kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16,
+                                    640, 480);
+  if (status != 0) {
+    ReleaseBufferAndLibrary(false);
+    Line("");
+    Line("Out of memory error.");
+    return 1;
+  }
+
+  int registered = gfx::RegisterBuiltinDriver();
+  if (registered <= 0) {
+    Line("Error registering graphics driver: " + gfx::ErrorText(gfx::GraphResult()));
+    ReleaseBufferAndLibrary(true);
+    return 1;
+  }
+
+  status = kit::SetDisplayType(kit::kVga640x480x16);
+  if (status != 0) {
+    ReleaseBufferAndLibrary(true);
+    Line("");
+    Line("Display mode error.");
+    return 1;
+  }
+
+  status = kit::SetGraphicsMode(1);
+  gfx::InitGraph(&GraphDriver, &GraphMode, " ");
+  if (status != 0) {
+    ReleaseBufferAndLibrary(true);
+    Line("");
+    Line("Graphics mode error.");
+    return 1;
+  }
+  gfx::SetDefaultTextStyle();
+
+  int exit_code = 0;
+  try {
+    StartScreen();
+  } catch (const platform::QuitRequested&) {
+    // The window was closed or the process was asked to stop: a normal quit.
+    exit_code = 0;
+  } catch (const platform::ProgramExit& stop) {
+    exit_code = stop.code;
+  }
+
+  gfx::CloseGraph();
+  kit::SetGraphicsMode(0);
+  kit::FreeVirtualBuffer(&ScreenBuffer);
+  kit::CloseLibrary(&TheImageLibrary);
+  platform::RemoveTemporaryFiles();
+  return exit_code;
+}
+
+}  // namespace bacsim

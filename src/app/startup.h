@@ -1,0 +1,16 @@
+// The program's entry: brings every module into its first state, prepares the picture
+// kit and the graphics, runs the screen flow and tears everything down again.
+#pragma once
+
+#include <string>
+
+namespace bacsim {
+
+// Returns the process's exit code: 0 after a normal end (the quit screen, or the window
+// closed), 1 after a failed start.
+int StartUp(const char* argv0);
+
+// The full path of the picture library: the program's own directory, then "S0001.LIB".
+std::string BuildLibraryPath(const std::string& program_file);
+
+}  // namespace bacsim

@@ -1,0 +1,86 @@
+// The evening's result: the person data, the schedule as entered, the totals and the
+// filled curve of the level over 24 hours with its peak and, from 4.0 per mille on,
+// the warning picture.
+#include "app/layouts.h"
+#include "app/screen_flow.h"
+#include "app/texts.h"
+#include "platform/graphics.h"
+#include "sim/hub.h"
+#include "sim/model.h"
+#include "sim/person.h"
+#include "ui/buttons.h"
+#include "ui/input_loop.h"
+#include "ui/screen_stack.h"
+
+#include <cmath>
+
+namespace bacsim {
+namespace {
+
+// The gap column's height: halves go upwards, towards the larger y.
+int RoundHalfUp(double v) {
+  return int(std::floor(v + 0.5));
+}
+
+}  // namespace
+
+void ShowResultFields() {
+  DrawFieldText(Sim3Napit[47], SexText, 15, 4, 1);
+  DrawFieldText(Sim3Napit[49], WeightText, 15, 4, 3);
+  DrawFieldText(Sim3Napit[48], HeightText, 15, 4, 3);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 10; ++j)
+      if (DrinkGrid[i][j] > 0)
+        ShowValueText(Sim3Napit[2 + 10 * (i - 1) + j], WholeNumberText(DrinkGrid[i][j]));
+  for (int i = 1; i <= 4; ++i) ShowValueText(Sim3Napit[42 + i], WholeNumberText(KindTotals[i]));
+}
+
+void DrawGraph() {
+  gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kNormalWidth);
+  gfx::SetColor(1);
+  gfx::Line(32, 275, CurveX[FirstStep], 275);
+  int p = CurveX[FirstStep];
+  int q = 0;
+  if (PeakLevel > 0.01) {
+    for (int k = FirstStep; k <= int(LastStep); ++k) {
+      // Every fifth step the 1.2-pixel spacing leaves a column empty: fill it halfway.
+      if (CurveX[k] > p) gfx::Line(p, 276, p, RoundHalfUp((q + CurveY[k]) / 2.0));
+      gfx::Line(CurveX[k], 276, CurveX[k], CurveY[k]);
+      p = CurveX[k] + 1;
+      q = CurveY[k];
+    }
+  }
+  if (PeakLevel < 4.0) gfx::Line(32, 275, 608, 275);
+
+  gfx::SetColor(7);
+  gfx::Line(32, 276, 608, 276);
+  gfx::Line(608, 276, 608, 84);
+  gfx::Line(608, 84, 32, 84);
+  gfx::Line(32, 84, 32, 276);
+  for (int h = 16; h <= 40; ++h)
+    if (h % 3 == 0) gfx::Line(32 + 24 * (h - 16), 84, 32 + 24 * (h - 16), 276);
+  if (GraphScale == 2.0) {
+    for (int n = 1; n <= 5; ++n) gfx::Line(32, 84 + 48 * (n - 1), 608, 84 + 48 * (n - 1));
+  } else {
+    for (int n : {1, 3, 6, 8, 9}) gfx::Line(32, 84 + 24 * (n - 1), 608, 84 + 24 * (n - 1));
+  }
+
+  gfx::SetColor(11);
+  if (PeakX > 370) PeakX = 370;
+  gfx::OutTextXY(PeakX - 10, PeakY - 16, FixedOneDecimal(PeakLevel));
+  if (PeakLevel >= 4.0) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);
+}
+
+void ResultScreen(bool redrawBelow) {
+  PushScreen(GraphScale == 2.0 ? "Sim31s.pcx" : "Sim32s.pcx", 0, 0, redrawBelow);
+  ShowResultFields();
+  DrawGraph();
+  int b = 0;
+  while (b != 2) {
+    b = ChooseButton(Sim3Napit, "Sim3Napit^");
+    if (b == 1) HelpScreen(false);
+  }
+  PopScreen();
+}
+
+}  // namespace bacsim

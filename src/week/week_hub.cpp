@@ -1,0 +1,126 @@
+// The weekly hub and the diary. Every visit from the main menu starts an empty week;
+// the totals are brought up to date when the diary is left.
+#include "week/week_hub.h"
+
+#include "app/layouts.h"
+#include "app/screen_flow.h"
+#include "app/texts.h"
+#include "sim/person.h"
+#include "sim/person_dialogs.h"
+#include "ui/buttons.h"
+#include "ui/input_loop.h"
+#include "ui/screen_stack.h"
+#include "week/week_data.h"
+
+#include <cmath>
+
+namespace bacsim {
+
+void ShowWeekPersonFields() {
+  ShowPersonField(Aik1Napit[8], SexText, 1);
+  ShowPersonField(Aik1Napit[10], WeightText, 1);
+  ShowPersonField(Aik1Napit[9], HeightText, 1);
+  ShowPersonField(Aik1Napit[11], WeekTotalText, 1);
+}
+
+void WeekHubScreen(bool redrawBelow) {
+  PushScreen("aik11s.pcx", 0, 0, redrawBelow);
+  ClearWeek();
+  ShowWeekPersonFields();
+  int choice = 0;
+  while (choice != 2) {
+    choice = ChooseButton(Aik1Napit, "Aik1Napit^");
+    switch (choice) {
+      case 1:
+        HelpScreen(false);
+        break;
+      case 3:
+      case 8:
+        ToggleSex(Aik1Napit[8]);
+        break;
+      case 4:
+      case 9:
+        HeightDialog(true, 1);
+        ShowWeekPersonFields();
+        break;
+      case 5:
+      case 10:
+        WeightDialog(true, 1);
+        ShowWeekPersonFields();
+        break;
+      case 6:
+      case 11:
+        DiaryScreen(false);
+        ShowWeekPersonFields();
+        break;
+      case 7:
+        WeekResultScreen(false);
+        ShowWeekPersonFields();
+        break;
+      default:
+        break;
+    }
+  }
+  PopScreen();
+}
+
+void ShowDiaryCell(double count, const ButtonEntry& cell) {
+  long n = std::lround(count);
+  if (n == 0) {
+    FillEntry(cell, 12, 1, 1);
+    return;
+  }
+  std::string name = (n <= 9 ? "ANN0" : "ANN") + WholeNumberText(count) + ".PCX";
+  PutPicture(name, cell.x, cell.y);
+}
+
+void ShowDiaryCells() {
+  for (int kind = 1; kind <= 8; ++kind)
+    for (int day = 1; day <= 7; ++day)
+      if (WeekDiary[kind][day] > 0.001)
+        ShowDiaryCell(WeekDiary[kind][day], Aik2Napit[33 + (kind - 1) * 7 + day]);
+}
+
+void DiaryScreen(bool redrawBelow) {
+  PushScreen("aik21s.pcx", 0, 0, redrawBelow);
+  ShowDiaryCells();
+  int kind = 1, day = 1, cell = 1;
+  MarkColour = 11;
+  UnmarkColour = 8;
+  MarkEntry(Aik2Napit[34]);
+  int choice = 0;
+  while (choice != 18) {
+    choice = ChooseButton(Aik2Napit, "Aik2Napit^");
+    if (choice >= 1 && choice <= 16) {
+      WeekDiary[kind][day] = choice - 1;
+      ShowDiaryCell(choice - 1, Aik2Napit[cell + 33]);
+      MarkEntry(Aik2Napit[cell + 33]);
+    } else if (choice == 17) {
+      PutPicture("aik21s.pcx", 0, 0);
+      kind = day = cell = 1;
+      ClearWeek();
+      MarkEntry(Aik2Napit[34]);
+    } else if (choice >= 19 && choice <= 25) {
+      day = choice - 18;
+      cell = (kind - 1) * 7 + day;
+      ButtonEntry moved = MarkedEntry;
+      moved.x = Aik2Napit[choice].x;
+      MoveMark(moved);
+    } else if (choice >= 26 && choice <= 33) {
+      kind = choice - 25;
+      cell = (kind - 1) * 7 + day;
+      ButtonEntry moved = MarkedEntry;
+      moved.y = Aik2Napit[choice].y;
+      MoveMark(moved);
+    } else if (choice >= 34 && choice <= 89) {
+      cell = choice - 33;
+      day = (choice - 34) % 7 + 1;
+      kind = (choice - 34) / 7 + 1;
+      MoveMark(Aik2Napit[choice]);
+    }
+  }
+  PopScreen();
+  ComputeWeekTotals();
+}
+
+}  // namespace bacsim
