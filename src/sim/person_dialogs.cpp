@@ -39,9 +39,7 @@ void RunDialog(const DialogKind& kind, const ButtonTable& table, bool redrawBelo
     else if (b == kDeleteButton)
       DeleteDigit(copy[kValueField], entered);
   }
-  if (entered > 0) value = entered;
-  if (value < kind.low) value = kind.low;
-  if (value > kind.high) value = kind.high;
+  value = KeypadFinalValue(value, entered, kind.low, kind.high);
   text = WholeNumberText(value);
   ShowPersonField(copy[kValueField], text, 1);
   PopScreen();
@@ -65,24 +63,24 @@ void ToggleSex(const ButtonEntry& field) {
 }
 
 void EnterDigit(const ButtonEntry& field, double& entered, int digit) {
-  // The number never grows past three significant digits; leading zeros do not count.
+  // A digit that would take the number past 999 changes nothing, not even the field.
   if (entered * 10 + digit > 999) return;
-  entered = entered * 10 + digit;
+  entered = KeypadAfterDigit(entered, digit);
   ShowPersonField(field, WholeNumberText(entered), 1);
 }
 
 void DeleteDigit(const ButtonEntry& field, double& entered) {
-  entered = double(int64_t(entered / 10));
+  entered = KeypadAfterDelete(entered);
   ShowPersonField(field, WholeNumberText(entered), 1);
 }
 
 void HeightDialog(bool redrawBelow, int variant) {
-  static const DialogKind kHeight{"aik12.pcx", "sim12.pcx", "PituusNapit^", 50, 250};
+  static const DialogKind kHeight{"aik12.pcx", "sim12.pcx", "PituusNapit^", kHeightMin, kHeightMax};
   RunDialog(kHeight, PituusNapit(variant), redrawBelow, variant, Height, HeightText);
 }
 
 void WeightDialog(bool redrawBelow, int variant) {
-  static const DialogKind kWeight{"aik13.pcx", "sim13.pcx", "PainoNapit^", 20, 200};
+  static const DialogKind kWeight{"aik13.pcx", "sim13.pcx", "PainoNapit^", kWeightMin, kWeightMax};
   RunDialog(kWeight, PainoNapit(variant), redrawBelow, variant, Weight, WeightText);
 }
 

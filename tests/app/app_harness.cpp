@@ -1,0 +1,78 @@
+// The whole-program harness of the headless screen tests.
+#include "app_harness.h"
+
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "imaging/library.h"
+#include "imaging/pcx.h"
+#include "platform/platform.h"
+#include "ui/button_table.h"
+
+namespace bacsim::testing {
+
+void AppRun::SetUp() {
+  previous_dir = std::filesystem::current_path();
+  scratch = std::filesystem::temp_directory_path() /
+            ("bacsim_app_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  platform::Attach(&user);
+  // The program looks for its library beside its own file: pretend to be the built one.
+  platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");
+}
+
+void AppRun::TearDown() {
+  std::filesystem::current_path(previous_dir);
+  std::filesystem::remove_all(scratch);
+  platform::OverrideProgramFilePath("");
+}
+
+int AppRun::Run() { return StartUp("bacsim"); }
+
+std::vector<uint8_t> AppRun::Screen() const {
+  const uint8_t* f = platform::Frame();
+  return {f, f + platform::kScreenWidth * platform::kScreenHeight};
+}
+
+std::vector<uint8_t> AppRun::Picture(const std::string& name) const {
+  kit::ImageLibrary lib;
+  std::vector<uint8_t> data;
+  std::string path = std::string(BACSIM_BUILD_DIR) + "/S0001.LIB";
+  EXPECT_EQ(kit::OpenLibrary(1, path, &lib, nullptr, 0), 0);
+  EXPECT_EQ(kit::ReadMember(&lib, name, &data), 0) << name;
+  kit::CloseLibrary(&lib);
+  std::vector<uint8_t> indices;
+  int w = 0, h = 0;
+  EXPECT_TRUE(pcx::Decode(data.data(), data.size(), &indices, &w, &h)) << name;
+  return indices;
+}
+
+bool AppRun::ScreenShows(const std::string& name) const { return Screen() == Picture(name); }
+
+int AppRun::DifferingPixels(const std::string& name, int x1, int y1, int x2, int y2) const {
+  auto pic = Picture(name);
+  auto scr = Screen();
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (pic[size_t(y) * 640 + x] != scr[size_t(y) * 640 + x]) ++n;
+  return n;
+}
+
+int AppRun::Pixel(int x, int y) const { return platform::Frame()[size_t(y) * 640 + x]; }
+
+std::vector<std::string> AppRun::TemporaryFiles() const {
+  std::vector<std::string> found;
+  for (auto& e : std::filesystem::directory_iterator(scratch)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind("TEMP", 0) == 0) found.push_back(n);
+  }
+  return found;
+}
+
+void AppRun::ClickButton(const ButtonEntry& e) { user.Click(e.x + e.cx / 2, e.y + e.cy / 2); }
+
+}  // namespace bacsim::testing

@@ -1,0 +1,42 @@
+// Runs the whole program headless against the built picture library, with a scripted
+// user, from a scratch current directory; and compares the screen with library pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+
+namespace bacsim::testing {
+
+class AppRun : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the program to its end and returns its exit code.
+  int Run();
+
+  // The frame as the program holds it (no pointer), and a picture of the library
+  // decoded into a full frame as the screen would show it at x, y.
+  std::vector<uint8_t> Screen() const;
+  std::vector<uint8_t> Picture(const std::string& name) const;
+  bool ScreenShows(const std::string& name) const;  // the full-screen picture, untouched
+  // How many pixels of the screen differ from the picture inside a rectangle.
+  int DifferingPixels(const std::string& name, int x1, int y1, int x2, int y2) const;
+  int Pixel(int x, int y) const;
+  // Temporary screen files left in the scratch directory.
+  std::vector<std::string> TemporaryFiles() const;
+
+  // A click in the middle of a button's rectangle.
+  void ClickButton(const struct ButtonEntry& e);
+
+  platform::HeadlessBackend user;
+  std::filesystem::path scratch;
+  std::filesystem::path previous_dir;
+};
+
+}  // namespace bacsim::testing
