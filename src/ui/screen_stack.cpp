@@ -92,11 +92,12 @@ void DeleteTempFile(const std::string& fileName) {
 
 void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow) {
   ScreenStack& stack = TheScreenStack;
-  // With an empty stack there is no screen below to save.
-  if (!redrawBelow && SlotExists(stack.top)) SaveScreenToFile(&stack.slots[stack.top]);
+  // With an empty stack there is no screen below to save. A push beyond the last slot
+  // still shows its picture and counts, so that the pops stay paired, but it has no slot
+  // to remember anything in: nothing is saved for it and its pop restores nothing.
+  if (!redrawBelow && SlotExists(stack.top) && SlotExists(stack.top + 1))
+    SaveScreenToFile(&stack.slots[stack.top]);
   ++stack.top;
-  // A push beyond the last slot still shows its picture and counts, so that the pops
-  // stay paired; it has no slot to remember anything in.
   ScreenSlot scratch;
   ScreenSlot& slot = SlotExists(stack.top) ? stack.slots[stack.top] : scratch;
   slot.name = CutName(name);
