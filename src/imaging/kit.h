@@ -13,26 +13,7 @@
 
 namespace bacsim::kit {
 
-enum Status : int16_t {
-  kOk = 0,
-  kOpenFailed = -1,
-  kBadBufferSize = -2,
-  kReadFailed = -3,
-  kBadDisplayType = -6,  // also: a picture unfit for the display type; no display type chosen
-  kBadMode = -7,         // also: the video mode is not the display type's
-  kNotVersion5 = -10,
-  kNotLibrary = -12,
-  kNoSuchMember = -14,
-  kNoMemory = -26,
-  kOffScreen = -27,
-  kNotBuffer = -28,
-  kCloseFailed = -33,
-  kBeyondCount = -999,
-  kNotPcx = -3000,
-};
-
 inline constexpr int kVga640x480x16 = 7;  // the one display type the program uses
-inline constexpr int kLibraryFileMode = 1;
 inline constexpr int kConventionalMemory = 0;
 
 // An off-screen picture: width × height colour indices, row major.
@@ -50,11 +31,12 @@ struct KitPalette {
 
 int16_t InitImagingKit();
 int16_t SetWorkBuffer(uint8_t* buffer, size_t size);
-int16_t OpenLibrary(int mode, const std::string& path, ImageLibrary* library, uint8_t* cache,
-                    size_t cache_size);
-int16_t CloseLibrary(ImageLibrary* library);
+// OpenLibrary and CloseLibrary: library.h.
 int16_t SetDisplayType(int display_type);
-int16_t SetGraphicsMode(int mode);  // 1 graphics (video mode 12h), 0 text mode 3
+// 1: graphics (video mode 12h) unless already set; 0: text mode 3. A mode the platform
+// cannot set (no window) gives kBadMode, with the platform's reason in LastPlatformError.
+int16_t SetGraphicsMode(int mode);
+const std::string& LastPlatformError();
 int16_t CreateVirtualBuffer(int memory_kind, VirtualBuffer* buffer, int display_type, int width,
                             int height);
 int16_t FreeVirtualBuffer(VirtualBuffer* buffer);

@@ -3,12 +3,39 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace bacsim::kit {
+
+// The statuses of the imaging kit and the library reader.
+enum Status : int16_t {
+  kOk = 0,
+  kOpenFailed = -1,
+  kBadBufferSize = -2,
+  kReadFailed = -3,
+  kBadDisplayType = -6,  // also: a picture unfit for the display type; no display type chosen
+  kBadMode = -7,         // also: the video mode is not the display type's, or it could not be set
+  kNotVersion5 = -10,
+  kNotLibrary = -12,
+  kNoSuchMember = -14,
+  kNoMemory = -26,
+  kOffScreen = -27,
+  kNotBuffer = -28,
+  kCloseFailed = -33,
+  kBeyondCount = -999,
+  kNotPcx = -3000,
+};
+
+inline constexpr int kPlainFilesMode = 0;
+inline constexpr int kLibraryFileMode = 1;
+inline constexpr int kAfterExecutableMode = 2;
+inline constexpr size_t kLibraryHeaderSize = 128;
+inline constexpr size_t kEntrySize = 26;
+inline constexpr uint16_t kLibrarySignature = 0xCA01;
 
 struct LibraryEntry {
   uint8_t flag = 0;
@@ -32,12 +59,25 @@ struct ImageLibrary {
   uint64_t directory_reads = 0;  // how many window reads went to the file
 };
 
+// Opens a library (mode 1), a library after an executable's image (mode 2), or records
+// plain-file mode (0). A cache buffer only sets the window's capacity (its size / 26).
+int16_t OpenLibrary(int mode, const std::string& path, ImageLibrary* library, uint8_t* cache,
+                    size_t cache_size);
+int16_t CloseLibrary(ImageLibrary* library);
+
 // The 12-character pattern a requested name is compared with ("aik11s.pcx" gives
 // "AIK11S  .PCX"; "*" fills the rest of its part with "?").
 std::string NormaliseName(const std::string& name);
 
 int16_t FindLibraryEntry(ImageLibrary* library, const std::string& name, LibraryEntry* entry);
 int16_t LoadDirectoryWindow(ImageLibrary* library, int index);
+
+// Positions a file at the member's first byte: the library's own file, or in plain-file
+// mode the named file, opened here. CloseMember closes what OpenMember opened.
+int16_t OpenMember(ImageLibrary* library, const std::string& name, std::FILE** file,
+                   LibraryEntry* entry = nullptr);
+int16_t CloseMember(ImageLibrary* library, std::FILE* file);
+
 // Reads a whole member (from its offset up to its size, or to the end of the file).
 int16_t ReadMember(ImageLibrary* library, const std::string& name, std::vector<uint8_t>* data);
 

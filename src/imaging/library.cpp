@@ -1,0 +1,314 @@
+// The image library reader and writer. The directory is never read whole: lookups walk it
+// through a small window, so opening and searching cost a read per six entries examined.
+#include "imaging/library.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace bacsim::kit {
+namespace {
+
+uint16_t Word(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t Long(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+void PutWord(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void PutLong(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+LibraryEntry ParseEntry(const uint8_t* p) {
+  LibraryEntry e;
+  e.flag = p[0];
+  std::memcpy(e.name.data(), p + 1, 12);
+  e.name[12] = 0;
+  e.offset = Long(p + 14);
+  e.size = Long(p + 18);
+  e.date = Word(p + 22);
+  e.time = Word(p + 24);
+  return e;
+}
+
+bool Matches(const std::string& pattern, const char* name12) {
+  for (int i = 0; i < 12; ++i)
+    if (pattern[size_t(i)] != '?' && pattern[size_t(i)] != name12[i]) return false;
+  return true;
+}
+
+bool Seek(std::FILE* f, uint64_t offset) {
+  return fseeko(f, off_t(offset), SEEK_SET) == 0;
+}
+
+// ---- Plain files (mode 0) ----------------------------------------------------------
+
+bool IsRegularFile(const std::string& path, struct stat* st) {
+  return ::stat(path.c_str(), st) == 0 && S_ISREG(st->st_mode);
+}
+
+// The file that a name stands for in plain-file mode: the name itself when it is a
+// regular file, otherwise the first file of its directory (in name order) whose 8.3
+// form matches, as a case-blind file system would answer.
+bool ResolvePlainFile(const std::string& name, std::string* path, struct stat* st) {
+  if (name.find_first_of("*?") == std::string::npos && IsRegularFile(name, st)) {
+    *path = name;
+    return true;
+  }
+  size_t slash = name.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (dir.empty()) dir = "/";
+  std::string pattern = NormaliseName(base);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    if (n == "." || n == "..") continue;
+    if (!Matches(pattern, NormaliseName(n).c_str())) continue;
+    std::string full = slash == std::string::npos ? n : dir + n;
+    if (IsRegularFile(full, st)) {
+      *path = full;
+      return true;
+    }
+  }
+  return false;
+}
+
+void FatDateTime(time_t t, uint16_t* date, uint16_t* time) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  int year = std::clamp(tm.tm_year + 1900 - 1980, 0, 127);
+  *date = uint16_t(year << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+  *time = uint16_t(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+}
+
+void StoreName(const std::string& normalised, LibraryEntry* e) {
+  std::memcpy(e->name.data(), normalised.data(), 12);
+  e->name[12] = 0;
+}
+
+}  // namespace
+
+int16_t OpenLibrary(int mode, const std::string& path, ImageLibrary* lib, uint8_t* cache,
+                    size_t cache_size) {
+  if (mode < 0 || mode > 2) return kNotLibrary;
+  if (lib->file) {
+    std::fclose(lib->file);
+    lib->file = nullptr;
+  }
+  *lib = ImageLibrary{};
+  lib->mode = mode;
+  lib->path = path;
+  if (mode == kPlainFilesMode) return kOk;
+
+  lib->mode = -1;  // open only once everything below has succeeded
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return kOpenFailed;
+  uint32_t base = 0;
+  uint8_t header[kLibraryHeaderSize];
+  if (mode == kAfterExecutableMode) {
+    // The library follows the executable's image, whose size its own header gives.
+    uint8_t mz[6];
+    if (std::fread(mz, 1, 6, f) != 6) {
+      std::fclose(f);
+      return kReadFailed;
+    }
+    uint32_t pages = Word(mz + 4), last = Word(mz + 2);
+    base = pages * 512 - (last ? 512 - last : 0);
+    if (!Seek(f, base)) {
+      std::fclose(f);
+      return kReadFailed;
+    }
+  }
+  if (std::fread(header, 1, kLibraryHeaderSize, f) != kLibraryHeaderSize) {
+    std::fclose(f);
+    return kReadFailed;
+  }
+  if (Word(header) != kLibrarySignature) {
+    std::fclose(f);
+    return kNotLibrary;
+  }
+  lib->mode = mode;
+  lib->file = f;
+  lib->base = base;
+  lib->count = Word(header + 94);
+  lib->window_capacity = cache && cache_size >= kEntrySize ? int(cache_size / kEntrySize) : 6;
+  lib->window_first = -1;
+  lib->window_current = -1;
+  int16_t status = LoadDirectoryWindow(lib, 0);
+  if (status != kOk) {
+    std::fclose(f);
+    lib->file = nullptr;
+    lib->mode = -1;
+  }
+  return status;
+}
+
+int16_t CloseLibrary(ImageLibrary* lib) {
+  if (lib->mode != kLibraryFileMode && lib->mode != kAfterExecutableMode) return kNotLibrary;
+  int rc = lib->file ? std::fclose(lib->file) : 0;
+  lib->file = nullptr;
+  lib->mode = -1;
+  lib->window.clear();
+  lib->window_first = lib->window_current = -1;
+  return rc == 0 ? kOk : kCloseFailed;
+}
+
+std::string NormaliseName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  size_t dot = upper.find('.');
+  std::string stem = upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  auto part = [](const std::string& s, size_t n) {
+    std::string out;
+    for (char c : s) {
+      if (out.size() == n) break;
+      if (c == '*') {
+        out.append(n - out.size(), '?');
+        break;
+      }
+      out.push_back(c);
+    }
+    out.append(n - out.size(), ' ');
+    return out;
+  };
+  return part(stem, 8) + "." + part(ext, 3);
+}
+
+int16_t LoadDirectoryWindow(ImageLibrary* lib, int index) {
+  if (lib->window_first == index) return kOk;
+  if (index < 0 || uint32_t(index) > lib->count) return kBeyondCount;
+  int count = int(lib->count);
+  int first = std::min(index, std::max(count - lib->window_capacity, 0));
+  int n = std::min(lib->window_capacity, count);
+  if (!Seek(lib->file, uint64_t(lib->base) + kLibraryHeaderSize + uint64_t(first) * kEntrySize))
+    return kReadFailed;
+  std::vector<uint8_t> raw(size_t(n) * kEntrySize);
+  if (n > 0) {
+    ++lib->directory_reads;
+    if (std::fread(raw.data(), 1, raw.size(), lib->file) != raw.size()) {
+      lib->window_first = lib->window_current = -1;
+      return kReadFailed;
+    }
+  }
+  lib->window.resize(size_t(n));
+  for (int i = 0; i < n; ++i)
+    lib->window[size_t(i)] = ParseEntry(raw.data() + size_t(i) * kEntrySize);
+  lib->window_first = first;
+  lib->window_current = index;
+  return kOk;
+}
+
+int16_t FindLibraryEntry(ImageLibrary* lib, const std::string& name, LibraryEntry* entry) {
+  const std::string pattern = NormaliseName(name);
+  if (lib->mode == kPlainFilesMode) {
+    std::string path;
+    struct stat st;
+    if (!ResolvePlainFile(name, &path, &st)) return kNoSuchMember;
+    LibraryEntry e;
+    size_t slash = path.rfind('/');
+    StoreName(NormaliseName(slash == std::string::npos ? path : path.substr(slash + 1)), &e);
+    e.size = uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+    FatDateTime(st.st_mtime, &e.date, &e.time);
+    *entry = e;
+    return kOk;
+  }
+  if (lib->mode != kLibraryFileMode && lib->mode != kAfterExecutableMode) return kNotLibrary;
+  if (lib->count == 0) return kNoSuchMember;
+  if (lib->window_first != 0) {
+    int16_t s = LoadDirectoryWindow(lib, 0);
+    if (s != kOk) return s;
+  }
+  for (int i = 0; uint32_t(i) < lib->count; ++i) {
+    if (i < lib->window_first || i >= lib->window_first + int(lib->window.size())) {
+      int16_t s = LoadDirectoryWindow(lib, i);
+      if (s != kOk) return s;
+    }
+    lib->window_current = i;
+    const LibraryEntry& e = lib->window[size_t(i - lib->window_first)];
+    if (Matches(pattern, e.name.data())) {
+      *entry = e;
+      entry->offset += lib->base;
+      return kOk;
+    }
+  }
+  return kNoSuchMember;
+}
+
+int16_t OpenMember(ImageLibrary* lib, const std::string& name, std::FILE** file,
+                   LibraryEntry* entry_out) {
+  LibraryEntry entry;
+  if (lib->mode == kPlainFilesMode) {
+    std::string path;
+    struct stat st;
+    if (!ResolvePlainFile(name, &path, &st)) return kNoSuchMember;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return kOpenFailed;
+    if (entry_out) {
+      entry.size = uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+      *entry_out = entry;
+    }
+    *file = f;
+    return kOk;
+  }
+  int16_t s = FindLibraryEntry(lib, name, &entry);
+  if (s != kOk) return s;
+  if (!Seek(lib->file, entry.offset)) return kReadFailed;
+  if (entry_out) *entry_out = entry;
+  *file = lib->file;
+  return kOk;
+}
+
+int16_t CloseMember(ImageLibrary* lib, std::FILE* file) {
+  if (lib->mode != kPlainFilesMode || !file) return kOk;
+  return std::fclose(file) == 0 ? kOk : kCloseFailed;
+}
+
+int16_t ReadMember(ImageLibrary* lib, const std::string& name, std::vector<uint8_t>* data) {
+  std::FILE* f = nullptr;
+  LibraryEntry entry;
+  int16_t s = OpenMember(lib, name, &f, &entry);
+  if (s != kOk) return s;
+  data->resize(entry.size);
+  size_t got = std::fread(data->data(), 1, data->size(), f);
+  data->resize(got);
+  int16_t c = CloseMember(lib, f);
+  return c;
+}
+
+std::vector<uint8_t> BuildLibrary(const std::vector<LibraryMember>& members) {
+  const size_t count = std::min<size_t>(members.size(), 0xFFFF);
+  std::vector<uint8_t> out(kLibraryHeaderSize + count * kEntrySize, 0);
+  PutWord(out.data(), kLibrarySignature);
+  PutWord(out.data() + 94, uint16_t(count));
+  // No date or time: the same pictures always build the same library.
+  const uint16_t date = 0, time = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const LibraryMember& m = members[i];
+    uint8_t* e = out.data() + kLibraryHeaderSize + i * kEntrySize;
+    std::string n = NormaliseName(m.name);
+    std::memcpy(e + 1, n.data(), 12);
+    e[13] = 0;
+    PutLong(e + 14, uint32_t(out.size()));
+    PutLong(e + 18, uint32_t(m.data.size()));
+    PutWord(e + 22, date);
+    PutWord(e + 24, time);
+    out.insert(out.end(), m.data.begin(), m.data.end());
+  }
+  return out;
+}
+
+}  // namespace bacsim::kit

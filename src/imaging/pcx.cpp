@@ -1,0 +1,367 @@
+// PCX header, run-length decoder and encoder for 1-bit planar pictures.
+//
+// The decoder is the cost of every screen change, so it works a row at a time: the
+// run-length data of all plane lines of a row go into one byte buffer, then 8 pixels at
+// a time become colour indices through a table that spreads a plane byte into 8 bytes.
+#include "imaging/pcx.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace bacsim::pcx {
+namespace {
+
+uint16_t Word(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+void PutWord(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+// Spread[b]: 8 bytes in memory order, byte i being bit (7 - i) of b, the leftmost pixel
+// first as PCX stores it.
+constexpr std::array<uint64_t, 256> MakeSpread() {
+  std::array<uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      uint64_t bit = (b >> (7 - i)) & 1;
+      int byte = std::endian::native == std::endian::little ? i : 7 - i;
+      v |= bit << (8 * byte);
+    }
+    t[b] = v;
+  }
+  return t;
+}
+constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Run-length state that carries on from one row to the next.
+struct RunDecoder {
+  ByteSource* source;
+  unsigned run = 0;  // bytes of value still to give
+  uint8_t value = 0;
+  bool exhausted = false;
+
+  bool More() {
+    if (source->next != source->end) return true;
+    if (exhausted || !source->refill || !source->refill(*source) || source->next == source->end) {
+      exhausted = true;
+      return false;
+    }
+    return true;
+  }
+
+  // Gives k (at most 63) bytes of value as whole words, which may spill up to 63 bytes
+  // past k: cheaper than a call to memset for runs this short.
+  static void PutRun(uint8_t* out, uint8_t value, size_t k) {
+    const uint64_t word = value * kEveryByte;
+    for (size_t i = 0; i < k; i += 8) std::memcpy(out + i, &word, 8);
+  }
+
+  // Fills out[0, n) with the next n decoded bytes; zeros once the data have run out.
+  // out must have kSlack bytes of room after n, which may be overwritten.
+  static constexpr size_t kSlack = 64;
+  void Fill(uint8_t* out, size_t n) {
+    uint8_t* const stop = out + n;
+    // The source pointers live in locals: writes through out may alias anything.
+    const uint8_t* p = source->next;
+    const uint8_t* e = source->end;
+    auto refill = [&] {
+      source->next = p;
+      bool more = More();
+      p = source->next;
+      e = source->end;
+      return more;
+    };
+    while (out < stop) {
+      if (run) {
+        size_t k = std::min<size_t>(run, size_t(stop - out));
+        PutRun(out, value, k);
+        out += k;
+        run -= unsigned(k);
+        continue;
+      }
+      // The hot loop, free of data-dependent branches but for runs longer than 8:
+      // literals and runs alike are written as runs, a run may run past the end into
+      // the slack, and what it has left over carries on into the next line.
+      while (out < stop && e - p >= 2) {
+        const uint8_t b = p[0];
+        const bool is_run = b >= 0xC0;
+        const size_t count = is_run ? (b & 0x3Fu) : 1;
+        value = is_run ? p[1] : b;
+        p += 1 + is_run;
+        const uint64_t word = value * kEveryByte;
+        std::memcpy(out, &word, 8);
+        for (size_t i = 8; i < count; i += 8) std::memcpy(out + i, &word, 8);
+        out += count;
+      }
+      if (out >= stop) {
+        run = unsigned(out - stop);
+        break;
+      }
+      // Near the end of what the source holds: one token at a time, refilling.
+      if (p == e && !refill()) {
+        std::memset(out, 0, size_t(stop - out));
+        break;
+      }
+      const uint8_t b = *p++;
+      if (b < 0xC0) {
+        *out++ = b;
+        continue;
+      }
+      // A count byte, then the byte it repeats (C0h repeats it no times).
+      if (p == e && !refill()) {
+        std::memset(out, 0, size_t(stop - out));
+        break;
+      }
+      value = *p++;
+      run = b & 0x3Fu;
+    }
+    source->next = p;
+  }
+};
+
+// Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
+// the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
+void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
+  int g = 0;
+#if defined(__SSE2__)
+  // 16 groups at a time: each plane byte is repeated over 8 lanes, each lane tests
+  // its own bit, and the lanes that have it set get the plane's bit.
+  const __m128i bits =
+      _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, char(128), 1, 2, 4, 8, 16, 32, 64, char(128));
+  for (; g + 16 <= count; g += 16) {
+    // Eight named accumulators: an array of them would live in memory.
+    __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+    for (int p = 0; p < 4; ++p) {
+      if (!plane[p]) continue;
+      const __m128i value = _mm_set1_epi8(char(spread15 ? 15 : 1 << p));
+      auto lanes = [&](__m128i v) {
+        return _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, bits), bits), value);
+      };
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane[p] + g));
+      const __m128i lo = _mm_unpacklo_epi8(x, x), hi = _mm_unpackhi_epi8(x, x);
+      const __m128i q0 = _mm_unpacklo_epi16(lo, lo), q1 = _mm_unpackhi_epi16(lo, lo);
+      const __m128i q2 = _mm_unpacklo_epi16(hi, hi), q3 = _mm_unpackhi_epi16(hi, hi);
+      a0 = _mm_or_si128(a0, lanes(_mm_unpacklo_epi32(q0, q0)));
+      a1 = _mm_or_si128(a1, lanes(_mm_unpackhi_epi32(q0, q0)));
+      a2 = _mm_or_si128(a2, lanes(_mm_unpacklo_epi32(q1, q1)));
+      a3 = _mm_or_si128(a3, lanes(_mm_unpackhi_epi32(q1, q1)));
+      a4 = _mm_or_si128(a4, lanes(_mm_unpacklo_epi32(q2, q2)));
+      a5 = _mm_or_si128(a5, lanes(_mm_unpackhi_epi32(q2, q2)));
+      a6 = _mm_or_si128(a6, lanes(_mm_unpacklo_epi32(q3, q3)));
+      a7 = _mm_or_si128(a7, lanes(_mm_unpackhi_epi32(q3, q3)));
+    }
+    __m128i* o = reinterpret_cast<__m128i*>(out + size_t(g) * 8);
+    _mm_storeu_si128(o + 0, a0);
+    _mm_storeu_si128(o + 1, a1);
+    _mm_storeu_si128(o + 2, a2);
+    _mm_storeu_si128(o + 3, a3);
+    _mm_storeu_si128(o + 4, a4);
+    _mm_storeu_si128(o + 5, a5);
+    _mm_storeu_si128(o + 6, a6);
+    _mm_storeu_si128(o + 7, a7);
+  }
+#endif
+  for (; g < count; ++g) {
+    uint64_t v;
+    if (spread15) {
+      v = kSpread[plane[0][g]] * 15;
+    } else {
+      v = kSpread[plane[0][g]];
+      for (int p = 1; p < 4; ++p)
+        if (plane[p]) v |= kSpread[plane[p][g]] << p;
+    }
+    std::memcpy(out + size_t(g) * 8, &v, 8);
+  }
+}
+
+}  // namespace
+
+bool ParseHeader(const uint8_t* data, size_t size, Header* h) {
+  if (!data || size < kHeaderSize) return false;
+  h->manufacturer = data[0];
+  h->version = data[1];
+  h->encoding = data[2];
+  h->bits_per_pixel = data[3];
+  h->xmin = Word(data + 4);
+  h->ymin = Word(data + 6);
+  h->xmax = Word(data + 8);
+  h->ymax = Word(data + 10);
+  h->hdpi = Word(data + 12);
+  h->vdpi = Word(data + 14);
+  std::memcpy(h->palette.data(), data + 16, 48);
+  h->planes = data[65];
+  h->bytes_per_line = Word(data + 66);
+  h->palette_info = Word(data + 68);
+  return true;
+}
+
+void WriteHeader(const Header& h, uint8_t out[128]) {
+  std::memset(out, 0, kHeaderSize);
+  out[0] = h.manufacturer;
+  out[1] = h.version;
+  out[2] = h.encoding;
+  out[3] = h.bits_per_pixel;
+  PutWord(out + 4, h.xmin);
+  PutWord(out + 6, h.ymin);
+  PutWord(out + 8, h.xmax);
+  PutWord(out + 10, h.ymax);
+  PutWord(out + 12, h.hdpi);
+  PutWord(out + 14, h.vdpi);
+  std::memcpy(out + 16, h.palette.data(), 48);
+  out[65] = h.planes;
+  PutWord(out + 66, h.bytes_per_line);
+  PutWord(out + 68, h.palette_info);
+}
+
+DecodeStatus CheckHeader(const Header& h) {
+  if (h.manufacturer != 0x0A) return DecodeStatus::kNotPcx;
+  if (h.bits_per_pixel != 1 || h.planes == 0 || h.planes > 4) return DecodeStatus::kUnfit;
+  // A picture of no width, or plane lines too short to hold its width, has no sensible
+  // reading: refuse it rather than guess.
+  if (h.Width() <= 0 || h.Height() <= 0) return DecodeStatus::kUnfit;
+  if (int(h.bytes_per_line) * 8 < h.Width()) return DecodeStatus::kUnfit;
+  return DecodeStatus::kOk;
+}
+
+DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
+  DecodeStatus status = CheckHeader(h);
+  if (status != DecodeStatus::kOk) return status;
+  if (!t.pixels || t.width <= 0 || t.height <= 0) return DecodeStatus::kOk;
+
+  const int width = h.Width(), height = h.Height(), planes = h.planes;
+  const size_t bpl = h.bytes_per_line;
+  // Picture columns and rows that land inside the target.
+  const int c0 = std::max(0, -t.x), c1 = std::min(width, t.width - t.x);
+  const int r1 = std::min(height, t.height - t.y);  // rows past r1 are never needed
+  if (r1 <= 0) return DecodeStatus::kOk;
+
+  std::vector<uint8_t> row(bpl * size_t(planes) + RunDecoder::kSlack);
+  const uint8_t* plane_line[4];
+  for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row.data() + bpl * size_t(p) : nullptr;
+
+  const int g0 = c0 / 8;
+  const int groups = c1 > c0 ? (c1 + 7) / 8 - g0 : 0;
+  std::vector<uint8_t> chunky(size_t(groups) * 8 + 8);
+
+  uint64_t keep = 0;  // bits of the target that the picture's planes do not write
+  if (t.fill == PlaneFill::kScreen && planes > 1 && planes < 4)
+    keep = (0x0Fu & ~((1u << planes) - 1)) * kEveryByte;
+  const bool one_plane_screen = t.fill == PlaneFill::kScreen && planes == 1;
+
+  RunDecoder rle{&source};
+  for (int r = 0; r < r1; ++r) {
+    rle.Fill(row.data(), row.size() - RunDecoder::kSlack);
+    const int ty = t.y + r;
+    if (ty < 0 || groups == 0) continue;
+
+    uint8_t* const dst = t.pixels + size_t(ty) * t.stride + (t.x + c0);
+    const int n = c1 - c0;
+    const uint8_t* lines[4];
+    for (int p = 0; p < 4; ++p) lines[p] = plane_line[p] ? plane_line[p] + g0 : nullptr;
+    if (c0 % 8 == 0 && !keep) {
+      // The usual case: whole groups straight into the target, the last part-group
+      // through the scratch row.
+      const int whole = n / 8;
+      ConvertGroups(lines, one_plane_screen, whole, dst);
+      if (n % 8) {
+        for (int p = 0; p < 4; ++p)
+          if (lines[p]) lines[p] += whole;
+        ConvertGroups(lines, one_plane_screen, 1, chunky.data());
+        std::memcpy(dst + size_t(whole) * 8, chunky.data(), size_t(n % 8));
+      }
+      continue;
+    }
+    ConvertGroups(lines, one_plane_screen, groups, chunky.data());
+    const uint8_t* from = chunky.data() + (c0 - g0 * 8);
+    if (keep) {
+      for (int i = 0; i < n; ++i) dst[i] = uint8_t((dst[i] & keep) | from[i]);
+    } else {
+      std::memcpy(dst, from, size_t(n));
+    }
+  }
+  return DecodeStatus::kOk;
+}
+
+DecodeStatus Decode(const uint8_t* data, size_t size, std::vector<uint8_t>* indices, int* width,
+                    int* height) {
+  Header h;
+  if (!ParseHeader(data, size, &h)) return DecodeStatus::kNotPcx;
+  DecodeStatus status = CheckHeader(h);
+  if (status != DecodeStatus::kOk) return status;
+  // A whole-picture image of what a lying header claims could be gigabytes.
+  if (int64_t(h.Width()) * h.Height() > (int64_t(1) << 26)) return DecodeStatus::kUnfit;
+  indices->assign(size_t(h.Width()) * size_t(h.Height()), 0);
+  *width = h.Width();
+  *height = h.Height();
+  ByteSource source{data + kHeaderSize, data + size, nullptr};
+  Target t{indices->data(), h.Width(), h.Height(), size_t(h.Width()), 0, 0, PlaneFill::kZero};
+  return DecodeTo(h, source, t);
+}
+
+namespace {
+
+// Appends one plane line in run-length form. Runs stop at the end of the line, as most
+// readers expect, and a lone byte of C0h or above goes out as a run of one.
+void EncodeLine(const uint8_t* line, size_t n, std::vector<uint8_t>* out) {
+  size_t i = 0;
+  while (i < n) {
+    uint8_t v = line[i];
+    size_t run = 1;
+    while (i + run < n && run < 63 && line[i + run] == v) ++run;
+    if (run > 1 || v >= 0xC0) out->push_back(uint8_t(0xC0 | run));
+    out->push_back(v);
+    i += run;
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_t stride,
+                            const std::array<uint8_t, 48>& palette, int xmin, int ymin) {
+  Header h;
+  h.manufacturer = 0x0A;
+  h.version = 5;
+  h.encoding = 1;
+  h.bits_per_pixel = 1;
+  h.planes = 4;
+  h.xmin = uint16_t(xmin);
+  h.ymin = uint16_t(ymin);
+  h.xmax = uint16_t(xmin + width - 1);
+  h.ymax = uint16_t(ymin + height - 1);
+  h.hdpi = 640;
+  h.vdpi = 480;
+  h.palette = palette;
+  size_t bpl = (size_t(width) + 7) / 8;
+  bpl += bpl & 1;
+  h.bytes_per_line = uint16_t(bpl);
+  h.palette_info = 1;
+
+  std::vector<uint8_t> out(kHeaderSize);
+  WriteHeader(h, out.data());
+  out.reserve(kHeaderSize + size_t(height) * bpl * 4 / 2);
+  std::vector<uint8_t> lines(bpl * 4);
+  for (int y = 0; y < height; ++y) {
+    std::fill(lines.begin(), lines.end(), 0);
+    const uint8_t* src = indices + size_t(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      uint8_t c = src[x];
+      uint8_t bit = uint8_t(0x80 >> (x & 7));
+      size_t byte = size_t(x) >> 3;
+      for (int p = 0; p < 4; ++p)
+        if (c & (1 << p)) lines[bpl * p + byte] |= bit;
+    }
+    for (int p = 0; p < 4; ++p) EncodeLine(lines.data() + bpl * p, bpl, &out);
+  }
+  return out;
+}
+
+}  // namespace bacsim::pcx

@@ -1,0 +1,87 @@
+// A drawing surface for one picture: cairo and pango with anti-aliasing off, so every
+// pixel is one of the palette's colours, and the conversion back to colour indices.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "palette.h"
+#include "ui/button_table.h"
+
+namespace bacsim::pictures {
+
+struct Picture {
+  std::string name;  // library member name
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // colour indices, row major
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height, Colour background);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  cairo_t* cr() { return cr_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Throws when a pixel is not exactly one of the palette's colours.
+  Picture Finish(const std::string& name);
+  // Copies a finished picture's pixels in with its top-left corner at (x, y).
+  void Place(const Picture& p, int x, int y);
+
+ private:
+  int width_, height_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+void SetColour(cairo_t* cr, Colour c);
+// Pixels x..x+w-1, y..y+h-1.
+void Fill(Canvas& c, int x, int y, int w, int h, Colour colour);
+// One-pixel outline on the inclusive edges x..x2, y..y2.
+void Outline(Canvas& c, int x, int y, int x2, int y2, Colour colour);
+
+enum class Align { kLeft, kCentre, kRight };
+
+struct TextStyle {
+  int px = 16;  // font size in pixels
+  Colour colour = kWhite;
+  bool bold = false;
+  Align align = Align::kLeft;
+  int width = -1;    // wrap width in pixels; -1 does not wrap
+  int line_gap = 0;  // extra pixels between wrapped lines
+};
+
+struct TextSize {
+  int width = 0, height = 0;
+};
+
+// Writes a picture as PNG (for review and for the icon); throws on failure.
+void WritePng(const Picture& p, const std::string& path);
+
+// Pango markup at (x, y), top-left of the layout box (or its centre / right end for a
+// non-wrapping centred / right-aligned text). Returns the ink-independent layout size.
+TextSize Text(Canvas& c, int x, int y, const std::string& markup, const TextStyle& style);
+TextSize MeasureText(const std::string& markup, const TextStyle& style);
+// Like Text, but throws when the text would not fit in max_width × max_height: a text that
+// overflows its place is a design fault and must stop the build.
+TextSize TextIn(Canvas& c, int x, int y, int max_width, int max_height, const std::string& markup,
+                TextStyle style);
+
+// A raised bevel exactly on the inclusive rectangle of e: black outline, two light lines
+// top and left, two dark lines bottom and right, a light grey face. The dark and light
+// lines lie exactly where a press draws the opposite shades, so a press reads as the
+// same button pushed in.
+void Bevel(Canvas& c, const ButtonEntry& e, Colour face = kLightGrey);
+// A bevelled button with a centred label.
+void BevelButton(Canvas& c, const ButtonEntry& e, const std::string& label, int px = 16);
+// A value field: a one-pixel edge and the fill colour the program paints inside it.
+void Field(Canvas& c, const ButtonEntry& e, Colour inside, Colour edge = kBlack);
+
+}  // namespace bacsim::pictures

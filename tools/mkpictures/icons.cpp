@@ -1,0 +1,265 @@
+// Pictograms made of plain filled shapes; with anti-aliasing off they stay crisp at
+// every size and use the palette's colours only.
+#include "icons.h"
+
+#include <cmath>
+
+namespace bacsim::pictures {
+namespace {
+
+// Coordinates in a 0..100 square mapped onto the box.
+struct Box {
+  cairo_t* cr;
+  double x, y, sx, sy;
+  double X(double u) const { return x + u * sx / 100.0; }
+  double Y(double v) const { return y + v * sy / 100.0; }
+  void Move(double u, double v) const { cairo_move_to(cr, X(u), Y(v)); }
+  void Line(double u, double v) const { cairo_line_to(cr, X(u), Y(v)); }
+  void Rect(double u, double v, double w, double h) const {
+    cairo_rectangle(cr, X(u), Y(v), w * sx / 100.0, h * sy / 100.0);
+  }
+  void Ellipse(double u, double v, double ru, double rv) const {
+    cairo_save(cr);
+    cairo_translate(cr, X(u), Y(v));
+    cairo_scale(cr, ru * sx / 100.0, rv * sy / 100.0);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+  }
+  void Paint(Colour c) const {
+    SetColour(cr, c);
+    cairo_fill(cr);
+  }
+  void Stroke(Colour c, double width) const {
+    SetColour(cr, c);
+    cairo_set_line_width(cr, std::max(1.0, width * sx / 100.0));
+    cairo_stroke(cr);
+  }
+};
+
+Box MakeBox(Canvas& c, int x, int y, int w, int h) {
+  return {c.cr(), double(x), double(y), double(w), double(h)};
+}
+
+void Glass(const Box& b, double left, double right, double top, double bottom, double level,
+           Colour drink, bool foam) {
+  // The glass narrows a little towards the foot.
+  double inset = (right - left) * 0.1;
+  b.Move(left, top);
+  b.Line(right, top);
+  b.Line(right - inset, bottom);
+  b.Line(left + inset, bottom);
+  cairo_close_path(b.cr);
+  b.Paint(kWhite);
+  double t = (level - top) / (bottom - top);
+  b.Move(left + inset * t, level);
+  b.Line(right - inset * t, level);
+  b.Line(right - inset, bottom - 3);
+  b.Line(left + inset, bottom - 3);
+  cairo_close_path(b.cr);
+  b.Paint(drink);
+  if (foam) {
+    b.Rect(left + inset * t, level - 8, (right - left) - 2 * inset * t, 8);
+    b.Paint(kWhite);
+  }
+  b.Move(left, top);
+  b.Line(right, top);
+  b.Line(right - inset, bottom);
+  b.Line(left + inset, bottom);
+  cairo_close_path(b.cr);
+  b.Stroke(kBlack, 3);
+}
+
+}  // namespace
+
+void DrawDrink(Canvas& c, Drink d, int x, int y, int w, int h) {
+  Box b = MakeBox(c, x, y, w, h);
+  switch (d) {
+    case Drink::kBeer:
+      Glass(b, 22, 78, 6, 96, 26, kYellow, true);
+      b.Rect(78, 30, 12, 6);
+      b.Rect(84, 30, 6, 40);
+      b.Rect(78, 64, 12, 6);
+      b.Paint(kBlack);
+      break;
+    case Drink::kCider:
+      Glass(b, 30, 70, 4, 96, 20, kLightGreen, false);
+      b.Rect(55, 0, 4, 40);
+      b.Paint(kLightRed);
+      break;
+    case Drink::kWine:
+      // Bowl, stem and foot.
+      b.Move(22, 6);
+      b.Line(78, 6);
+      b.Line(74, 40);
+      b.Line(50, 56);
+      b.Line(26, 40);
+      cairo_close_path(b.cr);
+      b.Paint(kWhite);
+      b.Move(24, 24);
+      b.Line(76, 24);
+      b.Line(74, 40);
+      b.Line(50, 54);
+      b.Line(26, 40);
+      cairo_close_path(b.cr);
+      b.Paint(kRed);
+      b.Move(22, 6);
+      b.Line(78, 6);
+      b.Line(74, 40);
+      b.Line(50, 56);
+      b.Line(26, 40);
+      cairo_close_path(b.cr);
+      b.Stroke(kBlack, 3);
+      b.Rect(46, 56, 8, 32);
+      b.Rect(26, 88, 48, 8);
+      b.Paint(kBlack);
+      break;
+    case Drink::kSpirits:
+      Glass(b, 26, 74, 30, 96, 50, kLightCyan, false);
+      break;
+    case Drink::kWineBottle:
+      b.Rect(36, 30, 28, 68);
+      b.Rect(44, 4, 12, 30);
+      b.Paint(kGreen);
+      b.Rect(38, 54, 24, 24);
+      b.Paint(kWhite);
+      b.Rect(42, 0, 16, 8);
+      b.Paint(kRed);
+      break;
+    case Drink::kSpiritsBottle:
+      b.Rect(34, 24, 32, 74);
+      b.Rect(44, 4, 12, 24);
+      b.Paint(kLightCyan);
+      b.Rect(38, 50, 24, 28);
+      b.Paint(kBlue);
+      b.Rect(42, 0, 16, 8);
+      b.Paint(kBlack);
+      break;
+    case Drink::kMeal:
+      // A plate between a fork and a knife.
+      b.Ellipse(50, 52, 30, 34);
+      b.Paint(kWhite);
+      b.Ellipse(50, 52, 18, 21);
+      b.Paint(kLightGrey);
+      b.Ellipse(50, 52, 30, 34);
+      b.Stroke(kBlack, 2);
+      b.Rect(6, 40, 6, 56);
+      b.Rect(2, 10, 3, 34);
+      b.Rect(8, 10, 3, 34);
+      b.Rect(14, 10, 3, 34);
+      b.Rect(2, 40, 15, 5);
+      b.Paint(kBlack);
+      b.Rect(88, 44, 6, 52);
+      b.Move(88, 10);
+      b.Line(97, 10);
+      b.Line(97, 48);
+      b.Line(88, 48);
+      cairo_close_path(b.cr);
+      b.Paint(kBlack);
+      break;
+  }
+}
+
+void DrawPerson(Canvas& c, int x, int y, int w, int h) {
+  Box b = MakeBox(c, x, y, w, h);
+  // Man on the left, woman (with a skirt) on the right.
+  b.Ellipse(27, 16, 10, 11);
+  b.Rect(16, 30, 22, 38);
+  b.Rect(17, 66, 8, 32);
+  b.Rect(29, 66, 8, 32);
+  b.Paint(kBlue);
+  b.Ellipse(73, 16, 10, 11);
+  b.Move(66, 30);
+  b.Line(80, 30);
+  b.Line(92, 72);
+  b.Line(54, 72);
+  cairo_close_path(b.cr);
+  b.Rect(64, 70, 6, 28);
+  b.Rect(76, 70, 6, 28);
+  b.Paint(kRed);
+}
+
+void DrawRuler(Canvas& c, int x, int y, int w, int h) {
+  Box b = MakeBox(c, x, y, w, h);
+  b.Rect(36, 2, 28, 96);
+  b.Paint(kYellow);
+  b.Rect(36, 2, 28, 96);
+  b.Stroke(kBlack, 2);
+  for (int i = 1; i < 10; ++i) {
+    b.Rect(36, 2 + i * 9.6, i % 5 == 0 ? 20 : 11, 2);
+  }
+  b.Paint(kBlack);
+}
+
+void DrawScales(Canvas& c, int x, int y, int w, int h) {
+  Box b = MakeBox(c, x, y, w, h);
+  b.Rect(8, 40, 84, 56);
+  b.Paint(kWhite);
+  b.Rect(8, 40, 84, 56);
+  b.Stroke(kBlack, 3);
+  b.Ellipse(50, 66, 22, 20);
+  b.Paint(kLightCyan);
+  b.Ellipse(50, 66, 22, 20);
+  b.Stroke(kBlack, 2);
+  b.Move(50, 66);
+  b.Line(62, 52);
+  b.Stroke(kRed, 4);
+  b.Rect(20, 30, 60, 10);
+  b.Paint(kDarkGrey);
+}
+
+void DrawCalendar(Canvas& c, int x, int y, int w, int h) {
+  Box b = MakeBox(c, x, y, w, h);
+  b.Rect(6, 12, 88, 84);
+  b.Paint(kWhite);
+  b.Rect(6, 12, 88, 20);
+  b.Paint(kRed);
+  b.Rect(6, 12, 88, 84);
+  b.Stroke(kBlack, 3);
+  for (int r = 0; r < 4; ++r) {
+    for (int col = 0; col < 7; ++col) {
+      b.Rect(12 + col * 11.6, 38 + r * 14, 8, 9);
+    }
+  }
+  b.Paint(kDarkGrey);
+  b.Rect(22, 4, 6, 16);
+  b.Rect(72, 4, 6, 16);
+  b.Paint(kBlack);
+}
+
+void DrawCurve(Canvas& c, int x, int y, int w, int h) {
+  Box b = MakeBox(c, x, y, w, h);
+  b.Rect(0, 0, 100, 100);
+  b.Paint(kBlack);
+  b.Move(4, 92);
+  b.Line(16, 30);
+  b.Line(28, 24);
+  b.Line(60, 60);
+  b.Line(90, 92);
+  cairo_close_path(b.cr);
+  b.Paint(kBlue);
+  b.Move(2, 94);
+  b.Line(98, 94);
+  b.Move(4, 4);
+  b.Line(4, 94);
+  b.Stroke(kLightGrey, 2);
+}
+
+void DrawSkull(Canvas& c, int x, int y, int w, int h) {
+  Box b = MakeBox(c, x, y, w, h);
+  b.Ellipse(50, 40, 38, 36);
+  b.Rect(28, 60, 44, 30);
+  b.Paint(kWhite);
+  b.Ellipse(34, 42, 11, 12);
+  b.Ellipse(66, 42, 11, 12);
+  b.Paint(kBlack);
+  b.Move(50, 56);
+  b.Line(44, 68);
+  b.Line(56, 68);
+  cairo_close_path(b.cr);
+  b.Paint(kBlack);
+  for (int i = 0; i < 4; ++i) b.Rect(33 + i * 9.5, 78, 3, 12);
+  b.Paint(kBlack);
+}
+
+}  // namespace bacsim::pictures

@@ -1,0 +1,67 @@
+// The one palette every picture of the library carries. Each index keeps the hue of the
+// standard 16-colour palette the program names its colours by; the shades are tuned so
+// that every colour pair the program draws stays legible (the contrast test checks them).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace bacsim::pictures {
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+enum Colour : uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+};
+
+// Blue is lighter than the classic 0,0,170 so that the curve stands out on the graph's
+// black background; light blue is held dark enough for light cyan text on it, and light
+// grey light enough to differ from the blue selection frame it alternates with.
+inline constexpr std::array<Rgb, 16> kPalette = {{
+    {0, 0, 0},        // 0 black
+    {40, 80, 220},    // 1 blue
+    {0, 140, 0},      // 2 green
+    {0, 152, 152},    // 3 cyan
+    {168, 0, 0},      // 4 red
+    {152, 0, 152},    // 5 magenta
+    {160, 96, 0},     // 6 brown
+    {184, 184, 184},  // 7 light grey
+    {84, 84, 84},     // 8 dark grey
+    {72, 80, 252},    // 9 light blue
+    {84, 255, 84},    // 10 light green
+    {140, 255, 255},  // 11 light cyan
+    {255, 100, 100},  // 12 light red
+    {255, 84, 255},   // 13 light magenta
+    {255, 255, 84},   // 14 yellow
+    {255, 255, 255},  // 15 white
+}};
+
+// The palette as the PCX header holds it: 16 × red, green, blue in 8-bit values.
+inline std::array<uint8_t, 48> PcxPalette() {
+  std::array<uint8_t, 48> out{};
+  for (int i = 0; i < 16; ++i) {
+    out[3 * i] = kPalette[i].r;
+    out[3 * i + 1] = kPalette[i].g;
+    out[3 * i + 2] = kPalette[i].b;
+  }
+  return out;
+}
+
+}  // namespace bacsim::pictures

@@ -1,0 +1,16 @@
+// Every picture of the image library, drawn from the program's button tables.
+#pragma once
+
+#include <vector>
+
+#include "canvas.h"
+
+namespace bacsim::pictures {
+
+// All 46 members, in the order they are stored in the library.
+std::vector<Picture> MakePictures();
+
+// The program's icon, size × size, in the same palette.
+Picture MakeIcon(int size);
+
+}  // namespace bacsim::pictures
