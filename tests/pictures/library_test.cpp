@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "imaging/kit.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
@@ -289,6 +290,74 @@ TEST_F(LibraryTest, DiaryCellsAndCountPicturesShareTheirEdge) {
     EXPECT_FALSE(InsideIs(ann, whole, kLightRed)) << "count " << k << " looks empty";
   }
   EXPECT_EQ(fault, "");
+}
+
+// The selection frame is one pixel on a cell's edge, between the pixels just inside this
+// cell and just inside its neighbour; those are what it must stand out against, for
+// every look a cell can take. The program frames schedule cells in blue and diary cells
+// in light cyan.
+constexpr int kScheduleMark = kBlue, kDiaryMark = kLightCyan;
+
+void ExpectFrameShowsOn(const Image& im, int x0, int y0, int size, int mark,
+                        const std::string& what) {
+  double worst = 100.0;
+  for (int i = 1; i < size; ++i) {
+    for (auto [x, y] : {std::pair{x0 + i, y0 + 1},
+                        {x0 + i, y0 + size - 1},
+                        {x0 + 1, y0 + i},
+                        {x0 + size - 1, y0 + i}}) {
+      worst = std::min(worst, Contrast(mark, im.At(x, y)));
+    }
+  }
+  EXPECT_GE(worst, 3.0) << what << ": the selection frame is hard to see beside it";
+}
+
+TEST_F(LibraryTest, SelectionFramesStandOutOnEveryCellLook) {
+  const ButtonTable& sim2 = TableOf("Sim21s.pcx");
+  const Image& schedule = Get("Sim21s.pcx");
+  if (schedule.width == 640) {
+    for (int n : {4, 43}) {
+      ExpectFrameShowsOn(schedule, sim2[n].x, sim2[n].y, 48, kScheduleMark,
+                         "empty schedule cell " + std::to_string(n));
+    }
+    for (int n = 52; n <= 57; ++n) {
+      ExpectFrameShowsOn(schedule, sim2[n].x, sim2[n].y, 48, kScheduleMark,
+                         "face of count " + std::to_string(n - 52));
+    }
+  }
+  const ButtonTable& aik2 = TableOf("aik21s.pcx");
+  const Image& diary = Get("aik21s.pcx");
+  if (diary.width == 640) {
+    for (int n : {34, 89}) {
+      ExpectFrameShowsOn(diary, aik2[n].x, aik2[n].y, 48, kDiaryMark,
+                         "empty diary cell " + std::to_string(n));
+    }
+  }
+  for (int k = 1; k <= 15; ++k) {
+    const Image& ann = Get((k < 10 ? "ANN0" : "ANN") + std::to_string(k) + ".PCX");
+    if (ann.width != 49) continue;
+    ExpectFrameShowsOn(ann, 0, 0, 48, kDiaryMark, "diary face of count " + std::to_string(k));
+  }
+}
+
+// Above the graph the program writes the peak's value 16 pixels over the peak and, for a
+// peak at the top, places the warning 35 pixels over it: PeakX is at least 32 and at most
+// 370, the warning's x goes down to a multiple of 8. No word of the picture may lie there.
+TEST_F(LibraryTest, NothingToReadWhereThePeakLabelAndWarningGo) {
+  const Image& kallo = Get("Kallo.pcx");
+  const int left = 32 - 10, right = (370 + 32) / 8 * 8 + kallo.width - 1;
+  const int top = 82 - 35;
+  for (const char* name : {"Sim31s.pcx", "Sim32s.pcx"}) {
+    const Image& im = Get(name);
+    if (im.width != 640) continue;
+    int covered = 0;
+    for (int y = top; y < 84; ++y) {
+      for (int x = left; x <= right; ++x) {
+        if (im.At(x, y) != kBlue) ++covered;
+      }
+    }
+    EXPECT_EQ(covered, 0) << name << ": pixels that a peak label or the warning would hide";
+  }
 }
 
 // The graph's area is left plain for the curve, and the dialogs' value fields lie where

@@ -3,28 +3,11 @@
 // the 6-bit display shows them.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "contrast.h"
 #include "palette.h"
 
 namespace bacsim::pictures {
 namespace {
-
-double Linear(uint8_t v) {
-  double c = double(v / 4) / 63.0;  // what the display's 6-bit DAC keeps
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(int i) {
-  const Rgb& c = kPalette[i];
-  return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
-}
-
-double Contrast(int a, int b) {
-  double la = Luminance(a), lb = Luminance(b);
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
-}
 
 struct Pair {
   int fg, bg;
@@ -42,7 +25,13 @@ TEST(PaletteTest, EveryPairTheProgramDrawsIsLegible) {
       {1, 0, 3.0, "blue curve on the graph background"},
       {7, 0, 3.0, "light grey frame and grid lines on the graph background"},
       {1, 7, 3.0, "blue selection frame where light grey cell edges were"},
+      {1, 4, 3.0, "blue selection frame between empty schedule cells"},
+      {1, 14, 3.0, "blue selection frame beside a count's yellow face"},
       {11, 8, 3.0, "light cyan selection frame where dark grey cell edges were"},
+      {11, 12, 3.0, "light cyan selection frame between empty diary cells"},
+      {0, 14, 4.5, "black counts on yellow faces"},
+      {0, 10, 4.5, "black label on the low-risk band"},
+      {0, 6, 4.5, "black label on the high-risk band"},
       {0, 7, 4.5, "black button labels on light grey faces"},
       {15, 1, 4.5, "white prose on the blue screens"},
       {14, 1, 4.5, "yellow titles on the blue screens"},

@@ -31,23 +31,28 @@ enum Colour : uint8_t {
   kWhite = 15,
 };
 
-// Blue is lighter than the classic 0,0,170 so that the curve stands out on the graph's
-// black background; light blue is held dark enough for light cyan text on it, and light
-// grey light enough to differ from the blue selection frame it alternates with.
+// The program's fixed colour pairs leave little room, and the shades below are where the
+// limits meet. White and yellow text on blue cap blue's luminance, the blue curve on the
+// black graph sets its floor, and the blue selection frame must stand out on an empty
+// schedule cell's red: together they force a deep red, which still carries white values
+// best of all. Light blue sits just above blue and below what light cyan text needs;
+// light cyan is nearly white, so that its selection frame shows on the diary's light red.
+// Light grey is light enough to differ from the blue frame that replaces it on a cell's
+// edge; brown is held light enough for black band labels on it.
 inline constexpr std::array<Rgb, 16> kPalette = {{
     {0, 0, 0},        // 0 black
-    {40, 80, 220},    // 1 blue
+    {32, 92, 252},    // 1 blue
     {0, 140, 0},      // 2 green
     {0, 152, 152},    // 3 cyan
-    {168, 0, 0},      // 4 red
+    {76, 0, 0},       // 4 red
     {152, 0, 152},    // 5 magenta
-    {160, 96, 0},     // 6 brown
-    {184, 184, 184},  // 7 light grey
+    {176, 104, 0},    // 6 brown
+    {200, 200, 200},  // 7 light grey
     {84, 84, 84},     // 8 dark grey
-    {72, 80, 252},    // 9 light blue
+    {72, 88, 255},    // 9 light blue
     {84, 255, 84},    // 10 light green
-    {140, 255, 255},  // 11 light cyan
-    {255, 100, 100},  // 12 light red
+    {212, 255, 255},  // 11 light cyan
+    {232, 64, 64},    // 12 light red
     {255, 84, 255},   // 13 light magenta
     {255, 255, 84},   // 14 yellow
     {255, 255, 255},  // 15 white

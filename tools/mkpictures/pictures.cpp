@@ -3,10 +3,13 @@
 // button face, field and cell is drawn on the rectangle of the program's own table.
 #include "pictures.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "icons.h"
+#include "sim/person.h"
 #include "tables.h"
 
 namespace bacsim::pictures {
@@ -170,7 +173,7 @@ Picture Ohjes() {
   section(lx, lw, y, 428, "Illan simulointi",
           "Anna sukupuoli, pituus ja paino. Valitse juomataulukosta ruutu ja sitten "
           "annosmäärä. Rivi Ateria merkitsee ruokailun, joka hidastaa imeytymistä: "
-          "1 = tasatunnilta, 2 = puolelta tunnilta.");
+          "1 = tasatunnilla, 2 = puolen tunnin kohdalla.");
   section(lx, lw, y, 428, "Viikon kulutus",
           "Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Tulos vertaa "
           "viikon annoksia henkilökohtaisiin rajoihisi.");
@@ -267,8 +270,8 @@ Picture Sim11s(const std::string& name = "Sim11s.pcx") {
               {&t[4], &t[8], "Pituus", "cm"},
               {&t[5], &t[9], "Paino", "kg"},
               {&t[6], nullptr, "Illan juomat", ""}});
-  TextIn(c, 24, 368, 600, 50, "Kun tiedot ovat kohdallaan, merkitse illan juomat lasin kuvasta.",
-         Wrapped(kProse, 600));
+  TextIn(c, 24, 364, 376, 50, "Kun tiedot ovat kohdallaan, merkitse illan juomat lasin kuvasta.",
+         Wrapped(kProse, 376));
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
   return c.Finish(name);
@@ -298,9 +301,13 @@ Picture Aik11s(const std::string& name = "aik11s.pcx") {
   return c.Finish(name);
 }
 
+// The keypad panel covers the hub from below its title to above its help button, so
+// every hub text but the title lies wholly under it or wholly outside it.
+constexpr int kPanelLeft = 16, kPanelTop = 44, kPanelRight = 404, kPanelBottom = 428;
+
 // A hub with the keypad panel of its height or weight dialog over its left part.
 Picture Dialog(Picture hub, const std::string& table_picture, const std::string& title,
-               const std::string& range) {
+               const std::string& range, const std::vector<const ButtonEntry*>& idle_fields) {
   const ButtonTable& t = TableOf(table_picture);
   Canvas c(kW, kH, kScreen);
   c.Place(hub, 0, 0);
@@ -311,29 +318,36 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
     top = std::min<int>(top, t[n].y);
     bottom = std::max<int>(bottom, t[n].y + t[n].cy);
   }
-  // The panel covers the hub's left part, labels included, up to its buttons; the keys
-  // lie where the dialog's table has them.
-  (void)right;
-  int px = 16, py = std::min(44, top - 46), px2 = 404, py2 = 420;
-  if (py < 0 || bottom + 40 > py2) throw std::runtime_error("keypad outside its panel");
-  Fill(c, px, py, px2 - px + 1, py2 - py + 1, kDarkGrey);
-  Outline(c, px, py, px2, py2, kBlack);
-  Outline(c, px + 1, py + 1, px2 - 1, py2 - 1, kWhite);
-  TextIn(c, left, top - 36, 200, 28, title, TextStyle{22, kYellow, true});
+  if (top - kPanelTop < 8 || bottom + 30 > kPanelBottom || right + 8 > kPanelRight) {
+    throw std::runtime_error("keypad outside its panel");
+  }
+  Fill(c, kPanelLeft, kPanelTop, kPanelRight - kPanelLeft + 1, kPanelBottom - kPanelTop + 1,
+       kDarkGrey);
+  Outline(c, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kBlack);
+  Outline(c, kPanelLeft + 1, kPanelTop + 1, kPanelRight - 1, kPanelBottom - 1, kWhite);
   for (int n = 1; n <= 10; ++n) BevelButton(c, t[n], std::to_string(n - 1), 22);
   BevelButton(c, t[11], "←", 22);
   BevelButton(c, t[12], "OK", 18);
-  const int tx = px + 12, tw = left - 12 - tx;
-  TextIn(c, tx, top, tw, bottom - top + 1,
+  // The heading and the hints in a column left of the keys, level with their top row.
+  const int tx = kPanelLeft + 12, tw = left - 12 - tx;
+  TextSize head = TextIn(c, tx, top, tw, 30, title, TextStyle{20, kYellow, true});
+  TextIn(c, tx, top + head.height + 12, tw, bottom - top - head.height - 12,
          "Näppäile luku.\n\n← pyyhkii viimeisen numeron.\n\nOK hyväksyy luvun.",
          Wrapped(TextStyle{15, kWhite}, tw, 1));
-  TextIn(c, left, bottom + 8, px2 - left - 8, 40, range, TextStyle{15, kWhite});
-  // The value being typed appears in the hub's own field; a yellow frame marks it.
+  TextIn(c, left, bottom + 8, kPanelRight - 8 - left, 22, range, TextStyle{15, kWhite});
+  // The hub's other values are not shown while a number is typed: their fields are
+  // greyed, and the value being typed appears in the hub's own field in a yellow frame.
+  for (const ButtonEntry* e : idle_fields) Field(c, *e, kLightGrey, kDarkGrey);
   const ButtonEntry& f = t[13];
   Field(c, f, kWhite);
   Outline(c, f.x - 2, f.y - 2, f.x + f.cx + 2, f.y + f.cy + 2, kYellow);
   Outline(c, f.x - 3, f.y - 3, f.x + f.cx + 3, f.y + f.cy + 3, kYellow);
   return c.Finish(hub.name);
+}
+
+std::string Range(const char* what, double low, double high, const char* unit) {
+  return std::string(what) + " " + std::to_string(int(low)) + "–" + std::to_string(int(high)) +
+         " " + unit;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -356,12 +370,15 @@ void ScheduleCell(Canvas& c, const ButtonEntry& e, int count) {
 // JUOMA1..4: the selected row's drink, 96 × 49, left of the count buttons.
 Picture Juoma(int kind) {
   Canvas c(96, 49, kScreen);
-  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, 24, 38);
+  // The plate is narrower than a glass, which leaves the meal's longer words their room.
+  const bool meal = kind == 4;
+  const int tx = meal ? 22 : 28, tw = 96 - tx;
+  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 20 : 24, 38);
   const char* line2[4] = {"1 annos =", "1 annos =", "1 annos =", "hidastaa"};
-  const char* line3[4] = {"0,33 l", "12 cl", "4 cl", "imeytystä"};
-  TextIn(c, 28, 1, 68, 17, kEveningRows[kind - 1], TextStyle{14, kYellow, true});
-  TextIn(c, 28, 18, 68, 15, line2[kind - 1], TextStyle{12, kWhite});
-  TextIn(c, 28, 33, 68, 15, line3[kind - 1], TextStyle{12, kWhite});
+  const char* line3[4] = {"0,33 l", "12 cl", "4 cl", "imeytymistä"};
+  TextIn(c, tx, 1, tw, 17, kEveningRows[kind - 1], TextStyle{14, kYellow, true});
+  TextIn(c, tx, 18, tw, 15, line2[kind - 1], TextStyle{12, kWhite});
+  TextIn(c, tx, 33, tw, 15, line3[kind - 1], TextStyle{12, kWhite});
   return c.Finish("JUOMA" + std::to_string(kind) + ".PCX");
 }
 
@@ -370,14 +387,15 @@ Picture Teksti(int n) {
   Canvas c(kTekstiW, kTekstiH, kScreen);
   TextIn(c, 0, 0, kTekstiW, kTekstiH,
          n == 1 ? "Annosta tunnissa (1 annos = 12 g alkoholia):"
-                : "Ateria: 1 = tasatunnilta, 2 = puolelta tunnilta",
+                : "Ateria: 1 = tasatunnilla, 2 = puolen tunnin kohdalla",
          TextStyle{14, kYellow, true});
   return c.Finish(n == 1 ? "Teksti1.pcx" : "Teksti2.pcx");
 }
 
 std::string HourText(int hour) {
-  hour %= 24;
-  return (hour < 10 ? "0" : "") + std::to_string(hour);
+  char text[4];
+  std::snprintf(text, sizeof text, "%02d", hour % 24);
+  return text;
 }
 
 Picture Sim21s() {
@@ -439,10 +457,16 @@ Picture Sim3(bool magnified) {
   const std::string name = magnified ? "Sim31s.pcx" : "Sim32s.pcx";
   const ButtonTable& t = TableOf(name);
   Canvas c(kW, kH, kScreen);
-  Title(c, "Veren alkoholipitoisuus", 6);
+  // Above the graph the program writes the peak's value and, from 4.0 per mille on,
+  // places the warning picture up to 35 pixels over the peak: everything between the
+  // title row and the graph stays empty, so the legends share the title's row.
+  TextSize title = TextIn(c, 24, 6, 592, 40, "Veren alkoholipitoisuus", kTitle);
   // The graph area stays plain: the program draws the frame, the lines and the curve.
   Fill(c, kGraphLeft, kGraphTop, kGraphRight - kGraphLeft + 1, kGraphBottom - kGraphTop + 1,
        kBlack);
+  // The level labels end left of x 22, where the peak's label begins for the earliest
+  // peak the curve can have.
+  constexpr int kLevelRight = 21;
   struct Level {
     int y;
     const char* text;
@@ -452,23 +476,32 @@ Picture Sim3(bool magnified) {
   const Level* levels = magnified ? two : four;
   int limit_y = 0;
   for (int i = 0; i < 5; ++i) {
-    TextSize s = MeasureText(levels[i].text, TextStyle{13, kWhite, true});
-    Text(c, kGraphLeft - 3 - s.width, levels[i].y - s.height / 2, levels[i].text,
-         TextStyle{13, kWhite, true});
+    const TextStyle style{12, kWhite, true};
+    TextSize s = MeasureText(levels[i].text, style);
+    if (s.width > kLevelRight) throw std::runtime_error("level labels run off the screen");
+    Text(c, kLevelRight - s.width, levels[i].y - s.height / 2, levels[i].text, style);
     if (std::string(levels[i].text) == "0,5") limit_y = levels[i].y;
   }
-  Text(c, 4, 56, "‰", TextStyle{16, kWhite, true});
-  // The drink-driving limit, pointed at from the right margin and named above.
+  TextSize permille = Text(c, 1, 60, "‰", TextStyle{14, kWhite, true});
+  if (1 + permille.width > kLevelRight) throw std::runtime_error("‰ runs into the peak's place");
+  // The drink-driving limit, pointed at from the right margin and named top right.
   Triangle(c, kGraphRight + 3, limit_y, kLightRed);
-  Triangle(c, 360, 66, kLightRed);
-  Text(c, 374, 57, "0,5 ‰ = rattijuopumuksen raja", TextStyle{14, kWhite});
-  TextIn(c, 40, 57, 300, 20, "Kello 16:sta seuraavaan päivään.", TextStyle{14, kWhite});
+  const TextStyle legend{14, kWhite, false, Align::kRight};
+  const std::string limit_text = "0,5 ‰ = rattijuopumuksen raja";
+  const std::string hours_text = "Kello 16:sta seuraavaan päivään";
+  TextSize limit = Text(c, 624, 8, limit_text, legend);
+  TextSize hours = Text(c, 624, 26, hours_text, legend);
+  const int legend_left = 624 - std::max(limit.width + 14, hours.width);
+  if (24 + title.width + 12 > legend_left || 26 + hours.height > 48) {
+    throw std::runtime_error("the graph's legends run into the title or below its row: " +
+                             std::to_string(title.width) + " " + std::to_string(legend_left));
+  }
+  Triangle(c, 624 - limit.width - 13, 8 + limit.height / 2, kLightRed);
   // Clock times under the hour lines: hour h at x = 32 + 24 (h - 16).
   for (int h = 18; h <= 39; h += 3) {
     int x = kGraphLeft + 24 * (h - 16);
     Text(c, x + 1, 279, HourText(h), TextStyle{13, kWhite, true, Align::kCentre});
   }
-  Text(c, 2, 279, "klo", TextStyle{13, kWhite});
 
   // The schedule as entered: four rows of ten small fields, and the row totals.
   for (int n = 3; n <= 42; ++n) Field(c, t[n], kRed, kLightGrey);
@@ -534,9 +567,12 @@ void DiaryEmptyCell(Canvas& c, const ButtonEntry& e) {
   Fill(c, e.x + 1, e.y + 1, e.cx - 1, e.cy - 1, kLightRed);
 }
 
+// A count's face: yellow like the schedule's, inside a black ring, so that the light cyan
+// selection frame on its dark grey edge always borders black.
 Picture Ann(int count) {
   Canvas c(49, 49, kYellow);
   Outline(c, 0, 0, 48, 48, kDarkGrey);
+  Outline(c, 1, 1, 47, 47, kBlack);
   Text(c, 25, 7, std::to_string(count),
        TextStyle{count < 10 ? 28 : 24, kBlack, true, Align::kCentre});
   char name[16];
@@ -564,7 +600,7 @@ Picture Aik21s() {
   for (int n = 34; n <= 89; ++n) DiaryEmptyCell(c, t[n]);
   // The count keys: 1..15 and 0.
   for (int n = 1; n <= 16; ++n) BevelButton(c, t[n], std::to_string(n - 1), 20);
-  BevelButton(c, t[17], "Tyhjennä", 15);
+  BevelButton(c, t[17], "Tyhjennä", 14);
   BevelButton(c, t[18], "Valmis", 16);
   const int kx = t[2].x;
   TextIn(c, kx, 28, kW - kx - 6, 160,
@@ -703,12 +739,20 @@ std::vector<Picture> MakePictures() {
   all.push_back(Sim3(true));
   all.push_back(Sim3(false));
   all.push_back(Kallo());
-  all.push_back(
-      Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
-  all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino (kg)", "Sallittu paino 20–200 kg"));
-  all.push_back(
-      Dialog(Sim11s("sim12.pcx"), "sim12.pcx", "Pituus (cm)", "Sallittu pituus 50–250 cm"));
-  all.push_back(Dialog(Sim11s("sim13.pcx"), "sim13.pcx", "Paino (kg)", "Sallittu paino 20–200 kg"));
+  {
+    const ButtonTable& hub = TableOf("aik11s.pcx");
+    const std::string height = Range("Pituus", kHeightMin, kHeightMax, "cm");
+    const std::string weight = Range("Paino", kWeightMin, kWeightMax, "kg");
+    all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", height,
+                         {&hub[8], &hub[10], &hub[11]}));
+    all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino (kg)", weight,
+                         {&hub[8], &hub[9], &hub[11]}));
+    const ButtonTable& sim = TableOf("Sim11s.pcx");
+    all.push_back(
+        Dialog(Sim11s("sim12.pcx"), "sim12.pcx", "Pituus (cm)", height, {&sim[7], &sim[9]}));
+    all.push_back(
+        Dialog(Sim11s("sim13.pcx"), "sim13.pcx", "Paino (kg)", weight, {&sim[7], &sim[8]}));
+  }
   all.push_back(Aik11s());
   all.push_back(Aik21s());
   for (int n = 1; n <= 15; ++n) all.push_back(Ann(n));
