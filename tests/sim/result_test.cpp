@@ -43,7 +43,9 @@ struct ResultCase {
   std::optional<Worked> worked;
 };
 
-void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ResultTest : public SimWalk, public ::testing::WithParamInterface<ResultCase> {
  protected:
@@ -190,7 +192,11 @@ std::vector<Count> FiveInEveryColumn() {
 
 const ResultCase kCases[] = {
     {"empty schedule", {}, {}, "Sim31s.pcx", false, Worked{"0.0", 360, 260, 478, 1}},
-    {"four portions in column 1", {}, {{1, 1, 4}}, "Sim31s.pcx", false,
+    {"four portions in column 1",
+     {},
+     {{1, 1, 4}},
+     "Sim31s.pcx",
+     false,
      Worked{"0.6", 64, 206, 0, 128}},
     {"four portions, mark at the half hour by count 2",
      {},
@@ -204,9 +210,17 @@ const ResultCase kCases[] = {
      "Sim31s.pcx",
      false,
      Worked{"0.6", 64, 206, 0, 128}},
-    {"five portions of each kind over three columns", {},
-     {{1, 1, 5}, {2, 2, 5}, {3, 3, 5}}, "Sim32s.pcx", false, std::nullopt},
-    {"five portions in every column", {}, FiveInEveryColumn(), "Sim32s.pcx", true,
+    {"five portions of each kind over three columns",
+     {},
+     {{1, 1, 5}, {2, 2, 5}, {3, 3, 5}},
+     "Sim32s.pcx",
+     false,
+     std::nullopt},
+    {"five portions in every column",
+     {},
+     FiveInEveryColumn(),
+     "Sim32s.pcx",
+     true,
      Worked{"4.0", 136, 66, 0, 95}},
     {"woman 165/60, two portions in columns 1 to 3",
      {true, 165, 60},
@@ -214,7 +228,17 @@ const ResultCase kCases[] = {
      "Sim31s.pcx",
      false,
      Worked{"1.2", 108, 148, 2, 240}},
-    {"one portion for 100 kg never rises", {false, 0, 100}, {{1, 1, 1}}, "Sim31s.pcx", false,
+    {"a peak of 0.01 or less draws no curve",
+     {false, 0, 80},
+     {{1, 1, 1}},
+     "Sim31s.pcx",
+     false,
+     Worked{"0.0", 47, 259, 15, 27}},
+    {"one portion for 100 kg never rises",
+     {false, 0, 100},
+     {{1, 1, 1}},
+     "Sim31s.pcx",
+     false,
      Worked{"0.0", 360, 260, 478, 1}},
 };
 

@@ -21,8 +21,8 @@ std::vector<Rect> TotalsFields() {
 
 // Pixels inside the cell that differ from the face of count n as the picture shows it
 // (the count button copied over), or from colour 4 for 0.
-int CountFaceDiffers(const std::vector<uint8_t>& schedulePicture, const std::vector<uint8_t>& screen,
-                     const ButtonEntry& cell, int n) {
+int CountFaceDiffers(const std::vector<uint8_t>& schedulePicture,
+                     const std::vector<uint8_t>& screen, const ButtonEntry& cell, int n) {
   const ButtonEntry count = Sim2Napit[52 + n];
   int diffs = 0;
   for (int dy = 1; dy < cell.cy; ++dy)
@@ -205,7 +205,7 @@ TEST_F(ScheduleTest, RowChangesShowTheRowsPicturePair) {
     const char* text;
   };
   const Change changes[] = {
-      {Cell(2, 5), "JUOMA2.PCX", "Teksti1.pcx"}, {Cell(3, 1), "JUOMA3.PCX", "Teksti1.pcx"},
+      {Cell(2, 5), "JUOMA2.PCX", "Teksti1.pcx"},    {Cell(3, 1), "JUOMA3.PCX", "Teksti1.pcx"},
       {Sim2Napit[47], "JUOMA4.PCX", "Teksti2.pcx"}, {Sim2Napit[44], "JUOMA1.PCX", "Teksti1.pcx"},
       {Cell(4, 10), "JUOMA4.PCX", "Teksti2.pcx"},
   };
@@ -217,6 +217,19 @@ TEST_F(ScheduleTest, RowChangesShowTheRowsPicturePair) {
       EXPECT_EQ(DiffersFromMember(Member(c.text), text.x1, text.y1), 0);
     });
   }
+  // Left with row 4's pair shown: the next entry shows the bare picture and takes row 1
+  // as shown, so row 4 draws its pair again.
+  ClickButton(Sim2Napit[2]);
+  ClickButton(Sim1Napit[6]);
+  user.Then([&] {
+    EXPECT_EQ(DifferingPixels("Sim21s.pcx", drink.x1, drink.y1, drink.x2, drink.y2), 0);
+    EXPECT_EQ(DifferingPixels("Sim21s.pcx", text.x1, text.y1, text.x2, text.y2), 0);
+  });
+  ClickButton(Cell(4, 4));
+  user.Then([&] {
+    EXPECT_EQ(DiffersFromMember(Member("JUOMA4.PCX"), drink.x1, drink.y1), 0);
+    EXPECT_EQ(DiffersFromMember(Member("Teksti2.pcx"), text.x1, text.y1), 0);
+  });
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(user.ScriptDone());
 }

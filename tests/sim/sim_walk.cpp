@@ -45,8 +45,7 @@ MemberPicture SimWalk::Member(const std::string& name) const {
   kit::ImageLibrary lib;
   std::vector<uint8_t> data;
   MemberPicture m;
-  EXPECT_EQ(kit::OpenLibrary(1, std::string(BACSIM_BUILD_DIR) + "/S0001.LIB", &lib, nullptr, 0),
-            0);
+  EXPECT_EQ(kit::OpenLibrary(1, std::string(BACSIM_BUILD_DIR) + "/S0001.LIB", &lib, nullptr, 0), 0);
   EXPECT_EQ(kit::ReadMember(&lib, name, &data), 0) << name;
   kit::CloseLibrary(&lib);
   EXPECT_EQ(pcx::Decode(data.data(), data.size(), &m.pixels, &m.width, &m.height),

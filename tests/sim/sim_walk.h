@@ -54,8 +54,8 @@ class SimWalk : public AppRun {
 
   // Pixels inside the field (its one-pixel edge excluded) that differ from the text in
   // textColour on fieldColour, placed as DrawFieldText places it.
-  int FieldDiffers(const ButtonEntry& e, const std::string& text, int textColour,
-                   int fieldColour, int alignment) const;
+  int FieldDiffers(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,
+                   int alignment) const;
   // Pixels of the screen that differ from the full-screen picture outside the rectangles.
   int DiffersOutside(const std::string& picture, const std::vector<Rect>& allowed) const;
   // Pixels on the edges of the entry's rectangle not in the colour; the right edge
@@ -68,6 +68,8 @@ class SimWalk : public AppRun {
 inline Rect Inside(const ButtonEntry& e) {
   return {e.x + 1, e.y + 1, e.x + e.cx - 1, e.y + e.cy - 1};
 }
-inline Rect Whole(const ButtonEntry& e) { return {e.x, e.y, e.x + e.cx, e.y + e.cy}; }
+inline Rect Whole(const ButtonEntry& e) {
+  return {e.x, e.y, e.x + e.cx, e.y + e.cy};
+}
 
 }  // namespace bacsim::testing
