@@ -276,10 +276,13 @@ TEST_F(ScheduleTest, EachEntryStartsEmptyAndTheModelRunsOnlyAfterAChange) {
   EXPECT_TRUE(user.ScriptDone());
 }
 
-TEST_F(ScheduleTest, ScheduleComesBackIntactAfterTheResultAndAfterHelp) {
-  std::vector<uint8_t> schedule, hub;
+TEST_F(ScheduleTest, ScreensComeBackIntactAfterTheScreensOverThem) {
+  std::vector<uint8_t> schedule, hub, result;
   WalkToHub();
   user.Then([&] { hub = Screen(); });
+  ClickButton(Sim1Napit[1]);
+  ClickButton(OhjeNapit[2]);
+  user.Then([&] { EXPECT_TRUE(Screen() == hub); });
   ClickButton(Sim1Napit[6]);
   Put(1, 2, 5);
   Put(2, 3, 1);
@@ -288,11 +291,18 @@ TEST_F(ScheduleTest, ScheduleComesBackIntactAfterTheResultAndAfterHelp) {
   ClickButton(Cell(2, 7));  // row 2's pictures, the frame away from the last count
   user.Then([&] { schedule = Screen(); });
   ClickButton(Sim2Napit[3]);
-  user.Then([&] { EXPECT_NE(Screen(), schedule); });
+  user.Then([&] {
+    result = Screen();
+    EXPECT_FALSE(result == schedule);
+  });
+  ClickButton(Sim3Napit[1]);
+  user.Then([&] { EXPECT_TRUE(ScreenShows("ohjes.pcx")); });
+  ClickButton(OhjeNapit[2]);
+  user.Then([&] { EXPECT_TRUE(Screen() == result); });
   ClickButton(Sim3Napit[2]);
   user.Then([&] {
     EXPECT_TRUE(Screen() == schedule);
-    EXPECT_TRUE(TemporaryFiles().size() == 1);  // the hub's, below the schedule
+    EXPECT_EQ(TemporaryFiles().size(), 1u);  // the hub's, below the schedule
   });
   ClickButton(Sim2Napit[1]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("ohjes.pcx")); });
