@@ -31,6 +31,7 @@ class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
   std::map<std::string, double> best_real_ns;  // by benchmark name, without "/repeats"
+  std::map<std::string, double> best_cpu_ns;
   std::map<std::string, std::map<std::string, double>> counters;
 };
 

@@ -1,6 +1,7 @@
 // Our decoder on every bench picture: from memory, as the peers are given the same
 // bytes, and from the library file through the kit's work buffer, as a screen change
 // does it. The memcpy of one frame is the floor that no decoder into memory can beat.
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -8,18 +9,25 @@
 #include "bench_pictures.h"
 #include "imaging/kit.h"
 #include "imaging/pcx.h"
+#include "platform/platform.h"
 
 namespace bacsim::bench {
 namespace {
 
 constexpr size_t kFrameBytes = 640 * 480;
 
+// Both frames lie in one block, page aligned and a whole number of pages apart. Where
+// two separate allocations put them matters: with the destination 16 bytes past a page
+// multiple from the source, this machine's memcpy of a frame took 14 times as long,
+// which would make every ratio to the floor look better than it is.
 void MemcpyFrame(benchmark::State& state) {
-  std::vector<uint8_t> from(kFrameBytes), to(kFrameBytes);
-  for (size_t i = 0; i < from.size(); ++i) from[i] = uint8_t(i * 7 % 16);
+  std::vector<uint8_t> block(2 * kFrameBytes + 8192);
+  uint8_t* from = block.data() + (4096 - reinterpret_cast<uintptr_t>(block.data()) % 4096);
+  uint8_t* to = from + (kFrameBytes + 4095) / 4096 * 4096;
+  for (size_t i = 0; i < kFrameBytes; ++i) from[i] = uint8_t(i * 7 % 16);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    Touch(to.data());
+    std::memcpy(to, from, kFrameBytes);
+    Touch(to);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
 }
@@ -78,11 +86,23 @@ void DecodeFromLibrary(benchmark::State& state, const BenchPicture* p) {
     state.SkipWithError("decoded pixels differ from the picture");
 }
 
+// The second half of every screen change: the off-screen buffer onto the screen.
+void CopyToScreen(benchmark::State& state) {
+  kit::VirtualBuffer& buffer = OffScreenBuffer();
+  int16_t status = kit::kOk;
+  for (auto _ : state) {
+    status = kit::CopyBufferToScreen(&buffer, 0, 0, 0, 0, 639, 479, 0);
+    Touch(platform::Frame());
+  }
+  if (status != kit::kOk) state.SkipWithError("CopyBufferToScreen failed");
+}
+
 }  // namespace
 
 void RegisterDecodeBenchmarks() {
   // Cold pages and a clock still ramping up would make the floor look low; warm it.
   benchmark::RegisterBenchmark(kFloorName, MemcpyFrame)->MinWarmUpTime(0.1);
+  benchmark::RegisterBenchmark("copy/buffer_to_screen", CopyToScreen);
   for (const BenchPicture& p : Pictures())
     benchmark::RegisterBenchmark(("decode/ours/" + p.name).c_str(), DecodeFromMemory, &p);
   for (const BenchPicture& p : Pictures())

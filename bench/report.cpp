@@ -12,7 +12,8 @@ namespace bacsim::bench {
 namespace {
 
 std::string BaseName(std::string name) {
-  static const std::regex suffix("/(repeats:[0-9]+|real_time|min_time:[0-9.]+)");
+  static const std::regex suffix(
+      "/(repeats:[0-9]+|real_time|min_time:[0-9.]+|min_warmup_time:[0-9.]+)");
   return std::regex_replace(name, suffix, "");
 }
 
@@ -75,6 +76,9 @@ void KeepingReporter::ReportRuns(const std::vector<Run>& runs) {
     double ns = r.real_accumulated_time / double(r.iterations) * 1e9;
     auto it = best_real_ns.find(name);
     if (it == best_real_ns.end() || ns < it->second) best_real_ns[name] = ns;
+    double cpu = r.cpu_accumulated_time / double(r.iterations) * 1e9;
+    auto c = best_cpu_ns.find(name);
+    if (c == best_cpu_ns.end() || cpu < c->second) best_cpu_ns[name] = cpu;
     for (const auto& [key, counter] : r.counters) counters[name][key] = counter.value;
   }
 }
@@ -130,7 +134,7 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
   }
 
   Goal stack("push+pop, redrawBelow false, without files < 1 ms", false, 1000);
-  std::printf("\n%-44s %10s %9s\n", "other", "us", "x floor");
+  std::printf("\n%-44s %10s %10s %9s\n", "other", "us", "cpu_us", "x floor");
   for (const auto& [name, ns] : t) {
     if (name.rfind("decode/", 0) == 0 || name.rfind("encode/", 0) == 0 || name == kFloorName)
       continue;
@@ -141,8 +145,8 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
         std::snprintf(b, sizeof b, "  %s=%g", k.c_str(), v);
         extra += b;
       }
-    std::printf("%-44s %10s %9s%s\n", name.c_str(), Us(&ns).c_str(), Ratio(&ns, floor).c_str(),
-                extra.c_str());
+    std::printf("%-44s %10s %10s %9s%s\n", name.c_str(), Us(&ns).c_str(),
+                Us(Find(rep.best_cpu_ns, name)).c_str(), Ratio(&ns, floor).c_str(), extra.c_str());
     if (name.find("push_pop/redraw_false/memory") != std::string::npos)
       stack.Add(ns / 1000.0, name);
   }
