@@ -157,14 +157,14 @@ constexpr const char* kArt[kGlyphCount * kGlyphHeight] = {
     ".XX.....",
     "XX......",
     "........",
-    // 48 0
-    "..XXX...",
-    ".XX.XX..",
-    "XX...XX.",
-    "XX...XX.",
-    "XX...XX.",
-    ".XX.XX..",
-    "..XXX...",
+    // 48 0 (narrower than the letter O)
+    "..XXXX..",
+    ".XX..XX.",
+    ".XX..XX.",
+    ".XX..XX.",
+    ".XX..XX.",
+    ".XX..XX.",
+    "..XXXX..",
     "........",
     // 49 1
     "...XX...",
@@ -890,7 +890,7 @@ constexpr std::array<uint8_t, kGlyphCount * kGlyphHeight> BuildBits() {
 
 constexpr auto kBits = BuildBits();
 
-static_assert(kBits[('0' - kFirstChar) * kGlyphHeight] == 0b00111000, "digit zero, top row");
+static_assert(kBits[('0' - kFirstChar) * kGlyphHeight] == 0b00111100, "digit zero, top row");
 static_assert(kBits[(' ' - kFirstChar) * kGlyphHeight + 3] == 0, "space is empty");
 
 // A hollow box for bytes outside the font.

@@ -123,6 +123,43 @@ TEST(KeyMap, TextInputGivesPrintableAsciiOnly) {
   for (const Case& c : cases) EXPECT_EQ(TranslateText(c.text), c.expected) << c.text;
 }
 
+TEST(KeyStream, AKeypadKeyIsDeliveredOnceWhateverNumLockClaims) {
+  using Codes = std::vector<KeyCode>;
+  KeyStream keys;
+  Codes out;
+  // The system sends the digit although Num Lock seemed off: only the digit.
+  keys.OnKey(Press(Key::kKeypadDigit, 2), &out);
+  EXPECT_TRUE(out.empty()) << "held until the next event tells";
+  keys.OnText("2", &out);
+  keys.Flush(&out);
+  EXPECT_EQ(out, (Codes{{'2', 0}}));
+
+  // No digit follows: the cursor key.
+  out.clear();
+  keys.OnKey(Press(Key::kKeypadDigit, 2), &out);
+  keys.Flush(&out);
+  EXPECT_EQ(out, (Codes{{0, 80}}));
+
+  // A held key goes out before the next key press, in order, and the text of that key
+  // does not cancel it.
+  out.clear();
+  keys.OnKey(Press(Key::kKeypadDigit, 8), &out);
+  keys.OnKey(Press(Key::kOther), &out);
+  keys.OnText("+", &out);
+  keys.OnKey(Press(Key::kEnter), &out);
+  keys.Flush(&out);
+  EXPECT_EQ(out, (Codes{{0, 72}, {'+', 0}, {13, 0}}));
+
+  // Other keys are never held; text never is.
+  out.clear();
+  keys.OnKey(Press(Key::kUp), &out);
+  EXPECT_EQ(out, (Codes{{0, 72}}));
+  keys.OnText("-", &out);
+  EXPECT_EQ(out, (Codes{{0, 72}, {'-', 0}}));
+  keys.Flush(&out);
+  EXPECT_EQ(out.size(), 2u);
+}
+
 // ---- Letterbox ----------------------------------------------------------------------
 
 TEST(Letterbox, ThePictureTakesTheLargestWholeMultipleCentred) {

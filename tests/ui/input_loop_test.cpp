@@ -36,6 +36,26 @@ ButtonTable TestTable() {
 }
 
 constexpr uint8_t kEsc = 27, kEnter = 13;
+
+platform::InputEvent MoveEvent(int x, int y) {
+  platform::InputEvent e;
+  e.kind = platform::InputEvent::Kind::kMouseMove;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+platform::InputEvent ButtonEvent(int x, int y, int buttons) {
+  platform::InputEvent e = MoveEvent(x, y);
+  e.kind = platform::InputEvent::Kind::kMouseButton;
+  e.buttons = buttons;
+  return e;
+}
+platform::InputEvent KeyEvent(uint8_t ch) {
+  platform::InputEvent e;
+  e.kind = platform::InputEvent::Kind::kKey;
+  e.ch = ch;
+  return e;
+}
 constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kF1 = 59;
 
 struct LoopCase {
@@ -80,8 +100,25 @@ const LoopCase kCases[] = {
        b.Key(kEsc);
      },
      0, 320, 110},
-    {"QuickClickBetweenTwoPasses", 0, 0, [](HeadlessBackend& b) { b.QuickClick(320, 110); }, 2, 320,
-     110},
+    {"ReleasedOffTheButtonWithinOnePass", 0, 0,
+     [](HeadlessBackend& b) {
+       b.MoveTo(110, 310);
+       b.Press(kLeftButton);
+       b.Push({{MoveEvent(250, 310), ButtonEvent(250, 310, 0)}, nullptr, 0});
+       b.Click(120, 120);  // the loop went on
+     },
+     1, 120, 120},
+    {"EnterTogetherWithAMoveChoosesWhereThePointerWas", 120, 120,
+     [](HeadlessBackend& b) {
+       b.Push({{KeyEvent(kEnter), MoveEvent(20, 20)}, nullptr, 0});
+     },
+     1, 120, 120},
+    {"QuickClickBetweenTwoPasses", 0, 0,
+     [](HeadlessBackend& b) {
+       b.QuickClick(320, 110);
+       b.Idle(50);  // the release is read on the next pass
+     },
+     2, 320, 110},
     {"EnterOverABevelButton", 120, 120, [](HeadlessBackend& b) { b.Key(kEnter); }, 1, 120, 120,
      200},
     {"EnterOverNothing", 20, 20, [](HeadlessBackend& b) { b.Key(kEnter); }, 0, 20, 20, 0},
@@ -160,6 +197,10 @@ const LoopCase kCases[] = {
      1, 190, 102},
 };
 
+void PrintTo(const LoopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class InputLoopCase : public UiTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(InputLoopCase, EndsWithItsResult) {
@@ -174,7 +215,9 @@ TEST_P(InputLoopCase, EndsWithItsResult) {
   EXPECT_EQ(PointerX, c.endX);
   EXPECT_EQ(PointerY, c.endY);
   // Passes are paced by the wait; only the press pauses take longer than a frame tick.
-  if (c.elapsed >= 0) EXPECT_LT(std::abs(int64_t(platform::NowMs() - start) - c.elapsed), 17);
+  if (c.elapsed >= 0) {
+    EXPECT_LT(std::abs(int64_t(platform::NowMs() - start) - c.elapsed), 17);
+  }
   EXPECT_FALSE(PointerVisible);
 }
 

@@ -104,6 +104,28 @@ std::vector<uint8_t> TranslateText(std::string_view utf8) {
   return out;
 }
 
+void KeyStream::OnKey(const KeyPress& press, std::vector<KeyCode>* out) {
+  Flush(out);
+  std::optional<KeyCode> code = TranslateKey(press);
+  if (!code) return;
+  if (press.key == Key::kKeypadDigit || press.key == Key::kKeypadPeriod)
+    held_ = code;
+  else
+    out->push_back(*code);
+}
+
+void KeyStream::OnText(std::string_view utf8, std::vector<KeyCode>* out) {
+  std::vector<uint8_t> chars = TranslateText(utf8);
+  if (!chars.empty()) held_.reset();
+  Flush(out);
+  for (uint8_t c : chars) out->push_back({c, 0});
+}
+
+void KeyStream::Flush(std::vector<KeyCode>* out) {
+  if (held_) out->push_back(*held_);
+  held_.reset();
+}
+
 View FitPicture(int output_w, int output_h) {
   output_w = std::max(output_w, 1);
   output_h = std::max(output_h, 1);

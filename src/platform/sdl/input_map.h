@@ -57,6 +57,21 @@ std::optional<KeyCode> TranslateKey(const KeyPress& press);
 // come from key presses, so they are never delivered twice.
 std::vector<uint8_t> TranslateText(std::string_view utf8);
 
+// Turns key presses and text input, in the order they arrive, into what the keyboard
+// buffer receives. A keypad key that Num Lock seems to leave a cursor key is held back
+// until the next event: when its digit follows as text after all, the digit wins, so
+// the key is never delivered twice.
+class KeyStream {
+ public:
+  void OnKey(const KeyPress& press, std::vector<KeyCode>* out);
+  void OnText(std::string_view utf8, std::vector<KeyCode>* out);
+  // Anything else arrived, or the events are drained: a held key goes out.
+  void Flush(std::vector<KeyCode>* out);
+
+ private:
+  std::optional<KeyCode> held_;
+};
+
 // Where the picture is drawn in the window's output, in output pixels.
 struct View {
   int x = 0, y = 0, w = 0, h = 0;

@@ -17,8 +17,9 @@ namespace {
 constexpr int kAudioRate = 44100;
 constexpr int16_t kToneAmplitude = 6000;  // loud enough to hear, short of harsh
 
-// Room the window manager takes around a window, so the doubled window still fits.
-constexpr int kFrameAllowanceW = 16;
+// Room for the title bar above the doubled window; the side borders are thin enough
+// that a desktop exactly twice as wide still takes it.
+constexpr int kFrameAllowanceW = 0;
 constexpr int kFrameAllowanceH = 48;
 
 void ToneCallback(void* user, Uint8* stream, int len) {
@@ -265,11 +266,23 @@ void SdlBackend::ShowSystemCursor(bool show) {
 void SdlBackend::ToggleFullScreen() {
   if (!window_) return;
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Not every window manager, and no X server without one, gives the old size back.
+  if (full && windowed_w_ > 0 && windowed_h_ > 0)
+    SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
   Render();
 }
 
+void SdlBackend::FlushKeys(std::vector<InputEvent>* events) {
+  std::vector<sdl::KeyCode> codes;
+  keys_.Flush(&codes);
+  for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events) {
+  // A held keypad key goes out before anything that is not its own text.
+  if (e.type != SDL_KEYDOWN && e.type != SDL_TEXTINPUT) FlushKeys(events);
   switch (e.type) {
     case SDL_QUIT: {
       InputEvent q;
@@ -347,17 +360,22 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
         if (!e.key.repeat) ToggleFullScreen();
         break;
       }
-      if (auto code = sdl::TranslateKey(press)) {
-        events->push_back(KeyEvent(code->ch, code->scan));
-      } else if (!SDL_IsTextInputActive() && e.key.keysym.sym >= 32 && e.key.keysym.sym < 127) {
+      std::vector<sdl::KeyCode> codes;
+      keys_.OnKey(press, &codes);
+      if (codes.empty() && !SDL_IsTextInputActive() && e.key.keysym.sym >= 32 &&
+          e.key.keysym.sym < 127) {
         // No text input to follow: the key's own character is the best there is.
-        events->push_back(KeyEvent(uint8_t(e.key.keysym.sym), 0));
+        codes.push_back({uint8_t(e.key.keysym.sym), 0});
       }
+      for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
       break;
     }
-    case SDL_TEXTINPUT:
-      for (uint8_t ch : sdl::TranslateText(e.text.text)) events->push_back(KeyEvent(ch, 0));
+    case SDL_TEXTINPUT: {
+      std::vector<sdl::KeyCode> codes;
+      keys_.OnText(e.text.text, &codes);
+      for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
       break;
+    }
     default:
       break;
   }
@@ -374,6 +392,7 @@ void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* event
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, timeout)) HandleEvent(e, events);
   while (SDL_PollEvent(&e)) HandleEvent(e, events);
+  FlushKeys(events);
 }
 
 uint64_t SdlBackend::NowMs() {

@@ -43,6 +43,7 @@ class SdlBackend : public Backend {
 
  private:
   void HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events);
+  void FlushKeys(std::vector<InputEvent>* events);
   void Render();
   sdl::View CurrentView();
   // Output pixels per window point, which differ on high-density displays.
@@ -56,6 +57,8 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool cursor_shown_ = true;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
+  sdl::KeyStream keys_;
   int buttons_ = 0;
 
   bool audio_failed_ = false;
