@@ -31,7 +31,7 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 
 now() { date +%s%N; }
 # The time of the last presented frame in the trace after a moment, and their count.
-last_present_after() { awk -v t="$1" '$1 == "present" && $2 > t { last = $2 } END { print last + 0 }' "$trace"; }
+last_present_after() { awk -v t="$1" '$1 == "present" && $2 > t { last = $2 } END { print (last == "" ? 0 : last) }' "$trace"; }
 first_present() { awk '$1 == "present" { print $2; exit }' "$trace"; }
 
 cd "$work"  # the program's temporary screens go here
@@ -69,13 +69,16 @@ click() {
     echo "  $name: no frame presented"
     return
   fi
-  local ms=$(( (shown - t) / 1000000 - pause ))
-  echo "  $name: $ms ms (click to last presented frame $(( (shown - t) / 1000000 )) ms, less ${pause} ms pause)"
+  # The press pause is held while the button looks pressed; whether it falls between
+  # the click and the next screen depends on the style, so the raw time is reported and
+  # judged (an upper bound on the work), with the button's pause beside it.
+  local ms=$(( (shown - t) / 1000000 ))
+  echo "  $name: $ms ms from the click to the last presented frame (button pause ${pause} ms)"
   [ "$ms" -gt "$worst" ] && worst=$ms
   return 0
 }
 
-echo "click to the next screen's presented frame, less the press pause:"
+echo "click to the next screen's presented frame:"
 click "start picture -> quit screen" 320 240 100
 click "quit screen -> main menu" 248 425 200
 
