@@ -4,8 +4,8 @@
 # button holds), the CPU used while a screen waits for 10 seconds, and the peak resident
 # memory over a walk through every screen.
 #
-# Needs Xvfb, xdotool, and a program that writes BACSIM_TRACE_PRESENT (see
-# bench/proposed-trace-present.patch). Usage: bench/whole_program.sh [build directory]
+# Needs Xvfb and xdotool; the SDL backend writes the presented frames to the file named
+# by BACSIM_TRACE_PRESENT. Usage: bench/whole_program.sh [build directory]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 program="$build/bacsim"
