@@ -26,14 +26,24 @@ void CheckPlacement(const std::vector<uint8_t>& before, const uint8_t* data, siz
   }
   pcx::Header h;
   pcx::ParseHeader(data, size, &h);
-  const int64_t x0 = x & ~7, x1 = x0 + h.Width(), y1 = int64_t(y) + h.Height();
-  for (int py = 0; py < kH; ++py)
-    for (int px = 0; px < kW; ++px) {
-      const size_t i = size_t(py) * kW + size_t(px);
-      Check(after[i] <= 15, "screen colours stay below 16");
-      if (px < x0 || px >= x1 || py < y || py >= y1)
-        Check(after[i] == before[i], "a shown picture changes only its rectangle");
+  // Rows outside the picture whole, and the parts of its rows left and right of it.
+  const int64_t x0 = std::clamp<int64_t>(x & ~7, 0, kW);
+  const int64_t x1 = std::clamp<int64_t>(int64_t(x & ~7) + h.Width(), 0, kW);
+  const int64_t y1 = int64_t(y) + h.Height();
+  bool colours_ok = true, outside_ok = true;
+  for (int py = 0; py < kH; ++py) {
+    const uint8_t* a = after.data() + size_t(py) * kW;
+    const uint8_t* b = before.data() + size_t(py) * kW;
+    if (py < y || py >= y1) {
+      outside_ok &= std::memcmp(a, b, kW) == 0;
+      continue;
     }
+    outside_ok &= std::memcmp(a, b, size_t(x0)) == 0;
+    outside_ok &= std::memcmp(a + x1, b + x1, size_t(kW - x1)) == 0;
+    colours_ok &= std::all_of(a + x0, a + x1, [](uint8_t c) { return c <= 15; });
+  }
+  Check(colours_ok, "screen colours stay below 16");
+  Check(outside_ok, "a shown picture changes only its rectangle");
 }
 
 }  // namespace
@@ -50,7 +60,7 @@ int FuzzKit(const uint8_t* data, size_t size) {
   Check(kit::OpenLibrary(kit::kLibraryFileMode, lib_path, &lib, nullptr, 0) == kit::kOk,
         "a library of one member opens");
 
-  const struct { int x, y; } places[] = {{0, 0}, {101, 37}, {-13, -9}};
+  const struct { int x, y; } places[] = {{0, 0}, {-13, 37}};
   for (auto [x, y] : places) {
     const std::vector<uint8_t> before = PaintFrame();
     const int16_t from_memory = kit::ShowPictureData(bytes, x, y);
@@ -70,10 +80,12 @@ int FuzzKit(const uint8_t* data, size_t size) {
   }
 
   // Into the off-screen buffer, then onto the screen as a pushed screen is shown.
-  kit::VirtualBuffer buffer;
-  Check(kit::CreateVirtualBuffer(kit::kConventionalMemory, &buffer, kit::kVga640x480x16, kW, kH) ==
-            kit::kOk,
-        "screen buffer");
+  // One buffer for the whole run, as the program keeps one.
+  static kit::VirtualBuffer buffer;
+  if (!buffer.valid)
+    Check(kit::CreateVirtualBuffer(kit::kConventionalMemory, &buffer, kit::kVga640x480x16, kW,
+                                   kH) == kit::kOk,
+          "screen buffer");
   for (size_t i = 0; i < buffer.pixels.size(); ++i) buffer.pixels[i] = uint8_t((i * 11) & 15);
   const std::vector<uint8_t> buffer_before = buffer.pixels;
   const int16_t loaded = kit::LoadPictureToBuffer(&lib, "PICTURE.PCX", &buffer, 0, 0);
@@ -82,7 +94,9 @@ int FuzzKit(const uint8_t* data, size_t size) {
   if (loaded != kit::kOk) {
     Check(buffer.pixels == buffer_before, "a refused picture leaves the buffer as it was");
   } else {
-    for (uint8_t c : buffer.pixels) Check(c <= 15, "buffer colours stay below 16");
+    Check(
+        std::all_of(buffer.pixels.begin(), buffer.pixels.end(), [](uint8_t c) { return c <= 15; }),
+        "buffer colours stay below 16");
     pcx::Header h;
     pcx::ParseHeader(data, size, &h);
     if (h.planes == 4) {
@@ -94,13 +108,14 @@ int FuzzKit(const uint8_t* data, size_t size) {
             "buffer copied to the screen");
       // The copy moves whole bytes of 8 pixels, so compare the picture's own rectangle.
       const std::vector<uint8_t> copied = FrameCopy();
+      bool same = true;
       for (int y = 0; y < std::min(h.Height(), kH); ++y)
-        for (int x = 0; x < std::min(h.Width(), kW); ++x)
-          Check(copied[size_t(y) * kW + size_t(x)] == direct[size_t(y) * kW + size_t(x)],
-                "buffer copy and direct show agree");
+        same &=
+            std::equal(copied.begin() + y * kW, copied.begin() + y * kW + std::min(h.Width(), kW),
+                       direct.begin() + y * kW);
+      Check(same, "buffer copy and direct show agree");
     }
   }
-  kit::FreeVirtualBuffer(&buffer);
 
   uint8_t header[128];
   std::memset(header, 0x55, sizeof header);

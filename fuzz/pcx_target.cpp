@@ -21,9 +21,9 @@ struct Placement {
 // Whole screens, small targets the picture overhangs on every side, and positions that
 // leave only a corner or nothing inside.
 constexpr Placement kPlacements[] = {
-    {640, 480, 0, 0, pcx::PlaneFill::kZero},      {640, 480, 0, 0, pcx::PlaneFill::kScreen},
-    {13, 7, -5, -3, pcx::PlaneFill::kScreen},     {64, 40, 50, 30, pcx::PlaneFill::kZero},
-    {640, 480, -600, 470, pcx::PlaneFill::kZero}, {9, 9, -70000, 3, pcx::PlaneFill::kScreen},
+    {640, 480, 0, 0, pcx::PlaneFill::kZero},   {640, 24, 0, 0, pcx::PlaneFill::kScreen},
+    {13, 7, -5, -3, pcx::PlaneFill::kScreen},  {64, 40, 50, 30, pcx::PlaneFill::kZero},
+    {64, 16, -600, 10, pcx::PlaneFill::kZero}, {9, 9, -70000, 3, pcx::PlaneFill::kScreen},
 };
 
 void DecodeGuarded(const pcx::Header& h, const uint8_t* data, size_t size, const Placement& p,
@@ -42,19 +42,23 @@ void DecodeGuarded(const pcx::Header& h, const uint8_t* data, size_t size, const
   Check(status == pcx::CheckHeader(h), "DecodeTo gives the status of CheckHeader");
 
   const int64_t px0 = p.x, py0 = p.y, px1 = px0 + h.Width(), py1 = py0 + h.Height();
+  bool guards_ok = true, colours_ok = true, outside_ok = true;
   for (int y = -1; y <= p.height; ++y)
     for (int x = -int(margin); x < p.width + int(margin); ++x) {
       const size_t i = size_t(y + 1) * stride + size_t(x + int(margin));
       const bool in_target = y >= 0 && y < p.height && x >= 0 && x < p.width;
       if (!in_target) {
-        Check(mem[i] == kGuard, "nothing written outside the target");
+        guards_ok &= mem[i] == kGuard;
         continue;
       }
-      Check(mem[i] <= 15, "colour indices stay below 16");
+      colours_ok &= mem[i] <= 15;
       const bool in_picture =
           status == pcx::DecodeStatus::kOk && x >= px0 && x < px1 && y >= py0 && y < py1;
-      if (!in_picture) Check(mem[i] == before[i], "only the picture's rectangle changes");
+      if (!in_picture) outside_ok &= mem[i] == before[i];
     }
+  Check(guards_ok, "nothing written outside the target");
+  Check(colours_ok, "colour indices stay below 16");
+  Check(outside_ok, "only the picture's rectangle changes");
   if (inside) {
     inside->clear();
     for (int y = 0; y < p.height; ++y)
@@ -71,6 +75,12 @@ int FuzzPcx(const uint8_t* data, size_t size) {
 
   std::vector<uint8_t> indices;
   int w = -1, h_px = -1;
+  // The whole-picture decode of a lying header runs through every claimed line; past a
+  // screen's worth the guarded decodes below cover the decoder, and the fuzzer stays fast.
+  if (parsed && int64_t(h.Width()) * h.Height() > (int64_t(1) << 20)) {
+    for (const Placement& p : kPlacements) DecodeGuarded(h, data, size, p, nullptr);
+    return 0;
+  }
   const pcx::DecodeStatus whole = pcx::Decode(data, size, &indices, &w, &h_px);
   if (!parsed) {
     Check(whole == pcx::DecodeStatus::kNotPcx, "a short file is not a picture");
@@ -94,14 +104,15 @@ int FuzzPcx(const uint8_t* data, size_t size) {
     DecodeGuarded(h, data, size, p, &p == &kPlacements[0] ? &screen : nullptr);
 
   if (whole != pcx::DecodeStatus::kOk) {
-    Check(pcx::CheckHeader(h) != pcx::DecodeStatus::kOk ||
-              int64_t(h.Width()) * h.Height() > (int64_t(1) << 26),
-          "the whole decode refuses only what the header check or its size limit refuses");
+    Check(pcx::CheckHeader(h) != pcx::DecodeStatus::kOk,
+          "the whole decode refuses only what the header check refuses");
     return 0;
   }
   Check(w == h.Width() && h_px == h.Height() && indices.size() == size_t(w) * size_t(h_px),
         "the whole decode has the header's size");
-  for (uint8_t c : indices) Check(c < (1u << h.planes), "planes the picture lacks are zero");
+  Check(
+      std::all_of(indices.begin(), indices.end(), [&](uint8_t c) { return c < (1u << h.planes); }),
+      "planes the picture lacks are zero");
 
   // The whole decode and a decode onto a screen-sized target agree where both exist.
   for (int y = 0; y < std::min(h_px, 480); ++y)

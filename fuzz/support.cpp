@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "imaging/kit.h"
@@ -28,15 +29,19 @@ void EnsureDisplay() {
 }
 
 std::string ScratchPath(const std::string& name) {
-  static std::string dir = [] {
+  // Plain storage, not a std::string: the removal at exit runs after static destructors.
+  static char dir[256] = {};
+  if (!dir[0]) {
     std::string t = (std::filesystem::temp_directory_path() / "bacsim-fuzz-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    std::string made = t;
+    if (t.size() >= sizeof dir || !mkdtemp(t.data())) std::abort();
+    std::memcpy(dir, t.c_str(), t.size() + 1);
     // Leave no litter when the fuzzer ends normally.
-    std::atexit([] { std::filesystem::remove_all(ScratchPath("")); });
-    return made;
-  }();
-  return name.empty() ? dir : dir + "/" + name;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    });
+  }
+  return name.empty() ? std::string(dir) : std::string(dir) + "/" + name;
 }
 
 void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
@@ -54,10 +59,13 @@ void Check(bool ok, const char* what) {
 }
 
 std::vector<uint8_t> PaintFrame() {
-  uint8_t* f = platform::Frame();
-  const size_t n = size_t(platform::kScreenWidth) * platform::kScreenHeight;
-  for (size_t i = 0; i < n; ++i) f[i] = uint8_t((i * 7 + i / 640 * 3) & 15);
-  return {f, f + n};
+  static const std::vector<uint8_t> pattern = [] {
+    std::vector<uint8_t> p(size_t(platform::kScreenWidth) * platform::kScreenHeight);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t((i * 7 + i / 640 * 3) & 15);
+    return p;
+  }();
+  std::memcpy(platform::Frame(), pattern.data(), pattern.size());
+  return pattern;
 }
 
 std::vector<uint8_t> FrameCopy() {
