@@ -9,6 +9,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bacsim::pcx {
 namespace {
 
@@ -54,39 +58,130 @@ struct RunDecoder {
     return true;
   }
 
+  // Gives k (at most 63) bytes of value as whole words, which may spill up to 63 bytes
+  // past k: cheaper than a call to memset for runs this short.
+  static void PutRun(uint8_t* out, uint8_t value, size_t k) {
+    const uint64_t word = value * kEveryByte;
+    for (size_t i = 0; i < k; i += 8) std::memcpy(out + i, &word, 8);
+  }
+
   // Fills out[0, n) with the next n decoded bytes; zeros once the data have run out.
+  // out must have kSlack bytes of room after n, which may be overwritten.
+  static constexpr size_t kSlack = 64;
   void Fill(uint8_t* out, size_t n) {
     uint8_t* const stop = out + n;
+    // The source pointers live in locals: writes through out may alias anything.
+    const uint8_t* p = source->next;
+    const uint8_t* e = source->end;
+    auto refill = [&] {
+      source->next = p;
+      bool more = More();
+      p = source->next;
+      e = source->end;
+      return more;
+    };
     while (out < stop) {
       if (run) {
         size_t k = std::min<size_t>(run, size_t(stop - out));
-        std::memset(out, value, k);
+        PutRun(out, value, k);
         out += k;
         run -= unsigned(k);
         continue;
       }
-      if (!More()) {
-        std::memset(out, 0, size_t(stop - out));
-        return;
+      // The hot loop, free of data-dependent branches but for runs longer than 8:
+      // literals and runs alike are written as runs, a run may run past the end into
+      // the slack, and what it has left over carries on into the next line.
+      while (out < stop && e - p >= 2) {
+        const uint8_t b = p[0];
+        const bool is_run = b >= 0xC0;
+        const size_t count = is_run ? (b & 0x3Fu) : 1;
+        value = is_run ? p[1] : b;
+        p += 1 + is_run;
+        const uint64_t word = value * kEveryByte;
+        std::memcpy(out, &word, 8);
+        for (size_t i = 8; i < count; i += 8) std::memcpy(out + i, &word, 8);
+        out += count;
       }
-      // Literal bytes, as many as there are in a row and room for.
-      const uint8_t* p = source->next;
-      const uint8_t* e = source->end;
-      while (out < stop && p < e && *p < 0xC0) *out++ = *p++;
-      source->next = p;
-      if (out == stop || p == e) continue;
+      if (out >= stop) {
+        run = unsigned(out - stop);
+        break;
+      }
+      // Near the end of what the source holds: one token at a time, refilling.
+      if (p == e && !refill()) {
+        std::memset(out, 0, size_t(stop - out));
+        break;
+      }
+      const uint8_t b = *p++;
+      if (b < 0xC0) {
+        *out++ = b;
+        continue;
+      }
       // A count byte, then the byte it repeats (C0h repeats it no times).
-      unsigned count = *p & 0x3F;
-      source->next = p + 1;
-      if (!More()) {
+      if (p == e && !refill()) {
         std::memset(out, 0, size_t(stop - out));
-        return;
+        break;
       }
-      value = *source->next++;
-      run = count;
+      value = *p++;
+      run = b & 0x3Fu;
     }
+    source->next = p;
   }
 };
+
+// Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
+// the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
+void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
+  int g = 0;
+#if defined(__SSE2__)
+  // 16 groups at a time: each plane byte is repeated over 8 lanes, each lane tests
+  // its own bit, and the lanes that have it set get the plane's bit.
+  const __m128i bits =
+      _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, char(128), 1, 2, 4, 8, 16, 32, 64, char(128));
+  for (; g + 16 <= count; g += 16) {
+    // Eight named accumulators: an array of them would live in memory.
+    __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+    for (int p = 0; p < 4; ++p) {
+      if (!plane[p]) continue;
+      const __m128i value = _mm_set1_epi8(char(spread15 ? 15 : 1 << p));
+      auto lanes = [&](__m128i v) {
+        return _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, bits), bits), value);
+      };
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane[p] + g));
+      const __m128i lo = _mm_unpacklo_epi8(x, x), hi = _mm_unpackhi_epi8(x, x);
+      const __m128i q0 = _mm_unpacklo_epi16(lo, lo), q1 = _mm_unpackhi_epi16(lo, lo);
+      const __m128i q2 = _mm_unpacklo_epi16(hi, hi), q3 = _mm_unpackhi_epi16(hi, hi);
+      a0 = _mm_or_si128(a0, lanes(_mm_unpacklo_epi32(q0, q0)));
+      a1 = _mm_or_si128(a1, lanes(_mm_unpackhi_epi32(q0, q0)));
+      a2 = _mm_or_si128(a2, lanes(_mm_unpacklo_epi32(q1, q1)));
+      a3 = _mm_or_si128(a3, lanes(_mm_unpackhi_epi32(q1, q1)));
+      a4 = _mm_or_si128(a4, lanes(_mm_unpacklo_epi32(q2, q2)));
+      a5 = _mm_or_si128(a5, lanes(_mm_unpackhi_epi32(q2, q2)));
+      a6 = _mm_or_si128(a6, lanes(_mm_unpacklo_epi32(q3, q3)));
+      a7 = _mm_or_si128(a7, lanes(_mm_unpackhi_epi32(q3, q3)));
+    }
+    __m128i* o = reinterpret_cast<__m128i*>(out + size_t(g) * 8);
+    _mm_storeu_si128(o + 0, a0);
+    _mm_storeu_si128(o + 1, a1);
+    _mm_storeu_si128(o + 2, a2);
+    _mm_storeu_si128(o + 3, a3);
+    _mm_storeu_si128(o + 4, a4);
+    _mm_storeu_si128(o + 5, a5);
+    _mm_storeu_si128(o + 6, a6);
+    _mm_storeu_si128(o + 7, a7);
+  }
+#endif
+  for (; g < count; ++g) {
+    uint64_t v;
+    if (spread15) {
+      v = kSpread[plane[0][g]] * 15;
+    } else {
+      v = kSpread[plane[0][g]];
+      for (int p = 1; p < 4; ++p)
+        if (plane[p]) v |= kSpread[plane[p][g]] << p;
+    }
+    std::memcpy(out + size_t(g) * 8, &v, 8);
+  }
+}
 
 }  // namespace
 
@@ -149,8 +244,7 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   const int r1 = std::min(height, t.height - t.y);  // rows past r1 are never needed
   if (r1 <= 0) return DecodeStatus::kOk;
 
-  std::vector<uint8_t> row(bpl * size_t(planes));
-  const uint8_t zero_line_byte = 0;
+  std::vector<uint8_t> row(bpl * size_t(planes) + RunDecoder::kSlack);
   const uint8_t* plane_line[4];
   for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row.data() + bpl * size_t(p) : nullptr;
 
@@ -165,37 +259,33 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
 
   RunDecoder rle{&source};
   for (int r = 0; r < r1; ++r) {
-    rle.Fill(row.data(), row.size());
+    rle.Fill(row.data(), row.size() - RunDecoder::kSlack);
     const int ty = t.y + r;
     if (ty < 0 || groups == 0) continue;
 
-    uint8_t* dst = t.pixels + size_t(ty) * t.stride;
-    uint8_t* out = chunky.data();
-    if (one_plane_screen) {
-      const uint8_t* p0 = plane_line[0] + g0;
-      for (int g = 0; g < groups; ++g, out += 8) {
-        uint64_t v = kSpread[p0[g]] * 15;
-        std::memcpy(out, &v, 8);
-      }
-    } else {
-      const uint8_t* p0 = plane_line[0] + g0;
-      const uint8_t* p1 = planes > 1 ? plane_line[1] + g0 : &zero_line_byte;
-      const uint8_t* p2 = planes > 2 ? plane_line[2] + g0 : &zero_line_byte;
-      const uint8_t* p3 = planes > 3 ? plane_line[3] + g0 : &zero_line_byte;
-      const size_t s1 = planes > 1, s2 = planes > 2, s3 = planes > 3;
-      for (int g = 0; g < groups; ++g, out += 8) {
-        uint64_t v = kSpread[p0[g]] | kSpread[p1[g * s1]] << 1 | kSpread[p2[g * s2]] << 2 |
-                     kSpread[p3[g * s3]] << 3;
-        std::memcpy(out, &v, 8);
-      }
-    }
+    uint8_t* const dst = t.pixels + size_t(ty) * t.stride + (t.x + c0);
     const int n = c1 - c0;
+    const uint8_t* lines[4];
+    for (int p = 0; p < 4; ++p) lines[p] = plane_line[p] ? plane_line[p] + g0 : nullptr;
+    if (c0 % 8 == 0 && !keep) {
+      // The usual case: whole groups straight into the target, the last part-group
+      // through the scratch row.
+      const int whole = n / 8;
+      ConvertGroups(lines, one_plane_screen, whole, dst);
+      if (n % 8) {
+        for (int p = 0; p < 4; ++p)
+          if (lines[p]) lines[p] += whole;
+        ConvertGroups(lines, one_plane_screen, 1, chunky.data());
+        std::memcpy(dst + size_t(whole) * 8, chunky.data(), size_t(n % 8));
+      }
+      continue;
+    }
+    ConvertGroups(lines, one_plane_screen, groups, chunky.data());
     const uint8_t* from = chunky.data() + (c0 - g0 * 8);
-    uint8_t* to = dst + (t.x + c0);
     if (keep) {
-      for (int i = 0; i < n; ++i) to[i] = uint8_t((to[i] & keep) | from[i]);
+      for (int i = 0; i < n; ++i) dst[i] = uint8_t((dst[i] & keep) | from[i]);
     } else {
-      std::memcpy(to, from, size_t(n));
+      std::memcpy(dst, from, size_t(n));
     }
   }
   return DecodeStatus::kOk;

@@ -10,13 +10,17 @@
 
 namespace bacsim {
 
+inline constexpr size_t kMaxPictureName = 30;
+
 struct ScreenSlot {
   std::string name;      // library member of the screen's picture (at most 30 characters)
   std::string tempFile;  // "TEMP00.PCX" … "TEMP10.PCX", in the current directory
   int16_t x = 0, y = 0;
   int16_t width = 0, height = 0;  // Xmax − Xmin and Ymax − Ymin of the picture
   bool redrawBelow = true;
-  // Where the slot's saved copy went when the current directory could not be written.
+  // Where the screen under the next slot was saved: the temporary file this run made,
+  // or, when no file could be made, memory.
+  bool savedToFile = false;
   std::vector<uint8_t> savedInMemory;
   bool savedToMemory = false;
 };
@@ -29,11 +33,24 @@ struct ScreenStack {
 };
 
 extern ScreenStack TheScreenStack;
+// How many picture palettes have been read so far; only the first two are applied.
 extern uint16_t PaletteCount;
+// The status of the last picture operation here; nothing reports it to the user.
+extern int16_t KitStatus;
 
 void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow);
 void PopScreen();
 void PutPicture(const std::string& name, int16_t x, int16_t y);
 void RenameTopScreen(const std::string& name);
+
+// The steps the operations above are made of.
+void ApplyPicturePalette(const std::string& name);
+void ReadPictureExtent(const std::string& name, int16_t* width, int16_t* height);
+// Saves the whole visible screen for the slot: to its temporary file, or into the slot's
+// memory when no file can be made under that name.
+void SaveScreenToFile(ScreenSlot* slot);
+// Puts the slot's saved screen back, from wherever it went, and drops the copy.
+void ShowScreenFile(ScreenSlot* slot);
+void DeleteTempFile(const std::string& fileName);
 
 }  // namespace bacsim

@@ -5,5 +5,6 @@ namespace bacsim {
 
 ScreenStack TheScreenStack;
 uint16_t PaletteCount = 0;
+int16_t KitStatus = 0;
 
 }  // namespace bacsim

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "app/layouts.h"
 #include "app/startup.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
@@ -20,6 +21,9 @@ void AppRun::SetUp() {
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
   platform::Attach(&user);
+  // The script is written with the rectangles of the program's own tables.
+  InitLayouts();
+  FillButtonTables();
   // The program looks for its library beside its own file: pretend to be the built one.
   platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");
 }
@@ -30,7 +34,9 @@ void AppRun::TearDown() {
   platform::OverrideProgramFilePath("");
 }
 
-int AppRun::Run() { return StartUp("bacsim"); }
+int AppRun::Run() {
+  return StartUp("bacsim");
+}
 
 std::vector<uint8_t> AppRun::Screen() const {
   const uint8_t* f = platform::Frame();
@@ -46,11 +52,14 @@ std::vector<uint8_t> AppRun::Picture(const std::string& name) const {
   kit::CloseLibrary(&lib);
   std::vector<uint8_t> indices;
   int w = 0, h = 0;
-  EXPECT_TRUE(pcx::Decode(data.data(), data.size(), &indices, &w, &h)) << name;
+  EXPECT_EQ(pcx::Decode(data.data(), data.size(), &indices, &w, &h), pcx::DecodeStatus::kOk)
+      << name;
   return indices;
 }
 
-bool AppRun::ScreenShows(const std::string& name) const { return Screen() == Picture(name); }
+bool AppRun::ScreenShows(const std::string& name) const {
+  return Screen() == Picture(name);
+}
 
 int AppRun::DifferingPixels(const std::string& name, int x1, int y1, int x2, int y2) const {
   auto pic = Picture(name);
@@ -62,7 +71,9 @@ int AppRun::DifferingPixels(const std::string& name, int x1, int y1, int x2, int
   return n;
 }
 
-int AppRun::Pixel(int x, int y) const { return platform::Frame()[size_t(y) * 640 + x]; }
+int AppRun::Pixel(int x, int y) const {
+  return platform::Frame()[size_t(y) * 640 + x];
+}
 
 std::vector<std::string> AppRun::TemporaryFiles() const {
   std::vector<std::string> found;
@@ -73,6 +84,8 @@ std::vector<std::string> AppRun::TemporaryFiles() const {
   return found;
 }
 
-void AppRun::ClickButton(const ButtonEntry& e) { user.Click(e.x + e.cx / 2, e.y + e.cy / 2); }
+void AppRun::ClickButton(const ButtonEntry& e) {
+  user.Click(e.x + e.cx / 2, e.y + e.cy / 2);
+}
 
 }  // namespace bacsim::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "ui/button_table.h"
 
 namespace bacsim::testing {
 
@@ -32,7 +33,7 @@ class AppRun : public ::testing::Test {
   std::vector<std::string> TemporaryFiles() const;
 
   // A click in the middle of a button's rectangle.
-  void ClickButton(const struct ButtonEntry& e);
+  void ClickButton(const ButtonEntry& e);
 
   platform::HeadlessBackend user;
   std::filesystem::path scratch;

@@ -273,6 +273,64 @@ TEST(PcxDecode, ScreenFillSpreadsOnePlaneAndKeepsPlanesNotWritten) {
   }
 }
 
+// The plainest reading of the format, byte after byte, to hold the fast decoder to.
+std::vector<uint8_t> ReferenceDecode(const Header& h, const std::vector<uint8_t>& data) {
+  const int w = h.Width(), hh = h.Height(), bpl = h.bytes_per_line, planes = h.planes;
+  std::vector<uint8_t> stream;  // the decoded bytes, as many as the picture needs
+  const size_t need = size_t(hh) * size_t(planes) * size_t(bpl);
+  for (size_t i = 0; i < data.size() && stream.size() < need;) {
+    uint8_t b = data[i++];
+    if (b < 0xC0) {
+      stream.push_back(b);
+    } else if (i < data.size()) {
+      stream.insert(stream.end(), b & 0x3F, data[i++]);
+    }
+  }
+  stream.resize(need, 0);
+  std::vector<uint8_t> px(size_t(w) * size_t(hh), 0);
+  for (int y = 0; y < hh; ++y)
+    for (int p = 0; p < planes; ++p)
+      for (int x = 0; x < w; ++x) {
+        uint8_t byte =
+            stream[(size_t(y) * size_t(planes) + size_t(p)) * size_t(bpl) + size_t(x / 8)];
+        if (byte & (0x80 >> (x % 8))) px[size_t(y) * size_t(w) + size_t(x)] |= uint8_t(1 << p);
+      }
+  return px;
+}
+
+TEST(PcxDecode, AgreesWithAPlainReadingOnRandomStreams) {
+  // Random bytes are every kind of token: literals, runs of 0 to 63 crossing lines and
+  // rows, streams ending early or running on.
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 400; ++round) {
+    int w = 1 + int(rng() % 300), hh = 1 + int(rng() % 12), planes = 1 + int(rng() % 4);
+    int bpl = (w + 7) / 8 + int(rng() % 4);
+    std::vector<uint8_t> data(rng() % 3000);
+    for (uint8_t& b : data) b = uint8_t(rng() % 4 == 0 ? 0xC0 | (rng() % 64) : rng());
+    Header hd = HeaderFor(w, hh, planes, bpl);
+    auto file = WithHeader(hd, data);
+    int dw, dh;
+    std::vector<uint8_t> got;
+    ASSERT_EQ(Decode(file.data(), file.size(), &got, &dw, &dh), DecodeStatus::kOk);
+    ASSERT_EQ(got, ReferenceDecode(hd, data))
+        << "round " << round << ": " << w << "x" << hh << ", " << planes << " planes, bpl " << bpl;
+    // The same stream handed over in pieces of 1 to 40 bytes, as a file is read.
+    size_t pos = 0;
+    ByteSource src;
+    src.refill = [&](ByteSource& s) {
+      size_t n = std::min<size_t>(1 + rng() % 40, data.size() - pos);
+      s.next = data.data() + pos;
+      s.end = s.next + n;
+      pos += n;
+      return n > 0;
+    };
+    std::vector<uint8_t> pieces(got.size(), 0);
+    Target t{pieces.data(), w, hh, size_t(w), 0, 0, PlaneFill::kZero};
+    ASSERT_EQ(DecodeTo(hd, src, t), DecodeStatus::kOk);
+    ASSERT_EQ(pieces, got) << "round " << round << " in pieces";
+  }
+}
+
 TEST(PcxDecode, RefillsFromASourceInSmallPieces) {
   auto px = RandomIndices(200, 30, 11);
   auto file = Encode(px.data(), 200, 30, 200, testing::TestPalette());
@@ -296,36 +354,43 @@ TEST(PcxDecode, RefillsFromASourceInSmallPieces) {
   EXPECT_GT(refills, 100);
 }
 
-TEST(PcxDecode, FullScreenIsWithinTenMemcpysOfTheFrame) {
-  // Measured, printed, and held to a loose bound so a per-pixel slow path shows.
-  auto px = RandomIndices(640, 480, 1);
-  auto file = Encode(px.data(), 640, 480, 640, testing::TestPalette());
-  Header hd;
-  ASSERT_TRUE(ParseHeader(file.data(), file.size(), &hd));
-  std::vector<uint8_t> frame(640 * 480), copy(640 * 480);
+TEST(PcxDecode, FullScreenDecodeIsMeasuredAgainstAFrameCopy) {
+  // Measured, printed, and held to a loose bound so a per-pixel slow path shows: a
+  // picture of flat areas, as screens are, and noise, the decoder's worst case.
+  std::vector<uint8_t> flat(640 * 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) flat[size_t(y * 640 + x)] = uint8_t((x / 80 + y / 60) % 16);
+  const std::pair<const char*, std::vector<uint8_t>> pictures[] = {
+      {"flat areas", flat}, {"noise", RandomIndices(640, 480, 1)}};
   using Clock = std::chrono::steady_clock;
   auto best = [](auto&& f) {
     double b = 1e9;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 50; ++i) {
       auto t0 = Clock::now();
       f();
       b = std::min(b, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     return b;
   };
-  double decode_us = best([&] {
-    ByteSource src{file.data() + 128, file.data() + file.size(), nullptr};
-    Target t{frame.data(), 640, 480, 640, 0, 0, PlaneFill::kScreen};
-    DecodeTo(hd, src, t);
-  });
-  double memcpy_us = best([&] {
-    std::memcpy(copy.data(), frame.data(), frame.size());
-    asm volatile("" ::"r"(copy.data()) : "memory");
-  });
-  ASSERT_EQ(frame, px);
-  std::printf("full-screen decode %.1f us, memcpy of the frame %.1f us (x%.1f)\n", decode_us,
-              memcpy_us, decode_us / std::max(memcpy_us, 0.1));
-  EXPECT_LT(decode_us, 20000.0);
+  for (const auto& [what, px] : pictures) {
+    auto file = Encode(px.data(), 640, 480, 640, testing::TestPalette());
+    Header hd;
+    ASSERT_TRUE(ParseHeader(file.data(), file.size(), &hd));
+    std::vector<uint8_t> frame(640 * 480), copy(640 * 480);
+    double decode_us = best([&] {
+      ByteSource src{file.data() + 128, file.data() + file.size(), nullptr};
+      Target t{frame.data(), 640, 480, 640, 0, 0, PlaneFill::kScreen};
+      DecodeTo(hd, src, t);
+    });
+    double memcpy_us = best([&] {
+      std::memcpy(copy.data(), frame.data(), frame.size());
+      asm volatile("" ::"r"(copy.data()) : "memory");
+    });
+    ASSERT_EQ(frame, px);
+    std::printf("full-screen decode (%s, %zu bytes) %.1f us, memcpy of the frame %.1f us (x%.1f)\n",
+                what, file.size(), decode_us, memcpy_us, decode_us / std::max(memcpy_us, 0.1));
+    EXPECT_LT(decode_us, 20000.0) << what;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// The PC keyboard's codes for the keys the program reads, and the letterbox arithmetic
+// between the window and the 640 × 480 picture.
+#include "platform/sdl/input_map.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+
+namespace bacsim::platform::sdl {
+namespace {
+
+// Scan codes of the PC keyboard for the extended keys.
+constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
+                  kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82,
+                  kScanDelete = 83;
+constexpr uint8_t kScanF1 = 59, kScanShiftF1 = 84, kScanCtrlF1 = 94, kScanAltF1 = 104;
+constexpr uint8_t kScanF11 = 133, kScanShiftF11 = 135, kScanCtrlF11 = 137, kScanAltF11 = 139;
+
+KeyCode Extended(uint8_t scan) {
+  return {0, scan};
+}
+
+std::optional<KeyCode> FunctionKey(const KeyPress& p) {
+  if (p.number >= 1 && p.number <= 10) {
+    // With several modifiers held the keyboard reported Alt over Ctrl over Shift.
+    uint8_t base = p.alt ? kScanAltF1 : p.ctrl ? kScanCtrlF1 : p.shift ? kScanShiftF1 : kScanF1;
+    return Extended(uint8_t(base + p.number - 1));
+  }
+  if (p.number == 11 || p.number == 12) {
+    uint8_t base = p.alt ? kScanAltF11 : p.ctrl ? kScanCtrlF11 : p.shift ? kScanShiftF11 : kScanF11;
+    return Extended(uint8_t(base + p.number - 11));
+  }
+  return std::nullopt;
+}
+
+// Without Num Lock the keypad is the cursor block, as on the PC.
+std::optional<KeyCode> KeypadAsCursorKey(int digit) {
+  static constexpr uint8_t kScans[10] = {kScanInsert, kScanEnd,   kScanDown,  kScanPageDown,
+                                         kScanLeft,   0,          kScanRight, kScanHome,
+                                         kScanUp,     kScanPageUp};
+  if (digit < 0 || digit > 9 || kScans[digit] == 0) return std::nullopt;
+  return Extended(kScans[digit]);
+}
+
+}  // namespace
+
+bool IsFullScreenToggle(const KeyPress& press) {
+  return press.key == Key::kEnter && press.alt;
+}
+
+std::optional<KeyCode> TranslateKey(const KeyPress& p) {
+  switch (p.key) {
+    case Key::kEnter:
+      if (p.alt) return std::nullopt;
+      return KeyCode{13, 0};
+    case Key::kEscape:
+      return KeyCode{27, 0};
+    case Key::kBackspace:
+      return KeyCode{8, 0};
+    case Key::kTab:
+      return KeyCode{9, 0};
+    case Key::kUp:
+      return Extended(kScanUp);
+    case Key::kDown:
+      return Extended(kScanDown);
+    case Key::kLeft:
+      return Extended(kScanLeft);
+    case Key::kRight:
+      return Extended(kScanRight);
+    case Key::kHome:
+      return Extended(kScanHome);
+    case Key::kEnd:
+      return Extended(kScanEnd);
+    case Key::kPageUp:
+      return Extended(kScanPageUp);
+    case Key::kPageDown:
+      return Extended(kScanPageDown);
+    case Key::kInsert:
+      return Extended(kScanInsert);
+    case Key::kDelete:
+      return Extended(kScanDelete);
+    case Key::kFunction:
+      return FunctionKey(p);
+    case Key::kKeypadDigit:
+      // With Num Lock the digit arrives as text input.
+      if (p.num_lock) return std::nullopt;
+      return KeypadAsCursorKey(p.number);
+    case Key::kKeypadPeriod:
+      if (p.num_lock) return std::nullopt;
+      return Extended(kScanDelete);
+    case Key::kOther:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::vector<uint8_t> TranslateText(std::string_view utf8) {
+  std::vector<uint8_t> out;
+  for (char c : utf8) {
+    auto u = static_cast<unsigned char>(c);
+    // Bytes of multi-byte characters are all 0x80 or above: the program reads none.
+    if (u >= 32 && u < 127) out.push_back(u);
+  }
+  return out;
+}
+
+void KeyStream::OnKey(const KeyPress& press, std::vector<KeyCode>* out) {
+  Flush(out);
+  std::optional<KeyCode> code = TranslateKey(press);
+  if (!code) return;
+  if (press.key == Key::kKeypadDigit || press.key == Key::kKeypadPeriod)
+    held_ = code;
+  else
+    out->push_back(*code);
+}
+
+void KeyStream::OnText(std::string_view utf8, std::vector<KeyCode>* out) {
+  std::vector<uint8_t> chars = TranslateText(utf8);
+  if (!chars.empty()) held_.reset();
+  Flush(out);
+  for (uint8_t c : chars) out->push_back({c, 0});
+}
+
+void KeyStream::Flush(std::vector<KeyCode>* out) {
+  if (held_) out->push_back(*held_);
+  held_.reset();
+}
+
+View FitPicture(int output_w, int output_h) {
+  output_w = std::max(output_w, 1);
+  output_h = std::max(output_h, 1);
+  int scale = std::min(output_w / kScreenWidth, output_h / kScreenHeight);
+  View v;
+  if (scale >= 1) {
+    v.w = kScreenWidth * scale;
+    v.h = kScreenHeight * scale;
+  } else if (output_w * kScreenHeight <= output_h * kScreenWidth) {
+    v.w = output_w;
+    v.h = std::max(1, output_w * kScreenHeight / kScreenWidth);
+  } else {
+    v.h = output_h;
+    v.w = std::max(1, output_h * kScreenWidth / kScreenHeight);
+  }
+  v.x = (output_w - v.w) / 2;
+  v.y = (output_h - v.h) / 2;
+  return v;
+}
+
+PicturePoint ToPicture(const View& view, int x, int y) {
+  if (view.w <= 0 || view.h <= 0) return {};
+  // Floor division, so a position just left of the picture does not round onto it.
+  auto floor_div = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  long long px = floor_div((long long)(x - view.x) * kScreenWidth, view.w);
+  long long py = floor_div((long long)(y - view.y) * kScreenHeight, view.h);
+  return {int(std::clamp<long long>(px, 0, kScreenWidth - 1)),
+          int(std::clamp<long long>(py, 0, kScreenHeight - 1))};
+}
+
+PicturePoint ToOutput(const View& view, int px, int py) {
+  px = std::clamp(px, 0, kScreenWidth - 1);
+  py = std::clamp(py, 0, kScreenHeight - 1);
+  return {view.x + int(((2LL * px + 1) * view.w) / (2LL * kScreenWidth)),
+          view.y + int(((2LL * py + 1) * view.h) / (2LL * kScreenHeight))};
+}
+
+bool InsideView(const View& view, int x, int y) {
+  return x >= view.x && x < view.x + view.w && y >= view.y && y < view.y + view.h;
+}
+
+}  // namespace bacsim::platform::sdl

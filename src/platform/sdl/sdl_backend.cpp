@@ -1,0 +1,457 @@
+// The SDL2 backend: a resizable window showing the frame at a whole multiple of its
+// size with black bars, mouse and keyboard turned into the PC's terms, a square-wave
+// tone, and the text screen on standard error.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace bacsim::platform {
+namespace {
+
+constexpr int kAudioRate = 44100;
+constexpr int16_t kToneAmplitude = 6000;  // loud enough to hear, short of harsh
+
+// Room for the title bar above the doubled window; the side borders are thin enough
+// that a desktop exactly twice as wide still takes it.
+constexpr int kFrameAllowanceW = 0;
+constexpr int kFrameAllowanceH = 48;
+
+void ToneCallback(void* user, Uint8* stream, int len) {
+  auto* tone = static_cast<SdlBackend::Tone*>(user);
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  int count = len / int(sizeof(int16_t));
+  int hz = tone->hz.load(std::memory_order_relaxed);
+  if (hz <= 0) {
+    std::fill(samples, samples + count, int16_t(0));
+    return;
+  }
+  double step = double(hz) / tone->sample_rate;
+  for (int i = 0; i < count; ++i) {
+    samples[i] = tone->phase < 0.5 ? kToneAmplitude : int16_t(-kToneAmplitude);
+    tone->phase += step;
+    tone->phase -= std::floor(tone->phase);
+  }
+}
+
+sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
+  sdl::KeyPress p;
+  p.shift = (sym.mod & KMOD_SHIFT) != 0;
+  p.ctrl = (sym.mod & KMOD_CTRL) != 0;
+  p.alt = (sym.mod & KMOD_ALT) != 0;
+  p.num_lock = (sym.mod & KMOD_NUM) != 0;
+  using sdl::Key;
+  switch (sym.sym) {
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      p.key = Key::kEnter;
+      break;
+    case SDLK_ESCAPE:
+      p.key = Key::kEscape;
+      break;
+    case SDLK_BACKSPACE:
+      p.key = Key::kBackspace;
+      break;
+    case SDLK_TAB:
+      p.key = Key::kTab;
+      break;
+    case SDLK_UP:
+      p.key = Key::kUp;
+      break;
+    case SDLK_DOWN:
+      p.key = Key::kDown;
+      break;
+    case SDLK_LEFT:
+      p.key = Key::kLeft;
+      break;
+    case SDLK_RIGHT:
+      p.key = Key::kRight;
+      break;
+    case SDLK_HOME:
+      p.key = Key::kHome;
+      break;
+    case SDLK_END:
+      p.key = Key::kEnd;
+      break;
+    case SDLK_PAGEUP:
+      p.key = Key::kPageUp;
+      break;
+    case SDLK_PAGEDOWN:
+      p.key = Key::kPageDown;
+      break;
+    case SDLK_INSERT:
+      p.key = Key::kInsert;
+      break;
+    case SDLK_DELETE:
+      p.key = Key::kDelete;
+      break;
+    case SDLK_KP_PERIOD:
+      p.key = Key::kKeypadPeriod;
+      break;
+    default:
+      if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) {
+        p.key = Key::kFunction;
+        p.number = int(sym.sym - SDLK_F1) + 1;
+      } else if (sym.sym >= SDLK_KP_1 && sym.sym <= SDLK_KP_9) {
+        p.key = Key::kKeypadDigit;
+        p.number = int(sym.sym - SDLK_KP_1) + 1;
+      } else if (sym.sym == SDLK_KP_0) {
+        p.key = Key::kKeypadDigit;
+        p.number = 0;
+      }
+      break;
+  }
+  return p;
+}
+
+InputEvent KeyEvent(uint8_t ch, uint8_t scan) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kKey;
+  e.ch = ch;
+  e.scan = scan;
+  return e;
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+  if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
+  CloseWindow();
+  if (video_started_) SDL_Quit();
+}
+
+bool SdlBackend::StartVideo(std::string* error) {
+  if (video_started_) return true;
+  // The platform core handles SIGINT and SIGTERM itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  video_started_ = true;
+  // Sound is welcome, not needed: without it the beeps are silent.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) audio_failed_ = true;
+  return true;
+}
+
+bool SdlBackend::OpenWindow(std::string* error) {
+  if (window_) return true;
+  if (!video_started_ && !StartVideo(error)) return false;
+
+  int w = kScreenWidth, h = kScreenHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      usable.w >= 2 * kScreenWidth + kFrameAllowanceW &&
+      usable.h >= 2 * kScreenHeight + kFrameAllowanceH) {
+    w *= 2;
+    h *= 2;
+  }
+  window_ = SDL_CreateWindow("Promillelaskuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels, no smoothing
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+  }
+  if (!renderer_ || !texture_) {
+    if (error) *error = SDL_GetError();
+    CloseWindow();
+    return false;
+  }
+  // Until the first frame arrives the window is black, not whatever was there.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < kScreenHeight; ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch),
+                  kScreenWidth, 0xFF000000u);
+    SDL_UnlockTexture(texture_);
+  }
+  buttons_ = 0;
+  SDL_StartTextInput();
+  Render();
+  return true;
+}
+
+void SdlBackend::CloseWindow() {
+  if (!window_) return;
+  SDL_StopTextInput();
+  ShowSystemCursor(true);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  buttons_ = 0;
+}
+
+void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
+  if (!texture_) return;
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    // The DAC's six bits stretched to eight, so 63 becomes full brightness.
+    auto widen = [](uint8_t v) { return uint32_t(((v & 63) << 2) | ((v & 63) >> 4)); };
+    colours[i] =
+        0xFF000000u | widen(palette[i].r) << 16 | widen(palette[i].g) << 8 | widen(palette[i].b);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+    const uint8_t* src = indices + size_t(y) * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 15];
+  }
+  SDL_UnlockTexture(texture_);
+  Render();
+}
+
+void SdlBackend::Render() {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  sdl::View v = CurrentView();
+  SDL_Rect dst{v.x, v.y, v.w, v.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+sdl::View SdlBackend::CurrentView() {
+  int ow = kScreenWidth, oh = kScreenHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  return sdl::FitPicture(ow, oh);
+}
+
+void SdlBackend::OutputScale(double* sx, double* sy) {
+  *sx = *sy = 1.0;
+  if (!window_ || !renderer_) return;
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
+    *sx = double(ow) / ww;
+    *sy = double(oh) / wh;
+  }
+}
+
+sdl::PicturePoint SdlBackend::PictureAt(int window_x, int window_y) {
+  double sx, sy;
+  OutputScale(&sx, &sy);
+  int ox = int(std::floor(window_x * sx)), oy = int(std::floor(window_y * sy));
+  sdl::View v = CurrentView();
+  ShowSystemCursor(!sdl::InsideView(v, ox, oy));
+  return sdl::ToPicture(v, ox, oy);
+}
+
+void SdlBackend::ShowSystemCursor(bool show) {
+  if (show == cursor_shown_) return;
+  cursor_shown_ = show;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::ToggleFullScreen() {
+  if (!window_) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Not every window manager, and no X server without one, gives the old size back.
+  if (full && windowed_w_ > 0 && windowed_h_ > 0)
+    SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  Render();
+}
+
+void SdlBackend::FlushKeys(std::vector<InputEvent>* events) {
+  std::vector<sdl::KeyCode> codes;
+  keys_.Flush(&codes);
+  for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events) {
+  // A held keypad key goes out before anything that is not its own text.
+  if (e.type != SDL_KEYDOWN && e.type != SDL_TEXTINPUT) FlushKeys(events);
+  switch (e.type) {
+    case SDL_QUIT: {
+      InputEvent q;
+      q.kind = InputEvent::Kind::kQuit;
+      events->push_back(q);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+          InputEvent q;
+          q.kind = InputEvent::Kind::kQuit;
+          events->push_back(q);
+          break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Render();
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          ShowSystemCursor(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A release the window no longer sees must not leave a button held for ever.
+          if (buttons_ != 0) {
+            buttons_ = 0;
+            InputEvent b;
+            b.kind = InputEvent::Kind::kMouseButton;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            sdl::PicturePoint p = PictureAt(x, y);
+            b.x = p.x;
+            b.y = p.y;
+            b.buttons = 0;
+            events->push_back(b);
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      sdl::PicturePoint p = PictureAt(e.motion.x, e.motion.y);
+      InputEvent m;
+      m.kind = InputEvent::Kind::kMouseMove;
+      m.x = p.x;
+      m.y = p.y;
+      events->push_back(m);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = e.button.button == SDL_BUTTON_LEFT    ? kLeftButton
+                : e.button.button == SDL_BUTTON_RIGHT ? kRightButton
+                                                      : 0;
+      if (bit == 0) break;  // the PC mouse had two buttons
+      int before = buttons_;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        buttons_ |= bit;
+      else
+        buttons_ &= ~bit;
+      if (buttons_ == before) break;
+      sdl::PicturePoint p = PictureAt(e.button.x, e.button.y);
+      InputEvent b;
+      b.kind = InputEvent::Kind::kMouseButton;
+      b.x = p.x;
+      b.y = p.y;
+      b.buttons = buttons_;
+      events->push_back(b);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      sdl::KeyPress press = ToKeyPress(e.key.keysym);
+      if (sdl::IsFullScreenToggle(press)) {
+        if (!e.key.repeat) ToggleFullScreen();
+        break;
+      }
+      std::vector<sdl::KeyCode> codes;
+      keys_.OnKey(press, &codes);
+      if (codes.empty() && !SDL_IsTextInputActive() && e.key.keysym.sym >= 32 &&
+          e.key.keysym.sym < 127) {
+        // No text input to follow: the key's own character is the best there is.
+        codes.push_back({uint8_t(e.key.keysym.sym), 0});
+      }
+      for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::vector<sdl::KeyCode> codes;
+      keys_.OnText(e.text.text, &codes);
+      for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
+  uint64_t now = NowMs();
+  int timeout = deadline_ms > now ? int(std::min<uint64_t>(deadline_ms - now, INT_MAX)) : 0;
+  if (!video_started_) {
+    // No event source yet: the wait is only a pause.
+    if (timeout > 0) SDL_Delay(Uint32(timeout));
+    return;
+  }
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeout)) HandleEvent(e, events);
+  while (SDL_PollEvent(&e)) HandleEvent(e, events);
+  FlushKeys(events);
+}
+
+uint64_t SdlBackend::NowMs() {
+  return SDL_GetTicks64();
+}
+
+void SdlBackend::WarpPointer(int x, int y) {
+  // Only a cursor that is over our window, in our window with the focus, is ours to move.
+  if (!window_ || SDL_GetMouseFocus() != window_) return;
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
+  double sx, sy;
+  OutputScale(&sx, &sy);
+  sdl::PicturePoint o = sdl::ToOutput(CurrentView(), x, y);
+  SDL_WarpMouseInWindow(window_, int(o.x / sx), int(o.y / sy));
+}
+
+void SdlBackend::StartTone(int hz) {
+  if (hz <= 0) {
+    StopTone();
+    return;
+  }
+  if (audio_failed_ || !video_started_) return;
+  if (audio_device_ == 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;  // about 12 ms: a short beep starts and stops on time
+    want.callback = ToneCallback;
+    want.userdata = &tone_;
+    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (audio_device_ == 0) {
+      audio_failed_ = true;
+      return;
+    }
+    tone_.sample_rate = have.freq > 0 ? have.freq : kAudioRate;
+  }
+  tone_.hz.store(hz, std::memory_order_relaxed);
+  SDL_PauseAudioDevice(audio_device_, 0);
+}
+
+void SdlBackend::StopTone() {
+  tone_.hz.store(0, std::memory_order_relaxed);
+  // Paused, the audio thread stops waking up, so silence costs nothing.
+  if (audio_device_ != 0) SDL_PauseAudioDevice(audio_device_, 1);
+}
+
+void SdlBackend::WriteConsole(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+void SdlBackend::ClearConsole() {
+  // Only a terminal can be cleared; a file or pipe keeps what was written.
+  if (isatty(STDERR_FILENO)) WriteConsole("\033[H\033[2J");
+}
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  return std::make_unique<SdlBackend>();
+}
+
+}  // namespace bacsim::platform

@@ -1,0 +1,191 @@
+// Drawing on button rectangles. Only one button is ever drawn pressed, so the saved
+// images of the pressed look live in single slots.
+#include "ui/buttons.h"
+
+#include <cmath>
+#include <new>
+
+#include "imaging/kit.h"
+#include "platform/platform.h"
+#include "ui/input_loop.h"
+#include "ui/screen_stack.h"
+
+namespace bacsim {
+
+int16_t MarkColour = 4;
+int16_t UnmarkColour = 14;
+ButtonEntry MarkedEntry;
+bool HeldPressed = false;
+size_t LargestFreeBlock = size_t(256) << 20;
+
+namespace {
+
+SavedImage WholeButton;  // the rectangle under a pressed look
+SavedImage InnerButton;  // the bevel's inside, moved one pixel right and down
+SavedImage CopySlot;     // CopyRegion's passing copy
+int PressColour = 15;    // drawing colour from PressLook to ReleaseLook
+
+[[noreturn]] void HeapFull() {
+  kit::SetGraphicsMode(0);
+  platform::ConsoleClear();
+  platform::ConsoleWriteLine("Heap full error.");
+  // A failure: the exit code says so.
+  throw platform::ProgramExit{1};
+}
+
+void Free(SavedImage* image) {
+  image->image = gfx::Image{};
+  image->size = 0;
+  image->held = false;
+}
+
+void DrawFrame(const ButtonEntry& e) {
+  gfx::Rectangle(e.x, e.y, e.x + e.cx, e.y + e.cy);
+}
+
+bool IsBevel(uint16_t style) {
+  return style == StyleBevel || style == StyleBevelHold;
+}
+
+bool HasNoLook(uint16_t style) {
+  return style == StylePassive || style == StyleRepeat;
+}
+
+}  // namespace
+
+void InitToolkit() {
+  PaletteCount = 0;
+  PointerX = 320;
+  PointerY = 240;
+  MarkColour = 4;
+  UnmarkColour = 14;
+  HeldPressed = false;
+}
+
+void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,
+                   int alignment) {
+  int remembered = gfx::GetColor();
+  FillEntry(e, fieldColour, 1, 1);
+  gfx::SetColor(textColour);
+  int margin = gfx::TextWidth("A");
+  int width = gfx::TextWidth(text);
+  int x;
+  if (alignment == 1)
+    x = e.x + margin;
+  else if (alignment == 2)
+    x = e.x + (int(e.cx) - width) / 2 + 1;  // truncated towards zero
+  else
+    x = e.x + e.cx - margin - width;
+  int y = e.y + int(std::floor((int(e.cy) - gfx::TextHeight(text)) / 2.0 + 0.5));
+  gfx::OutTextXY(x, y, text);
+  gfx::SetColor(remembered);
+}
+
+void FillEntry(const ButtonEntry& e, int colour, int dx, int dy) {
+  gfx::SetFillColor(colour);
+  gfx::Bar(e.x + dx, e.y + dy, e.x + e.cx - dx, e.y + e.cy - dy);
+}
+
+void SaveRegion(const ButtonEntry& e, SavedImage* image) {
+  int x2 = e.x + e.cx, y2 = e.y + e.cy;
+  size_t size = gfx::ImageSize(e.x, e.y, x2, y2);
+  if (size >= LargestFreeBlock) HeapFull();
+  try {
+    image->image = gfx::Image{};
+    gfx::GetImage(e.x, e.y, x2, y2, &image->image);
+  } catch (const std::bad_alloc&) {
+    HeapFull();
+  }
+  image->size = size;
+  image->held = true;
+}
+
+void RestoreRegion(const ButtonEntry& e, SavedImage* image) {
+  if (image->held) gfx::PutImage(e.x, e.y, image->image, gfx::PutMode::kCopy);
+  Free(image);
+}
+
+void CopyRegion(const ButtonEntry& source, const ButtonEntry& target) {
+  SaveRegion(source, &CopySlot);
+  gfx::PutImage(target.x, target.y, CopySlot.image, gfx::PutMode::kCopy);
+  Free(&CopySlot);
+}
+
+void MarkEntry(const ButtonEntry& e) {
+  int remembered = gfx::GetColor();
+  gfx::SetColor(MarkColour);
+  DrawFrame(e);
+  gfx::SetColor(remembered);
+  MarkedEntry = e;
+}
+
+void MoveMark(const ButtonEntry& e) {
+  int remembered = gfx::GetColor();
+  gfx::SetColor(UnmarkColour);
+  DrawFrame(MarkedEntry);
+  gfx::SetColor(MarkColour);
+  DrawFrame(e);
+  MarkedEntry = e;
+  gfx::SetColor(remembered);
+}
+
+void PressLook(const ButtonEntry& e) {
+  if (HasNoLook(e.tyyli)) return;
+  if (!IsBevel(e.tyyli)) {
+    SaveRegion(e, &WholeButton);
+    gfx::PutImage(e.x, e.y, WholeButton.image, gfx::PutMode::kInvert);
+    return;
+  }
+  int x = e.x, y = e.y, cx = e.cx, cy = e.cy;
+  PressColour = gfx::GetColor();
+  gfx::SetWriteMode(gfx::WriteMode::kCopy);
+  SaveRegion(e, &WholeButton);
+  ButtonEntry inner = e;
+  inner.x = uint16_t(x + 3);
+  inner.y = uint16_t(y + 3);
+  inner.cx = uint16_t(cx - 6);
+  inner.cy = uint16_t(cy - 6);
+  SaveRegion(inner, &InnerButton);
+  // Light lower and right edges, dark upper and left ones: the button looks sunk in.
+  gfx::SetColor(7);
+  gfx::Line(x + 1, y + cy - 1, x + cx - 1, y + cy - 1);
+  gfx::Line(x + 1, y + cy - 2, x + cx - 1, y + cy - 2);
+  gfx::Line(x + cx - 1, y + 1, x + cx - 1, y + cy - 1);
+  gfx::Line(x + cx - 2, y + 1, x + cx - 2, y + cy - 2);
+  gfx::SetColor(8);
+  gfx::Line(x + 1, y + 1, x + 1, y + cy - 1);
+  gfx::Line(x + 2, y + 1, x + 2, y + cy - 1);
+  gfx::Line(x + 1, y + 1, x + cx - 1, y + 1);
+  gfx::Line(x + 1, y + 2, x + cx - 1, y + 2);
+  gfx::PutImage(x + 4, y + 4, InnerButton.image, gfx::PutMode::kCopy);
+}
+
+void ReleaseLook(const ButtonEntry& e) {
+  if (HasNoLook(e.tyyli)) return;
+  if (!IsBevel(e.tyyli)) {
+    RestoreRegion(e, &WholeButton);
+    return;
+  }
+  Free(&InnerButton);
+  if (e.tyyli == StyleBevelHold && HeldPressed)
+    Free(&WholeButton);  // the button stays drawn pressed
+  else
+    RestoreRegion(e, &WholeButton);
+  gfx::SetColor(PressColour);
+  HeldPressed = false;
+}
+
+int PressFeedback(const ButtonEntry& e, int number) {
+  PressLook(e);
+  platform::Delay(e.tyyli == StyleBevel ? 200 : 100);
+  ReleaseLook(e);
+  return e.tyyli == StylePassive ? 0 : number;
+}
+
+void Beep() {
+  platform::Sound(1000);
+  platform::Delay(200);
+  platform::NoSound();
+}
+
+}  // namespace bacsim

@@ -1,0 +1,56 @@
+// What the toolkit draws on button rectangles: the pressed look of each style, the
+// selection frame of the grid screens, text in a field, fills, copies of a rectangle,
+// and the beep of refused input. Also the toolkit's start values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics.h"
+#include "ui/button_table.h"
+
+namespace bacsim {
+
+// One block of image memory holding a saved rectangle of the screen.
+struct SavedImage {
+  gfx::Image image;
+  size_t size = 0;
+  bool held = false;
+};
+
+// Colours of the selection frame: the current selection and the one just left.
+extern int16_t MarkColour;
+extern int16_t UnmarkColour;
+// The entry last framed by MarkEntry or MoveMark.
+extern ButtonEntry MarkedEntry;
+// Set when a mouse click was completed on a button: a StyleBevelHold button then stays
+// drawn pressed after its release.
+extern bool HeldPressed;
+// The largest memory block a saved region may take; a region of that size or more ends
+// the program. Far above any screen rectangle; tests lower it.
+extern size_t LargestFreeBlock;
+
+// Start values of the toolkit: palette counter, pointer position, mark colours, hold flag.
+void InitToolkit();
+
+// Alignment 1 left, 2 centred, anything else right.
+void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,
+                   int alignment);
+void FillEntry(const ButtonEntry& e, int colour, int dx, int dy);
+void CopyRegion(const ButtonEntry& source, const ButtonEntry& target);
+void MarkEntry(const ButtonEntry& e);
+void MoveMark(const ButtonEntry& e);
+
+void PressLook(const ButtonEntry& e);
+void ReleaseLook(const ButtonEntry& e);
+// Shows the press, waits 200 ms (StyleBevel) or 100 ms, releases; 0 for StylePassive.
+int PressFeedback(const ButtonEntry& e, int number);
+
+// Ends the program with "Heap full error." when the rectangle's image is too big.
+void SaveRegion(const ButtonEntry& e, SavedImage* image);
+void RestoreRegion(const ButtonEntry& e, SavedImage* image);
+
+void Beep();
+
+}  // namespace bacsim

@@ -1,0 +1,139 @@
+// The mouse driver services, the scales chosen by the video mode, and the arrow.
+#include "ui/mouse.h"
+
+#include "platform/platform.h"
+
+namespace bacsim {
+
+bool MouseInstalled = false;
+bool PointerVisible = false;
+uint8_t MouseButtons = 0;
+int16_t MouseX = 0, MouseY = 0;
+uint16_t ScaleX = 1, ScaleY = 1;
+PointerShape Arrow;
+
+// Tip at the top left: black outline, white inside, the rest of the square see-through.
+const std::array<std::string_view, 16> kArrowScreenMaskRows = {
+    "0011111111111111",  // BB..............
+    "0001111111111111",  // BoB.............
+    "0000111111111111",  // BooB............
+    "0000011111111111",  // BoooB...........
+    "0000001111111111",  // BooooB..........
+    "0000000111111111",  // BoooooB.........
+    "0000000011111111",  // BooooooB........
+    "0000000001111111",  // BoooooooB.......
+    "0000000000111111",  // BooooooooB......
+    "0000000000011111",  // BoooooooooB.....
+    "0000000111111111",  // BoooooB.........
+    "0001000011111111",  // BoB.BooB........
+    "0011000011111111",  // BB..BooB........
+    "1111100001111111",  // .....BooB.......
+    "1111100001111111",  // .....BooB.......
+    "1111110000111111",  // ......BooB......
+};
+const std::array<std::string_view, 16> kArrowPointerMaskRows = {
+    "0000000000000000", "0100000000000000", "0110000000000000", "0111000000000000",
+    "0111100000000000", "0111110000000000", "0111111000000000", "0111111100000000",
+    "0111111110000000", "0111111111000000", "0111110000000000", "0100011000000000",
+    "0000011000000000", "0000001100000000", "0000001100000000", "0000000110000000",
+};
+
+void ResetMouse() {
+  MouseInstalled = platform::MouseReset() != 0;
+  PointerVisible = false;
+  switch (platform::VideoMode()) {
+    case 0x00:
+    case 0x01:
+      ScaleX = 16;
+      ScaleY = 8;
+      break;
+    case 0x02:
+    case 0x03:
+    case 0x07:
+      ScaleX = 8;
+      ScaleY = 8;
+      break;
+    case 0x04:
+    case 0x05:
+    case 0x13:
+      ScaleX = 2;
+      ScaleY = 1;
+      break;
+    case 0x06:
+    case 0x0D:
+    case 0x0E:
+    case 0x0F:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+      ScaleX = 1;
+      ScaleY = 1;
+      break;
+    default:
+      break;  // a mode we do not know keeps the scales it had
+  }
+}
+
+void CheckMouseDriver(bool haltIfMissing) {
+  ResetMouse();
+  if (MouseInstalled || !haltIfMissing) return;
+  platform::SetVideoMode(platform::kTextMode, nullptr);
+  platform::ConsoleWriteLine("Error: DOS mouse driver NOT installed.");
+  throw platform::ProgramExit{1};
+}
+
+void InitMouse() {
+  ResetMouse();
+  for (int row = 0; row < 16; ++row) {
+    Arrow.screenMask[row] = BitsToWord(kArrowScreenMaskRows[row]);
+    Arrow.pointerMask[row] = BitsToWord(kArrowPointerMaskRows[row]);
+  }
+  Arrow.hotSpotX = 0;
+  Arrow.hotSpotY = 0;
+}
+
+void ShowPointer() {
+  if (PointerVisible) return;
+  platform::MouseShowPointer();
+  PointerVisible = true;
+}
+
+void HidePointer() {
+  if (!PointerVisible) return;
+  platform::MouseHidePointer();
+  PointerVisible = false;
+}
+
+void ReadMouse() {
+  int buttons = 0, x = 0, y = 0;
+  platform::MouseRead(&buttons, &x, &y);
+  if (buttons >= 0 && buttons <= 3) MouseButtons = uint8_t(buttons);
+  MouseX = int16_t(x);
+  MouseY = int16_t(y);
+}
+
+void SetMousePosition(int16_t x, int16_t y) {
+  platform::MouseSetPosition(x, y);
+  MouseX = x;
+  MouseY = y;
+}
+
+void SetPointerShape() {
+  uint16_t masks[32];
+  for (int row = 0; row < 16; ++row) {
+    masks[row] = Arrow.screenMask[row];
+    masks[16 + row] = Arrow.pointerMask[row];
+  }
+  platform::MouseDefineGraphicsPointer(Arrow.hotSpotX, Arrow.hotSpotY, masks);
+}
+
+uint16_t BitsToWord(std::string_view text) {
+  uint16_t word = 0, weight = 1;
+  for (size_t i = text.size(); i-- > 0;) {
+    word = uint16_t(word + uint16_t((text[i] - '0') * weight));
+    weight = uint16_t(weight * 2);
+  }
+  return word;
+}
+
+}  // namespace bacsim

@@ -1,0 +1,40 @@
+// The mouse driver as the program sees it: presence, the pointer shown or hidden, the
+// position and buttons read and set, the scale from driver units to screen pixels, and
+// the arrow pointer, written as rows of "0" and "1" and turned into mask words.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace bacsim {
+
+struct PointerShape {
+  std::array<uint16_t, 16> screenMask{};   // kept where 1 (AND), one word per row
+  std::array<uint16_t, 16> pointerMask{};  // flipped where 1 (XOR)
+  int16_t hotSpotX = 0, hotSpotY = 0;
+};
+
+extern bool MouseInstalled;
+extern bool PointerVisible;
+extern uint8_t MouseButtons;  // 0 none, 1 left, 2 right, 3 both
+extern int16_t MouseX, MouseY;
+extern uint16_t ScaleX, ScaleY;  // driver units per screen pixel
+extern PointerShape Arrow;
+
+// The arrow, one text per row, most significant bit leftmost.
+extern const std::array<std::string_view, 16> kArrowScreenMaskRows;
+extern const std::array<std::string_view, 16> kArrowPointerMaskRows;
+
+void ResetMouse();
+// Without a driver and with haltIfMissing the program ends with exit code 1.
+void CheckMouseDriver(bool haltIfMissing);
+void InitMouse();
+void ShowPointer();
+void HidePointer();
+void ReadMouse();
+void SetMousePosition(int16_t x, int16_t y);
+void SetPointerShape();
+uint16_t BitsToWord(std::string_view text);
+
+}  // namespace bacsim

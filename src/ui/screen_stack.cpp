@@ -1,0 +1,145 @@
+// Pushing and popping screens, and pictures drawn at a position. Picture failures are
+// never reported: a missing picture leaves its place empty and the stack stays paired.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "imaging/kit.h"
+#include "platform/platform.h"
+#include "ui/picture_state.h"
+#include "ui/screen_stack.h"
+
+namespace bacsim {
+namespace {
+
+kit::KitPalette PicturePalette;
+
+std::string CutName(const std::string& name) {
+  return name.substr(0, kMaxPictureName);
+}
+
+uint16_t HeaderWord(const uint8_t* header, int offset) {
+  return uint16_t(header[offset] | (header[offset + 1] << 8));
+}
+
+bool SlotExists(int index) {
+  return index >= 0 && index < kScreenSlots;
+}
+
+}  // namespace
+
+void ApplyPicturePalette(const std::string& name) {
+  KitStatus = kit::ReadPicturePalette(kit::kVga640x480x16, &TheImageLibrary, name, &PicturePalette);
+  if (KitStatus != 0) return;
+  KitStatus = kit::ApplyPalette(PicturePalette);
+  ++PaletteCount;
+}
+
+void ReadPictureExtent(const std::string& name, int16_t* width, int16_t* height) {
+  *width = 0;
+  *height = 0;
+  uint8_t header[128] = {};
+  KitStatus = kit::ReadPictureHeader(&TheImageLibrary, name, header);
+  if (KitStatus != 0) return;
+  *width = int16_t(HeaderWord(header, 8) - HeaderWord(header, 4));
+  *height = int16_t(HeaderWord(header, 10) - HeaderWord(header, 6));
+}
+
+void SaveScreenToFile(ScreenSlot* slot) {
+  slot->savedInMemory.clear();
+  slot->savedToMemory = false;
+  slot->savedToFile = false;
+  // The kit creates the file only where no file or link has the name already, so a
+  // file planted under the name is never written through.
+  if (!slot->tempFile.empty()) {
+    KitStatus = kit::SavePictureFile(slot->tempFile, 0, 0, 640, 480, 0);
+    if (KitStatus == 0) {
+      platform::RegisterTemporaryFile(slot->tempFile);
+      slot->savedToFile = true;
+      return;
+    }
+  }
+  // No file could be made (a directory we may not write, a name taken): keep the copy
+  // in memory, so the screen still comes back exactly.
+  KitStatus = kit::SavePictureToMemory(&slot->savedInMemory, 0, 0, 640, 480);
+  slot->savedToMemory = KitStatus == 0;
+}
+
+void ShowScreenFile(ScreenSlot* slot) {
+  if (slot->savedToMemory) {
+    KitStatus = kit::ShowPictureData(slot->savedInMemory, 0, 0);
+    slot->savedInMemory.clear();
+    slot->savedInMemory.shrink_to_fit();
+    slot->savedToMemory = false;
+    return;
+  }
+  // Only a file this run made is shown and deleted: a file that took the name before us
+  // belongs to someone else.
+  if (!slot->savedToFile) return;
+  slot->savedToFile = false;
+  KitStatus = kit::ShowPictureFile(slot->tempFile, 0, 0, 0);
+  DeleteTempFile(slot->tempFile);
+}
+
+void DeleteTempFile(const std::string& fileName) {
+  if (fileName.empty()) return;
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_NOFOLLOW);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(fileName.c_str());
+  }
+  platform::ForgetTemporaryFile(fileName);
+}
+
+void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow) {
+  ScreenStack& stack = TheScreenStack;
+  // With an empty stack there is no screen below to save. A push beyond the last slot
+  // still shows its picture and counts, so that the pops stay paired, but it has no slot
+  // to remember anything in: nothing is saved for it and its pop restores nothing.
+  if (!redrawBelow && SlotExists(stack.top) && SlotExists(stack.top + 1))
+    SaveScreenToFile(&stack.slots[stack.top]);
+  ++stack.top;
+  ScreenSlot scratch;
+  ScreenSlot& slot = SlotExists(stack.top) ? stack.slots[stack.top] : scratch;
+  slot.name = CutName(name);
+  slot.redrawBelow = redrawBelow;
+  slot.x = x;
+  slot.y = y;
+  if (PaletteCount < 2) ApplyPicturePalette(slot.name);
+  ReadPictureExtent(slot.name, &slot.width, &slot.height);
+  int16_t status = kit::LoadPictureToBuffer(&TheImageLibrary, slot.name, &ScreenBuffer, 0, 0);
+  if (status == 0) {
+    kit::CopyBufferToScreen(&ScreenBuffer, 0, 0, slot.x, slot.y, slot.width, slot.height, 0);
+  }
+}
+
+void PopScreen() {
+  ScreenStack& stack = TheScreenStack;
+  if (stack.top < 0) return;
+  bool redrawBelow = SlotExists(stack.top) ? stack.slots[stack.top].redrawBelow : true;
+  int popped_index = stack.top;
+  --stack.top;
+  if (!SlotExists(stack.top)) return;
+  ScreenSlot& lower = stack.slots[stack.top];
+  if (redrawBelow) {
+    if (!SlotExists(popped_index)) return;
+    const ScreenSlot& popped = stack.slots[popped_index];
+    KitStatus = kit::LoadPictureToBuffer(&TheImageLibrary, lower.name, &ScreenBuffer, 0, 0);
+    if (KitStatus == 0) {
+      KitStatus = kit::CopyBufferToScreen(&ScreenBuffer, 0, 0, popped.x, popped.y, popped.width,
+                                          popped.height, 0);
+    }
+  } else {
+    ShowScreenFile(&lower);
+  }
+}
+
+void PutPicture(const std::string& name, int16_t x, int16_t y) {
+  if (PaletteCount < 2) ApplyPicturePalette(name);
+  KitStatus = kit::ShowPicture(&TheImageLibrary, name, x, y, 0);
+}
+
+void RenameTopScreen(const std::string& name) {
+  if (SlotExists(TheScreenStack.top)) TheScreenStack.slots[TheScreenStack.top].name = CutName(name);
+}
+
+}  // namespace bacsim
