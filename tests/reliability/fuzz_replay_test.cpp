@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "targets.h"
 
@@ -21,6 +22,9 @@ struct Target {
   const char* name;
   int (*run)(const uint8_t*, size_t);
 };
+void PrintTo(const Target& t, std::ostream* os) {
+  *os << t.name;
+}
 const Target kTargets[] = {{"library", FuzzLibrary}, {"pcx", FuzzPcx}, {"kit", FuzzKit}};
 
 class Replay : public ::testing::TestWithParam<Target> {};
