@@ -13,7 +13,7 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-library pcx kit}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)}
 
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/ci/lsan.supp}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -40,13 +40,12 @@ run_one() {
 
 mkdir -p "$build/fuzz"
 pids=()
-running=0
 for t in $targets; do
+  # No more targets at once than cores: each runs for its full time on a core of its own.
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
   rm -rf "$build/fuzz/findings/$t"
   run_one "$t" &
   pids+=("$t:$!")
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
 done
 
 status=0
