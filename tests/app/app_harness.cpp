@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/layouts.h"
 #include "app/startup.h"
 #include "imaging/library.h"
@@ -14,9 +16,12 @@ namespace bacsim::testing {
 
 void AppRun::SetUp() {
   previous_dir = std::filesystem::current_path();
+  // A parameterised test's name holds a '/', which would leave the parent directory
+  // behind after the scratch directory is removed.
+  std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(test_name.begin(), test_name.end(), '/', '_');
   scratch = std::filesystem::temp_directory_path() /
-            ("bacsim_app_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("bacsim_app_" + std::to_string(::getpid()) + "_" + test_name);
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
