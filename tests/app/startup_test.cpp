@@ -110,6 +110,23 @@ TEST_F(StartUpTest, ClosingTheWindowIsANormalQuit) {
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+// A library that ends the process with exit() (Xlib does, on a lost display) must not
+// leave the saved screens behind either. The child is a fresh run of this test binary,
+// so nothing of the other tests has set up the platform's bookkeeping before.
+TEST_F(StartUpTest, TemporaryScreensGoAwayWhenALibraryCallsExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path file = scratch / "TEMP03.PCX";
+  EXPECT_EXIT(
+      {
+        platform::InstallSignalHandlers();
+        std::ofstream(file) << "a saved screen";
+        platform::RegisterTemporaryFile(file.string());
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_FALSE(fs::exists(file));
+}
+
 TEST(LibraryPathTest, TheProgramsDirectoryWhateverItsLength) {
   std::string deep = "/opt";
   while (deep.size() < 300) deep += "/a_rather_long_directory_name";
