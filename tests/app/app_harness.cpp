@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/layouts.h"
 #include "app/startup.h"
 #include "imaging/library.h"
@@ -15,9 +17,12 @@ namespace bacsim::testing {
 
 void AppRun::SetUp() {
   previous_dir = std::filesystem::current_path();
+  // A parameterised test's name holds a "/": it must not become a directory level, or
+  // only the lower one would be removed afterwards.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(name.begin(), name.end(), '/', '_');
   scratch = std::filesystem::temp_directory_path() /
-            ("bacsim_app_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("bacsim_app_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);

@@ -111,10 +111,11 @@ TEST_F(StartUpTest, ClosingTheWindowIsANormalQuit) {
 }
 
 // A library that ends the process with exit() (Xlib does, on a lost display) must not
-// leave the saved screens behind either. The child is a fresh run of this test binary,
-// so nothing of the other tests has set up the platform's bookkeeping before.
+// leave the saved screens behind either, nor crash on the way out. The child is forked
+// from a test process that, run on its own as ctest runs it, has made no temporary file
+// before: the platform's bookkeeping starts here, as in the program.
 TEST_F(StartUpTest, TemporaryScreensGoAwayWhenALibraryCallsExit) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   const fs::path file = scratch / "TEMP03.PCX";
   EXPECT_EXIT(
       {
