@@ -11,6 +11,7 @@
 #include "imaging/pcx.h"
 #include "platform/platform.h"
 #include "ui/button_table.h"
+#include "ui/buttons.h"
 
 namespace bacsim::testing {
 
@@ -87,6 +88,21 @@ std::vector<std::string> AppRun::TemporaryFiles() const {
     if (n.rfind("TEMP", 0) == 0) found.push_back(n);
   }
   return found;
+}
+
+bool AppRun::FieldShows(const ButtonEntry& e, const std::string& text, int textColour,
+                        int fieldColour, int alignment) const {
+  uint8_t* frame = platform::Frame();
+  std::vector<uint8_t> before(frame, frame + platform::kScreenWidth * platform::kScreenHeight);
+  DrawFieldText(e, text, textColour, fieldColour, alignment);
+  bool same = true;
+  for (int y = e.y; y <= e.y + e.cy && y < platform::kScreenHeight; ++y)
+    for (int x = e.x; x <= e.x + e.cx && x < platform::kScreenWidth; ++x) {
+      size_t i = size_t(y) * platform::kScreenWidth + x;
+      if (frame[i] != before[i]) same = false;
+    }
+  std::copy(before.begin(), before.end(), frame);
+  return same;
 }
 
 void AppRun::ClickButton(const ButtonEntry& e) {
