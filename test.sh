@@ -6,3 +6,4 @@ tools/setup-debian.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+bench/smoke.sh build

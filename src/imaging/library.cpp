@@ -282,7 +282,13 @@ int16_t ReadMember(ImageLibrary* lib, const std::string& name, std::vector<uint8
   LibraryEntry entry;
   int16_t s = OpenMember(lib, name, &f, &entry);
   if (s != kOk) return s;
-  data->resize(entry.size);
+  // The entry's size is only what the directory claims: reserve no more than the file
+  // still holds after the member's offset.
+  struct stat st;
+  const off_t at = ftello(f);
+  const uint64_t left =
+      ::fstat(fileno(f), &st) == 0 && at >= 0 && st.st_size > at ? uint64_t(st.st_size - at) : 0;
+  data->resize(size_t(std::min<uint64_t>(entry.size, left)));
   size_t got = std::fread(data->data(), 1, data->size(), f);
   data->resize(got);
   int16_t c = CloseMember(lib, f);

@@ -352,7 +352,20 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   for (int y = 0; y < height; ++y) {
     std::fill(lines.begin(), lines.end(), 0);
     const uint8_t* src = indices + size_t(y) * stride;
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight pixels at a time: bit p of each index lands on its own bit of the product's
+      // top byte (no two partial products meet, so nothing carries), leftmost pixel first.
+      for (; x + 8 <= width; x += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, src + x, 8);
+        const size_t byte = size_t(x) >> 3;
+        for (int p = 0; p < 4; ++p)
+          lines[bpl * size_t(p) + byte] =
+              uint8_t((((eight >> p) & kEveryByte) * 0x8040201008040201ull) >> 56);
+      }
+    }
+    for (; x < width; ++x) {
       uint8_t c = src[x];
       uint8_t bit = uint8_t(0x80 >> (x & 7));
       size_t byte = size_t(x) >> 3;

@@ -59,9 +59,11 @@ std::string& OverriddenPath() {
   return path;
 }
 
+// Never destroyed: the exit handler that removes the files runs after the statics made
+// since its registration are gone, and a set made later would be gone by then.
 std::set<std::string>& TemporaryFiles() {
-  static std::set<std::string> files;
-  return files;
+  static auto* files = new std::set<std::string>;
+  return *files;
 }
 
 volatile std::sig_atomic_t g_signalled = 0;

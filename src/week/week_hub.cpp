@@ -84,7 +84,8 @@ void ShowDiaryCells() {
 void DiaryScreen(bool redrawBelow) {
   PushScreen("aik21s.pcx", 0, 0, redrawBelow);
   ShowDiaryCells();
-  int kind = 1, day = 1, cell = 1;
+  // The selection, kept so that DiaryCell = (DiaryKind − 1) × 7 + DiaryDay.
+  int DiaryKind = 1, DiaryDay = 1, DiaryCell = 1;
   MarkColour = 11;
   UnmarkColour = 8;
   MarkEntry(Aik2Napit[34]);
@@ -92,30 +93,30 @@ void DiaryScreen(bool redrawBelow) {
   while (choice != 18) {
     choice = ChooseButton(Aik2Napit, "Aik2Napit^");
     if (choice >= 1 && choice <= 16) {
-      WeekDiary[kind][day] = choice - 1;
-      ShowDiaryCell(choice - 1, Aik2Napit[cell + 33]);
-      MarkEntry(Aik2Napit[cell + 33]);
+      WeekDiary[DiaryKind][DiaryDay] = choice - 1;
+      ShowDiaryCell(choice - 1, Aik2Napit[DiaryCell + 33]);
+      MarkEntry(Aik2Napit[DiaryCell + 33]);
     } else if (choice == 17) {
       PutPicture("aik21s.pcx", 0, 0);
-      kind = day = cell = 1;
+      DiaryKind = DiaryDay = DiaryCell = 1;
       ClearWeek();
       MarkEntry(Aik2Napit[34]);
     } else if (choice >= 19 && choice <= 25) {
-      day = choice - 18;
-      cell = (kind - 1) * 7 + day;
+      DiaryDay = choice - 18;
+      DiaryCell = (DiaryKind - 1) * 7 + DiaryDay;
       ButtonEntry moved = MarkedEntry;
       moved.x = Aik2Napit[choice].x;
       MoveMark(moved);
     } else if (choice >= 26 && choice <= 33) {
-      kind = choice - 25;
-      cell = (kind - 1) * 7 + day;
+      DiaryKind = choice - 25;
+      DiaryCell = (DiaryKind - 1) * 7 + DiaryDay;
       ButtonEntry moved = MarkedEntry;
       moved.y = Aik2Napit[choice].y;
       MoveMark(moved);
     } else if (choice >= 34 && choice <= 89) {
-      cell = choice - 33;
-      day = (choice - 34) % 7 + 1;
-      kind = (choice - 34) / 7 + 1;
+      DiaryCell = choice - 33;
+      DiaryDay = (choice - 34) % 7 + 1;
+      DiaryKind = (choice - 34) / 7 + 1;
       MoveMark(Aik2Napit[choice]);
     }
   }

@@ -3,20 +3,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/layouts.h"
 #include "app/startup.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
 #include "platform/platform.h"
 #include "ui/button_table.h"
+#include "ui/buttons.h"
 
 namespace bacsim::testing {
 
 void AppRun::SetUp() {
   previous_dir = std::filesystem::current_path();
+  // A parameterised test's name holds a '/', which would leave the parent directory
+  // behind after the scratch directory is removed.
+  std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(test_name.begin(), test_name.end(), '/', '_');
   scratch = std::filesystem::temp_directory_path() /
-            ("bacsim_app_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("bacsim_app_" + std::to_string(::getpid()) + "_" + test_name);
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
@@ -82,6 +88,21 @@ std::vector<std::string> AppRun::TemporaryFiles() const {
     if (n.rfind("TEMP", 0) == 0) found.push_back(n);
   }
   return found;
+}
+
+bool AppRun::FieldShows(const ButtonEntry& e, const std::string& text, int textColour,
+                        int fieldColour, int alignment) const {
+  uint8_t* frame = platform::Frame();
+  std::vector<uint8_t> before(frame, frame + platform::kScreenWidth * platform::kScreenHeight);
+  DrawFieldText(e, text, textColour, fieldColour, alignment);
+  bool same = true;
+  for (int y = e.y; y <= e.y + e.cy && y < platform::kScreenHeight; ++y)
+    for (int x = e.x; x <= e.x + e.cx && x < platform::kScreenWidth; ++x) {
+      size_t i = size_t(y) * platform::kScreenWidth + x;
+      if (frame[i] != before[i]) same = false;
+    }
+  std::copy(before.begin(), before.end(), frame);
+  return same;
 }
 
 void AppRun::ClickButton(const ButtonEntry& e) {

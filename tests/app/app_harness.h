@@ -32,6 +32,12 @@ class AppRun : public ::testing::Test {
   // Temporary screen files left in the scratch directory.
   std::vector<std::string> TemporaryFiles() const;
 
+  // Whether a field shows exactly text as DrawFieldText would draw it (colours and
+  // alignment as there): the text is drawn over a copy of the frame and the field's
+  // pixels compared, then the frame is put back. The fill colour is left at fieldColour.
+  bool FieldShows(const ButtonEntry& e, const std::string& text, int textColour = 0,
+                  int fieldColour = 15, int alignment = 1) const;
+
   // A click in the middle of a button's rectangle.
   void ClickButton(const ButtonEntry& e);
 

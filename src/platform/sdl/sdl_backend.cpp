@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace bacsim::platform {
 namespace {
@@ -21,6 +23,26 @@ constexpr int16_t kToneAmplitude = 6000;  // loud enough to hear, short of harsh
 // that a desktop exactly twice as wide still takes it.
 constexpr int kFrameAllowanceW = 0;
 constexpr int kFrameAllowanceH = 48;
+
+// BACSIM_TRACE_PRESENT=file: one line per presented frame and per mouse button change,
+// with the wall clock in nanoseconds, for the whole-program timings of bench/.
+std::FILE* TraceFile() {
+  static std::FILE* file = [] {
+    const char* path = std::getenv("BACSIM_TRACE_PRESENT");
+    std::FILE* f = path && *path ? std::fopen(path, "a") : nullptr;
+    if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
+    return f;
+  }();
+  return file;
+}
+
+void Trace(const char* what, unsigned value) {
+  std::FILE* f = TraceFile();
+  if (!f) return;
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::fprintf(f, "%s %lld %08x\n", what, (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, value);
+}
 
 void ToneCallback(void* user, Uint8* stream, int len) {
   auto* tone = static_cast<SdlBackend::Tone*>(user);
@@ -218,6 +240,13 @@ void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
   }
   SDL_UnlockTexture(texture_);
   Render();
+  if (TraceFile()) {
+    // Tells the frames apart, so a script can see when a new screen came.
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size_t(kScreenWidth) * kScreenHeight; ++i)
+      hash = (hash ^ indices[i]) * 16777619u;
+    Trace("present", hash);
+  }
 }
 
 void SdlBackend::Render() {
@@ -352,6 +381,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
       b.y = p.y;
       b.buttons = buttons_;
       events->push_back(b);
+      Trace("button", unsigned(buttons_));
       break;
     }
     case SDL_KEYDOWN: {

@@ -1,0 +1,80 @@
+// Saving the whole screen as PCX, the first step of every screen opened with
+// redrawBelow false: into memory (the encoder alone) and into a file as the stack
+// writes it, the file removed again each time as the matching pop does.
+#include <unistd.h>
+
+#include <cstring>
+
+#include "bench.h"
+#include "bench_pictures.h"
+#include "imaging/kit.h"
+#include "imaging/pcx.h"
+#include "platform/platform.h"
+
+namespace bacsim::bench {
+namespace {
+
+void ShowOnScreen(const BenchPicture& p) {
+  std::memcpy(platform::Frame(), p.indices.data(), p.indices.size());
+  for (int c = 0; c < 16; ++c)
+    platform::SetPaletteEntry(c, platform::Rgb6{uint8_t(p.palette[size_t(3 * c)] / 4),
+                                                uint8_t(p.palette[size_t(3 * c + 1)] / 4),
+                                                uint8_t(p.palette[size_t(3 * c + 2)] / 4)});
+}
+
+// The saved screen must come back as it was, or the timing was of something else.
+bool DecodesBack(const std::vector<uint8_t>& saved, const BenchPicture& p) {
+  std::vector<uint8_t> back;
+  int w = 0, h = 0;
+  return pcx::Decode(saved.data(), saved.size(), &back, &w, &h) == pcx::DecodeStatus::kOk &&
+         back == p.indices;
+}
+
+void EncodeToMemory(benchmark::State& state, const BenchPicture* p) {
+  ShowOnScreen(*p);
+  std::vector<uint8_t> out;
+  int16_t status = kit::kOk;
+  for (auto _ : state) {
+    status = kit::SavePictureToMemory(&out, 0, 0, 640, 480);
+    Touch(out.data());
+  }
+  if (status != kit::kOk || !DecodesBack(out, *p)) state.SkipWithError("the saved screen is wrong");
+  state.counters["bytes"] = double(out.size());
+}
+
+void EncodeToFile(benchmark::State& state, const BenchPicture* p) {
+  ShowOnScreen(*p);
+  const std::string path = ScratchDirectory() + "/TEMP00.PCX";
+  ::unlink(path.c_str());
+  int16_t status = kit::kOk;
+  for (auto _ : state) {
+    status = kit::SavePictureFile(path, 0, 0, 640, 480, 0);
+    if (status != kit::kOk) break;
+    ::unlink(path.c_str());
+  }
+  if (status != kit::kOk) {
+    state.SkipWithError("SavePictureFile failed");
+    return;
+  }
+  kit::SavePictureFile(path, 0, 0, 640, 480, 0);
+  std::vector<uint8_t> saved;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    uint8_t buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+      saved.insert(saved.end(), buf, buf + n);
+    std::fclose(f);
+  }
+  ::unlink(path.c_str());
+  if (!DecodesBack(saved, *p)) state.SkipWithError("the saved file is wrong");
+}
+
+}  // namespace
+
+void RegisterEncodeBenchmarks() {
+  for (const BenchPicture& p : Pictures())
+    benchmark::RegisterBenchmark(("encode/memory/" + p.name).c_str(), EncodeToMemory, &p);
+  for (const BenchPicture& p : Pictures())
+    benchmark::RegisterBenchmark(("encode/file/" + p.name).c_str(), EncodeToFile, &p);
+}
+
+}  // namespace bacsim::bench

@@ -1,0 +1,163 @@
+// The figures kept from the runs and the ratio tables printed after them. A ratio is
+// only as good as the run: all of them come from one process, one after another, so
+// the machine's load at that moment weighs on both sides alike.
+#include <cstdio>
+#include <regex>
+#include <set>
+
+#include "bench.h"
+#include "bench_pictures.h"
+
+namespace bacsim::bench {
+namespace {
+
+std::string BaseName(std::string name) {
+  static const std::regex suffix(
+      "/(repeats:[0-9]+|real_time|min_time:[0-9.]+|min_warmup_time:[0-9.]+)");
+  return std::regex_replace(name, suffix, "");
+}
+
+const double* Find(const std::map<std::string, double>& m, const std::string& key) {
+  auto it = m.find(key);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+std::string Us(const double* ns) {
+  char b[32];
+  if (!ns) return "-";
+  std::snprintf(b, sizeof b, "%.1f", *ns / 1000.0);
+  return b;
+}
+
+std::string Ratio(const double* a, const double* b) {
+  char buf[32];
+  if (!a || !b || *b <= 0) return "-";
+  std::snprintf(buf, sizeof buf, "%.1fx", *a / *b);
+  return buf;
+}
+
+// Tracks a goal over many rows: met only when every row meets it.
+struct Goal {
+  Goal(const char* what, bool higher_better, double bound)
+      : text(what), higher_is_better(higher_better), limit(bound) {}
+  void Add(double value, const std::string& where) {
+    bool ok_here = higher_is_better ? value >= limit : value <= limit;
+    if (!any || (higher_is_better ? value < worst : value > worst)) {
+      worst = value;
+      worst_at = where;
+    }
+    any = true;
+    met = met && ok_here;
+  }
+  const char* text;
+  bool higher_is_better;
+  double limit;
+  bool any = false, met = true;
+  double worst = 0;  // the value furthest from the goal
+  std::string worst_at;
+};
+
+void PrintGoal(const Goal& g, const char* unit) {
+  if (!g.any) {
+    std::printf("  %-62s not measured in this run\n", g.text);
+    return;
+  }
+  std::printf("  %-62s %s (worst %.2f%s at %s)\n", g.text, g.met ? "MET   " : "MISSED", g.worst,
+              unit, g.worst_at.c_str());
+}
+
+}  // namespace
+
+void KeepingReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& r : runs) {
+    if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+    std::string name = BaseName(r.benchmark_name());
+    double ns = r.real_accumulated_time / double(r.iterations) * 1e9;
+    auto it = best_real_ns.find(name);
+    if (it == best_real_ns.end() || ns < it->second) best_real_ns[name] = ns;
+    double cpu = r.cpu_accumulated_time / double(r.iterations) * 1e9;
+    auto c = best_cpu_ns.find(name);
+    if (c == best_cpu_ns.end() || cpu < c->second) best_cpu_ns[name] = cpu;
+    for (const auto& [key, counter] : r.counters) counters[name][key] = counter.value;
+  }
+}
+
+void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& skipped) {
+  const auto& t = rep.best_real_ns;
+  const double* floor = Find(t, kFloorName);
+  std::printf("\n==== Ratios (best wall time per operation over the repetitions) ====\n");
+  for (const std::string& s : skipped) std::printf("skipped: %s\n", s.c_str());
+  std::printf("floor: memcpy of one 640x480 frame = %s us\n\n", Us(floor).c_str());
+
+  Goal sdl("decode >= 10x faster than SDL2_image (every picture)", true, 10);
+  Goal magick("decode >= 20x faster than ImageMagick (every picture)", true, 20);
+  Goal near_floor("decode <= 10x the memcpy floor (the program's screens)", false, 10);
+  Goal encode("encode to memory <= 15x the memcpy floor (every picture)", false, 15);
+  Goal encode_file("encode to a file <= 15x the memcpy floor (every picture)", false, 15);
+
+  std::set<std::string> pictures;
+  for (const auto& [name, ns] : t)
+    if (name.rfind("decode/ours/", 0) == 0) pictures.insert(name.substr(12));
+
+  std::printf("%-12s %9s %9s %9s %9s %8s %9s %8s %8s %8s\n", "picture", "ours_us", "lib_us",
+              "sdl_us", "magick_us", "sdl/ours", "", "mgk/ours", "ours/flr", "lib/flr");
+  for (const std::string& p : pictures) {
+    const double* ours = Find(t, "decode/ours/" + p);
+    const double* lib = Find(t, "decode/ours_library/" + p);
+    const double* s = Find(t, "decode/sdl2_image/" + p);
+    const double* m = Find(t, "decode/magick/" + p);
+    std::printf("%-12s %9s %9s %9s %9s %8s %9s %8s %8s %8s\n", p.c_str(), Us(ours).c_str(),
+                Us(lib).c_str(), Us(s).c_str(), Us(m).c_str(), Ratio(s, ours).c_str(), "",
+                Ratio(m, ours).c_str(), Ratio(ours, floor).c_str(), Ratio(lib, floor).c_str());
+    if (ours && s) sdl.Add(*s / *ours, p);
+    if (ours && m) magick.Add(*m / *ours, p);
+    bool made = false;
+    for (const BenchPicture& bp : Pictures())
+      if (bp.name == p) made = bp.made;
+    if (ours && floor && !made) near_floor.Add(*ours / *floor, p);
+  }
+  std::printf(
+      "(peers against the floor: divide their column by the floor; e.g. sdl/flr = "
+      "sdl/ours x ours/flr)\n");
+
+  std::printf("\n%-12s %10s %9s %10s %9s\n", "encode", "memory_us", "mem/flr", "file_us",
+              "file/flr");
+  for (const std::string& p : pictures) {
+    const double* mem = Find(t, "encode/memory/" + p);
+    const double* file = Find(t, "encode/file/" + p);
+    if (!mem && !file) continue;
+    std::printf("%-12s %10s %9s %10s %9s\n", p.c_str(), Us(mem).c_str(), Ratio(mem, floor).c_str(),
+                Us(file).c_str(), Ratio(file, floor).c_str());
+    if (mem && floor) encode.Add(*mem / *floor, p);
+    if (file && floor) encode_file.Add(*file / *floor, p);
+  }
+
+  Goal stack("push+pop, redrawBelow false, without files < 1 ms", false, 1000);
+  std::printf("\n%-44s %10s %10s %9s\n", "other", "us", "cpu_us", "x floor");
+  for (const auto& [name, ns] : t) {
+    if (name.rfind("decode/", 0) == 0 || name.rfind("encode/", 0) == 0 || name == kFloorName)
+      continue;
+    std::string extra;
+    if (auto c = rep.counters.find(name); c != rep.counters.end())
+      for (const auto& [k, v] : c->second) {
+        char b[64];
+        std::snprintf(b, sizeof b, "  %s=%g", k.c_str(), v);
+        extra += b;
+      }
+    std::printf("%-44s %10s %10s %9s%s\n", name.c_str(), Us(&ns).c_str(),
+                Us(Find(rep.best_cpu_ns, name)).c_str(), Ratio(&ns, floor).c_str(), extra.c_str());
+    if (name.find("push_pop/redraw_false/memory") != std::string::npos)
+      stack.Add(ns / 1000.0, name);
+  }
+
+  std::printf("\nGoals:\n");
+  PrintGoal(sdl, "x");
+  PrintGoal(magick, "x");
+  PrintGoal(near_floor, "x");
+  PrintGoal(encode, "x");
+  PrintGoal(encode_file, "x");
+  PrintGoal(stack, " us");
+}
+
+}  // namespace bacsim::bench

@@ -1,0 +1,114 @@
+#!/bin/bash
+# Whole-program figures of the SDL program under Xvfb: start-up to the first presented
+# frame, each click to the presented frame of the next screen (less the press pause the
+# button holds), the CPU used while a screen waits for 10 seconds, and the peak resident
+# memory over a walk through every screen.
+#
+# Needs Xvfb and xdotool; the SDL backend writes the presented frames to the file named
+# by BACSIM_TRACE_PRESENT. Usage: bench/whole_program.sh [build directory]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+program="$build/bacsim"
+[ -x "$program" ] || { echo "whole_program: $program is not built" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "whole_program: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trace="$work/trace"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+now() { date +%s%N; }
+# The time of the last presented frame in the trace after a moment, and their count.
+last_present_after() { awk -v t="$1" '$1 == "present" && $2 > t { last = $2 } END { print (last == "" ? 0 : last) }' "$trace"; }
+first_present() { awk '$1 == "present" { print $2; exit }' "$trace"; }
+
+cd "$work"  # the program's temporary screens go here
+started=$(now)
+BACSIM_TRACE_PRESENT="$trace" "$program" >"$work/stderr" 2>&1 &
+app=$!
+for _ in $(seq 100); do [ -s "$trace" ] && break; sleep 0.05; done
+if [ ! -s "$trace" ]; then
+  echo "whole_program: no frame traced; the program lacks the BACSIM_TRACE_PRESENT hook" >&2
+  exit 1
+fi
+first=$(first_present)
+echo "start-up to first presented frame: $(( (first - started) / 1000000 )) ms"
+sleep 1
+window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
+
+# Picture point to window point: the picture at the largest whole multiple that fits,
+# centred, as the backend draws it.
+read -r ww wh < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2}/HEIGHT/{h=$2}END{print w, h}')
+scale=$(( ww / 640 < wh / 480 ? ww / 640 : wh / 480 )); [ "$scale" -ge 1 ] || scale=1
+ox=$(( (ww - 640 * scale) / 2 )); oy=$(( (wh - 480 * scale) / 2 ))
+
+worst=0
+# click NAME X Y PAUSE_MS: the button's centre in picture pixels and the press pause its
+# style holds before the program acts (bevel 200 ms, the others 100 ms).
+click() {
+  local name=$1 x=$2 y=$3 pause=$4
+  xdotool mousemove --window "$window" $((ox + x * scale)) $((oy + y * scale))
+  sleep 0.3
+  local t=$(now)
+  xdotool click --window "$window" 1
+  sleep 1.5
+  local shown=$(last_present_after "$t")
+  if [ "$shown" -eq 0 ]; then
+    echo "  $name: no frame presented"
+    return
+  fi
+  # The press pause is held while the button looks pressed; whether it falls between
+  # the click and the next screen depends on the style, so the raw time is reported and
+  # judged (an upper bound on the work), with the button's pause beside it.
+  local ms=$(( (shown - t) / 1000000 ))
+  echo "  $name: $ms ms from the click to the last presented frame (button pause ${pause} ms)"
+  [ "$ms" -gt "$worst" ] && worst=$ms
+  return 0
+}
+
+echo "click to the next screen's presented frame:"
+click "start picture -> quit screen" 320 240 100
+click "quit screen -> main menu" 248 425 200
+
+# The main menu waits: CPU over 10 s.
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+c0=$(cpu); sleep 10; c1=$(cpu)
+echo "CPU while the main menu waits 10 s: $(awk -v d=$((c1 - c0)) -v hz="$ticks" 'BEGIN { printf "%.2f%% of a core", 100 * d / hz / 10 }')"
+
+click "main menu -> help" 380 449 200
+click "help -> main menu" 536 449 200
+click "main menu -> about" 140 449 200
+click "about -> main menu" 536 449 200
+click "main menu -> simulation hub" 117 144 100
+click "hub -> drink schedule" 440 324 200
+click "schedule: one portion" 136 126 100
+click "schedule -> result" 520 378 200
+click "result -> schedule" 536 449 200
+click "schedule -> hub" 536 449 200
+click "hub -> main menu" 536 449 200
+click "main menu -> weekly hub" 117 312 100
+click "weekly hub -> diary" 440 300 200
+click "diary -> weekly hub" 611 360 200
+click "weekly hub -> weekly result" 464 372 200
+click "weekly result -> weekly hub" 536 449 200
+click "weekly hub -> main menu" 536 449 200
+echo "worst click to next screen: $worst ms (goal: under 16 ms)"
+
+echo "peak resident memory over the walk: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status") (goal: under 64 MB)"
+click "main menu -> quit screen" 536 449 200
+click "quit" 428 425 200
+wait "$app" 2>/dev/null && echo "the program quit with exit code 0" || echo "the program ended with $?"
+app=""

@@ -1,0 +1,137 @@
+// Fuzzes the PCX decoder on its own. Every decode goes into a target surrounded by guard
+// bytes (rows wider than the target, rows above and below), so a write outside the
+// target is caught even where it stays inside the allocation and the sanitizer is blind.
+#include <algorithm>
+#include <cstring>
+
+#include "imaging/pcx.h"
+#include "support.h"
+#include "targets.h"
+
+namespace bacsim::fuzz {
+namespace {
+
+constexpr uint8_t kGuard = 0xEE;
+
+struct Placement {
+  int width, height, x, y;
+  pcx::PlaneFill fill;
+};
+
+// Whole screens, small targets the picture overhangs on every side, and positions that
+// leave only a corner or nothing inside.
+constexpr Placement kPlacements[] = {
+    {640, 480, 0, 0, pcx::PlaneFill::kZero},   {640, 24, 0, 0, pcx::PlaneFill::kScreen},
+    {13, 7, -5, -3, pcx::PlaneFill::kScreen},  {64, 40, 50, 30, pcx::PlaneFill::kZero},
+    {64, 16, -600, 10, pcx::PlaneFill::kZero}, {9, 9, -70000, 3, pcx::PlaneFill::kScreen},
+};
+
+void DecodeGuarded(const pcx::Header& h, const uint8_t* data, size_t size, const Placement& p,
+                   std::vector<uint8_t>* inside) {
+  const size_t margin = 8, stride = size_t(p.width) + 2 * margin;
+  std::vector<uint8_t> mem(stride * size_t(p.height + 2), kGuard);
+  uint8_t* pixels = mem.data() + stride + margin;
+  auto at = [&](int x, int y) -> uint8_t& { return pixels[size_t(y) * stride + size_t(x)]; };
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) at(x, y) = uint8_t((x * 5 + y * 3) & 15);
+  const std::vector<uint8_t> before = mem;
+
+  pcx::ByteSource source{data + pcx::kHeaderSize, data + size, nullptr};
+  pcx::Target t{pixels, p.width, p.height, stride, p.x, p.y, p.fill};
+  const pcx::DecodeStatus status = pcx::DecodeTo(h, source, t);
+  Check(status == pcx::CheckHeader(h), "DecodeTo gives the status of CheckHeader");
+
+  const int64_t px0 = p.x, py0 = p.y, px1 = px0 + h.Width(), py1 = py0 + h.Height();
+  bool guards_ok = true, colours_ok = true, outside_ok = true;
+  for (int y = -1; y <= p.height; ++y)
+    for (int x = -int(margin); x < p.width + int(margin); ++x) {
+      const size_t i = size_t(y + 1) * stride + size_t(x + int(margin));
+      const bool in_target = y >= 0 && y < p.height && x >= 0 && x < p.width;
+      if (!in_target) {
+        guards_ok &= mem[i] == kGuard;
+        continue;
+      }
+      colours_ok &= mem[i] <= 15;
+      const bool in_picture =
+          status == pcx::DecodeStatus::kOk && x >= px0 && x < px1 && y >= py0 && y < py1;
+      if (!in_picture) outside_ok &= mem[i] == before[i];
+    }
+  Check(guards_ok, "nothing written outside the target");
+  Check(colours_ok, "colour indices stay below 16");
+  Check(outside_ok, "only the picture's rectangle changes");
+  if (inside) {
+    inside->clear();
+    for (int y = 0; y < p.height; ++y)
+      inside->insert(inside->end(), &at(0, y), &at(0, y) + p.width);
+  }
+}
+
+}  // namespace
+
+int FuzzPcx(const uint8_t* data, size_t size) {
+  pcx::Header h;
+  const bool parsed = pcx::ParseHeader(data, size, &h);
+  Check(parsed == (size >= pcx::kHeaderSize), "a header is exactly 128 bytes or more");
+
+  std::vector<uint8_t> indices;
+  int w = -1, h_px = -1;
+  // The whole-picture decode of a lying header runs through every claimed line; past a
+  // screen's worth the guarded decodes below cover the decoder, and the fuzzer stays fast.
+  if (parsed && int64_t(h.Width()) * h.Height() > (int64_t(1) << 20)) {
+    for (const Placement& p : kPlacements) DecodeGuarded(h, data, size, p, nullptr);
+    return 0;
+  }
+  const pcx::DecodeStatus whole = pcx::Decode(data, size, &indices, &w, &h_px);
+  if (!parsed) {
+    Check(whole == pcx::DecodeStatus::kNotPcx, "a short file is not a picture");
+    return 0;
+  }
+
+  // The header's fields survive writing and reading again.
+  uint8_t raw[pcx::kHeaderSize];
+  pcx::WriteHeader(h, raw);
+  pcx::Header again;
+  Check(pcx::ParseHeader(raw, sizeof raw, &again), "a written header parses");
+  Check(again.manufacturer == h.manufacturer && again.version == h.version &&
+            again.bits_per_pixel == h.bits_per_pixel && again.xmin == h.xmin &&
+            again.ymin == h.ymin && again.xmax == h.xmax && again.ymax == h.ymax &&
+            again.planes == h.planes && again.bytes_per_line == h.bytes_per_line &&
+            again.palette == h.palette,
+        "header fields survive a round trip");
+
+  std::vector<uint8_t> screen;
+  for (const Placement& p : kPlacements)
+    DecodeGuarded(h, data, size, p, &p == &kPlacements[0] ? &screen : nullptr);
+
+  if (whole != pcx::DecodeStatus::kOk) {
+    Check(pcx::CheckHeader(h) != pcx::DecodeStatus::kOk,
+          "the whole decode refuses only what the header check refuses");
+    return 0;
+  }
+  Check(w == h.Width() && h_px == h.Height() && indices.size() == size_t(w) * size_t(h_px),
+        "the whole decode has the header's size");
+  Check(
+      std::all_of(indices.begin(), indices.end(), [&](uint8_t c) { return c < (1u << h.planes); }),
+      "planes the picture lacks are zero");
+
+  // The whole decode and a decode onto a screen-sized target agree where both exist.
+  for (int y = 0; y < std::min(h_px, 480); ++y)
+    Check(std::equal(indices.begin() + ptrdiff_t(y) * w,
+                     indices.begin() + ptrdiff_t(y) * w + std::min(w, 640),
+                     screen.begin() + ptrdiff_t(y) * 640),
+          "whole decode and target decode agree");
+
+  // What the encoder writes (the screens saved while a screen above is open) reads back
+  // as the same pixels.
+  if (int64_t(w) * h_px <= (int64_t(1) << 20)) {
+    std::vector<uint8_t> coded = pcx::Encode(indices.data(), w, h_px, size_t(w), h.palette);
+    std::vector<uint8_t> back;
+    int bw = 0, bh = 0;
+    Check(pcx::Decode(coded.data(), coded.size(), &back, &bw, &bh) == pcx::DecodeStatus::kOk,
+          "an encoded picture decodes");
+    Check(bw == w && bh == h_px && back == indices, "an encoded picture reads back the same");
+  }
+  return 0;
+}
+
+}  // namespace bacsim::fuzz

@@ -1,0 +1,223 @@
+// Start-up and shutdown: the one line written for each failed start with its exit code,
+// the state the display is left in, where the picture library is looked for, and the
+// built program run as its own process from elsewhere.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/layouts.h"
+#include "app/startup.h"
+#include "app_harness.h"
+#include "platform/platform.h"
+#include "ui/picture_state.h"
+
+namespace bacsim::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBuildDir = BACSIM_BUILD_DIR;
+
+class StartUpTest : public AppRun {
+ protected:
+  // The program pretends to live in dir.
+  void LiveIn(const fs::path& dir) {
+    fs::create_directories(dir);
+    platform::OverrideProgramFilePath((dir / "bacsim").string());
+  }
+  void ExpectEverythingReleased() {
+    EXPECT_EQ(TheImageLibrary.file, nullptr);
+    EXPECT_EQ(TheImageLibrary.mode, -1);
+    EXPECT_FALSE(ScreenBuffer.valid);
+    EXPECT_EQ(platform::VideoMode(), platform::kTextMode);
+    EXPECT_FALSE(user.ShowingWindow());
+  }
+};
+
+TEST_F(StartUpTest, NoUsableLibraryBesideTheProgram) {
+  const struct {
+    const char* name;
+    const char* contents;  // nullptr: no file at all
+  } cases[] = {
+      {"missing", nullptr},
+      {"empty", ""},
+      {"not a library", "This is a text file, not a picture library.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = scratch / "prog" / c.name;
+    LiveIn(dir);
+    if (c.contents) std::ofstream(dir / "S0001.LIB", std::ios::binary) << c.contents;
+    platform::Attach(&user);
+    user.ClearConsole();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(user.ConsoleText(), "\n\nError: file " + dir.string() + "/S0001.LIB not found.\n");
+    ExpectEverythingReleased();
+  }
+}
+
+TEST_F(StartUpTest, VideoSystemThatDoesNotStart) {
+  user.FailVideo("no video device here");
+  EXPECT_EQ(Run(), 1);
+  // The reason follows straight on the empty line of every start.
+  EXPECT_EQ(user.ConsoleText(), "\nError registering graphics driver: no video device here\n");
+  ExpectEverythingReleased();
+}
+
+TEST_F(StartUpTest, WindowThatCannotOpen) {
+  user.FailWindow("no window today");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(user.ConsoleText(), "\n\nGraphics mode error.\n");
+  ExpectEverythingReleased();
+}
+
+TEST_F(StartUpTest, NoMouse) {
+  platform::SetMousePresent(false);
+  bool waited = false;
+  user.Then([&] { waited = true; });
+  EXPECT_EQ(Run(), 1);
+  EXPECT_FALSE(waited) << "the program waited for input without a mouse";
+  EXPECT_EQ(user.ConsoleText(), "\nError: DOS mouse driver NOT installed.\n");
+  ExpectEverythingReleased();
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(StartUpTest, NormalQuitLeavesTextModeAndWritesOnlyTheEmptyLine) {
+  user.Then([&] {
+    EXPECT_EQ(platform::VideoMode(), platform::kGraphicsMode);
+    EXPECT_TRUE(user.ShowingWindow());
+  });
+  user.Click(320, 240);
+  ClickButton(PaaMenuNapit[2]);
+  ClickButton(LopetusNapit[2]);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(user.ConsoleText(), "\n");
+  ExpectEverythingReleased();
+}
+
+TEST_F(StartUpTest, ClosingTheWindowIsANormalQuit) {
+  user.Click(320, 240);
+  ClickButton(PaaMenuNapit[3]);
+  ClickButton(Sim1Napit[6]);  // the schedule, with the hub saved beneath it
+  user.CloseWindow_();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(user.ConsoleText(), "\n");
+  ExpectEverythingReleased();
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+// A library that ends the process with exit() (Xlib does, on a lost display) must not
+// leave the saved screens behind either, nor crash on the way out. The child is forked
+// from a test process that, run on its own as ctest runs it, has made no temporary file
+// before: the platform's bookkeeping starts here, as in the program.
+TEST_F(StartUpTest, TemporaryScreensGoAwayWhenALibraryCallsExit) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const fs::path file = scratch / "TEMP03.PCX";
+  EXPECT_EXIT(
+      {
+        platform::InstallSignalHandlers();
+        std::ofstream(file) << "a saved screen";
+        platform::RegisterTemporaryFile(file.string());
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(LibraryPathTest, TheProgramsDirectoryWhateverItsLength) {
+  std::string deep = "/opt";
+  while (deep.size() < 300) deep += "/a_rather_long_directory_name";
+  const struct {
+    std::string program;
+    std::string expected;
+  } cases[] = {
+      {"/usr/lib/bacsim/bacsim", "/usr/lib/bacsim/S0001.LIB"},
+      {deep + "/bacsim", deep + "/S0001.LIB"},
+      {"/usr/lib/bacsim/../bacsim/./BACSIM.EXE", "/usr/lib/bacsim/S0001.LIB"},
+      {"/bacsim", "/S0001.LIB"},
+      {"bin/bacsim", (fs::current_path() / "bin" / "S0001.LIB").string()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BuildLibraryPath(c.program), c.expected) << c.program;
+}
+
+// A real install may lie deeper than any old path limit: the program starts and quits
+// normally from a directory whose path is far longer than 79 characters.
+TEST_F(StartUpTest, RunsFromADeepDirectory) {
+  fs::path dir = scratch;
+  while (dir.string().size() < 200) dir /= "a_rather_long_directory_name";
+  LiveIn(dir);
+  fs::copy_file(kBuildDir + "/S0001.LIB", dir / "S0001.LIB");
+  user.Then([&] { EXPECT_TRUE(ScreenShows("Speli.pcx")); });
+  user.Click(320, 240);
+  user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
+  ClickButton(PaaMenuNapit[2]);
+  ClickButton(LopetusNapit[2]);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(user.ConsoleText(), "\n");
+}
+
+// The built program itself, started through a link in another directory and from a third
+// current directory: it looks for the library beside its real file only.
+class ProgramProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("bacsim_process_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "real");
+    fs::create_directories(root / "link");
+    fs::create_directories(root / "cwd");
+    fs::copy_file(kBuildDir + "/bacsim", root / "real" / "bacsim");
+    fs::permissions(root / "real" / "bacsim", fs::perms::owner_all, fs::perm_options::add);
+    fs::create_symlink(root / "real" / "bacsim", root / "link" / "bacsim");
+    // A library beside the link would be found if the link's directory were used.
+    fs::copy_file(kBuildDir + "/S0001.LIB", root / "link" / "S0001.LIB");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Runs the program through the link from cwd with SDL's window-less video driver;
+  // returns its exit code and keeps what it wrote on the text screen (standard error).
+  // With stop_after, the program is asked to stop by SIGTERM after that many seconds.
+  int RunThroughLink(const char* stop_after = nullptr) {
+    std::string run =
+        "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "
+        "../link/bacsim </dev/null >/dev/null 2>'" +
+        (root / "stderr.txt").string() + "'";
+    if (stop_after)
+      run = "{ " + run + " & pid=$!; sleep " + stop_after + "; kill -TERM $pid; wait $pid; }";
+    std::string command = "cd '" + (root / "cwd").string() + "' && " + run;
+    int status = std::system(command.c_str());
+    std::ifstream in(root / "stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    console = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path root;
+  std::string console;
+};
+
+TEST_F(ProgramProcessTest, LooksBesideItsRealFileNotBesideTheLinkOrInTheCurrentDirectory) {
+  fs::copy_file(kBuildDir + "/S0001.LIB", root / "cwd" / "S0001.LIB");
+  EXPECT_EQ(RunThroughLink(), 1);
+  EXPECT_EQ(console, "\n\nError: file " + (root / "real").string() + "/S0001.LIB not found.\n");
+  for (auto& e : fs::directory_iterator(root / "cwd"))
+    EXPECT_EQ(e.path().filename(), "S0001.LIB") << "the program left a file behind";
+}
+
+// Asked to stop while it waits on the start picture, it ends as after a normal quit.
+TEST_F(ProgramProcessTest, FindsTheLibraryBesideItsRealFileAndStopsCleanly) {
+  fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
+  EXPECT_EQ(RunThroughLink("0.5"), 0);
+  EXPECT_EQ(console, "\n");
+  EXPECT_TRUE(fs::is_empty(root / "cwd"));
+}
+
+}  // namespace
+}  // namespace bacsim::testing

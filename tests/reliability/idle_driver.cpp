@@ -1,0 +1,36 @@
+// A real process for the signal tests: the whole program with a scripted user who opens
+// the schedule (so a temporary file exists), says "ready" on standard output and then
+// idles until the process is told to stop.
+#include <cstdio>
+#include <functional>
+
+#include "app/layouts.h"
+#include "app/startup.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+
+using namespace bacsim;
+
+int main() {
+  platform::HeadlessBackend user;
+  platform::Attach(&user);
+  platform::InstallSignalHandlers();
+  platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");
+  InitLayouts();
+  FillButtonTables();
+  auto click = [&](const ButtonEntry& e) { user.Click(e.x + e.cx / 2, e.y + e.cy / 2); };
+  user.Click(600, 20);
+  click(PaaMenuNapit[3]);
+  click(Sim1Napit[6]);
+  user.Then([] {
+    std::printf("ready\n");
+    std::fflush(stdout);
+  });
+  // Idle for ever: each pause queues the next.
+  std::function<void()> idle = [&] {
+    user.Idle(20);
+    user.Then(idle);
+  };
+  user.Then(idle);
+  return StartUp("bacsim");
+}
