@@ -346,8 +346,8 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
 }
 
 std::string Range(const char* what, double low, double high, const char* unit) {
-  return std::string(what) + " " + std::to_string(int(low)) + "–" + std::to_string(int(high)) +
-         " " + unit;
+  return "Sallittu " + std::string(what) + " " + std::to_string(int(low)) + "–" +
+         std::to_string(int(high)) + " " + unit;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -741,8 +741,8 @@ std::vector<Picture> MakePictures() {
   all.push_back(Kallo());
   {
     const ButtonTable& hub = TableOf("aik11s.pcx");
-    const std::string height = Range("Pituus", kHeightMin, kHeightMax, "cm");
-    const std::string weight = Range("Paino", kWeightMin, kWeightMax, "kg");
+    const std::string height = Range("pituus", kHeightMin, kHeightMax, "cm");
+    const std::string weight = Range("paino", kWeightMin, kWeightMax, "kg");
     all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", height,
                          {&hub[8], &hub[10], &hub[11]}));
     all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino (kg)", weight,
