@@ -372,8 +372,9 @@ Picture Juoma(int kind) {
   Canvas c(96, 49, kScreen);
   // The plate is narrower than a glass, which leaves the meal's longer words their room.
   const bool meal = kind == 4;
-  const int tx = meal ? 22 : 28, tw = 96 - tx;
-  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 20 : 24, 38);
+  // Two pixels are kept clear before the count buttons that follow at x 112.
+  const int tx = meal ? 20 : 28, tw = 96 - 2 - tx;
+  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 17 : 24, 38);
   const char* line2[4] = {"1 annos =", "1 annos =", "1 annos =", "hidastaa"};
   const char* line3[4] = {"0,33 l", "12 cl", "4 cl", "imeytymistä"};
   TextIn(c, tx, 1, tw, 17, kEveningRows[kind - 1], TextStyle{14, kYellow, true});
