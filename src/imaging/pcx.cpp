@@ -320,7 +320,9 @@ namespace {
     // A stretch of bytes below C0h, each unlike the next, goes out as it is, 16 at a
     // time; the first byte that starts a run or needs escaping ends it.
     const __m128i c0 = _mm_set1_epi8(char(0xC0));
-    while (i + 16 <= n) {
+    // Worth trying only where a literal starts: a picture of short runs would pay for
+    // the test at every run.
+    while (i + 16 <= n && line[i] != line[i + 1] && line[i] < 0xC0) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
       unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
@@ -339,17 +341,27 @@ namespace {
     const size_t limit = std::min<size_t>(n - i, 63);
     size_t run = 1;
     if constexpr (std::endian::native == std::endian::little) {
-      // Eight bytes at a time: the first that differs is the lowest non-zero byte.
-      const uint64_t pattern = v * kEveryByte;
-      while (run < limit) {
-        uint64_t w;
-        std::memcpy(&w, line + i + run, 8);
-        const uint64_t diff = w ^ pattern;
-        if (diff) {
-          run += size_t(std::countr_zero(diff)) / 8;
-          break;
+      // The first eight bytes against their neighbours: no multiply on the way from one
+      // token to the next, which is what a picture of short runs waits on.
+      uint64_t w;
+      std::memcpy(&w, line + i, 8);
+      const uint64_t step = (w ^ (w >> 8)) & 0x00FFFFFFFFFFFFFFull;
+      if (step) {
+        run = size_t(std::countr_zero(step)) / 8 + 1;
+      } else {
+        // Longer runs eight bytes at a time: the first that differs is the lowest
+        // non-zero byte.
+        const uint64_t pattern = v * kEveryByte;
+        run = 7;
+        while (run < limit) {
+          std::memcpy(&w, line + i + run, 8);
+          const uint64_t diff = w ^ pattern;
+          if (diff) {
+            run += size_t(std::countr_zero(diff)) / 8;
+            break;
+          }
+          run += 8;
         }
-        run += 8;
       }
       run = std::min(run, limit);
     } else {
