@@ -79,8 +79,7 @@ click() {
 }
 
 echo "click to the next screen's presented frame:"
-click "start picture -> quit screen" 320 240 100
-click "quit screen -> main menu" 248 425 200
+click "start picture -> main menu" 320 240 100
 
 # The main menu waits: CPU over 10 s.
 ticks=$(getconf CLK_TCK)
@@ -94,14 +93,14 @@ click "main menu -> about" 140 449 200
 click "about -> main menu" 536 449 200
 click "main menu -> simulation hub" 117 144 100
 click "hub -> drink schedule" 440 324 200
-click "schedule: one portion" 136 126 100
+click "schedule: one portion in the chosen hour" 185 377 100
 click "schedule -> result" 520 378 200
 click "result -> schedule" 536 449 200
 click "schedule -> hub" 536 449 200
 click "hub -> main menu" 536 449 200
 click "main menu -> weekly hub" 117 312 100
 click "weekly hub -> diary" 440 300 200
-click "diary -> weekly hub" 611 360 200
+click "diary -> weekly hub" 587 419 200
 click "weekly hub -> weekly result" 464 372 200
 click "weekly result -> weekly hub" 536 449 200
 click "weekly hub -> main menu" 536 449 200

@@ -309,17 +309,124 @@ DecodeStatus Decode(const uint8_t* data, size_t size, std::vector<uint8_t>* indi
 
 namespace {
 
-// Appends one plane line in run-length form. Runs stop at the end of the line, as most
-// readers expect, and a lone byte of C0h or above goes out as a run of one.
-void EncodeLine(const uint8_t* line, size_t n, std::vector<uint8_t>* out) {
+// Writes one plane line in run-length form at out and returns the end. Runs stop at the
+// end of the line, as most readers expect, and a lone byte of C0h or above goes out as a
+// run of one. Reads up to 16 bytes past the line and writes up to 16 past the end it
+// returns: the caller leaves room for both.
+[[gnu::noinline]] uint8_t* EncodeLine(const uint8_t* line, size_t n, uint8_t* out) {
   size_t i = 0;
   while (i < n) {
-    uint8_t v = line[i];
+#if defined(__SSE2__)
+    // A stretch of bytes below C0h, each unlike the next, goes out as it is, 16 at a
+    // time; the first byte that starts a run or needs escaping ends it.
+    const __m128i c0 = _mm_set1_epi8(char(0xC0));
+    // Worth trying only where a literal starts: a picture of short runs would pay for
+    // the test at every run.
+    while (i + 16 <= n && line[i] != line[i + 1] && line[i] < 0xC0) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
+      unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+      if (i + 16 == n) same &= 0x7FFFu;  // the byte after the line is not part of it
+      const unsigned high = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(a, c0), a)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+      const unsigned stop = same | high;
+      const unsigned k = stop ? unsigned(std::countr_zero(stop)) : 16u;
+      out += k;
+      i += k;
+      if (k < 16) break;
+    }
+    if (i >= n) break;
+#endif
+    const unsigned v = line[i];
+    const size_t limit = std::min<size_t>(n - i, 63);
     size_t run = 1;
-    while (i + run < n && run < 63 && line[i + run] == v) ++run;
-    if (run > 1 || v >= 0xC0) out->push_back(uint8_t(0xC0 | run));
-    out->push_back(v);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The first eight bytes against their neighbours: no multiply on the way from one
+      // token to the next, which is what a picture of short runs waits on.
+      uint64_t w;
+      std::memcpy(&w, line + i, 8);
+      const uint64_t step = (w ^ (w >> 8)) & 0x00FFFFFFFFFFFFFFull;
+      if (step) {
+        run = size_t(std::countr_zero(step)) / 8 + 1;
+      } else {
+        // Longer runs eight bytes at a time: the first that differs is the lowest
+        // non-zero byte.
+        const uint64_t pattern = v * kEveryByte;
+        run = 7;
+        while (run < limit) {
+          std::memcpy(&w, line + i + run, 8);
+          const uint64_t diff = w ^ pattern;
+          if (diff) {
+            run += size_t(std::countr_zero(diff)) / 8;
+            break;
+          }
+          run += 8;
+        }
+      }
+      run = std::min(run, limit);
+    } else {
+      while (run < limit && line[i + run] == v) ++run;
+    }
+    const bool escape = run > 1 || v >= 0xC0;
+    // Both bytes in one store: as two, the second waits on the first when the
+    // compiler keeps v in memory.
+    const unsigned first = escape ? 0xC0u | unsigned(run) : v;
+    if constexpr (std::endian::native == std::endian::little) {
+      const uint16_t pair = uint16_t(first | v << 8);
+      std::memcpy(out, &pair, 2);
+    } else {
+      out[0] = uint8_t(first);
+      out[1] = uint8_t(v);
+    }
+    out += 1 + escape;
     i += run;
+  }
+  return out;
+}
+
+// One row of 8 pixels per plane byte: bit p of each index into plane p, leftmost pixel
+// in the top bit. Only the bytes the row covers are written.
+void PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
+  int x = 0;
+#if defined(__SSE2__)
+  // 16 pixels at a time: reversed, the leftmost pixel's byte is the top bit of the byte
+  // mask, so each plane is one shift and one movemask.
+  for (; x + 16 <= width; x += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    v = _mm_shuffle_epi32(v, 0x4E);
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    const size_t byte = size_t(x) >> 3;
+    // The mask's high byte holds the left eight pixels: stored big-end first.
+    auto put = [&](int p, __m128i shifted) {
+      const unsigned m = unsigned(_mm_movemask_epi8(shifted));
+      const uint8_t two[2] = {uint8_t(m >> 8), uint8_t(m)};
+      std::memcpy(lines + bpl * size_t(p) + byte, two, 2);
+    };
+    put(0, _mm_slli_epi16(v, 7));
+    put(1, _mm_slli_epi16(v, 6));
+    put(2, _mm_slli_epi16(v, 5));
+    put(3, _mm_slli_epi16(v, 4));
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight pixels at a time: bit p of each index lands on its own bit of the product's
+    // top byte (no two partial products meet, so nothing carries), leftmost pixel first.
+    for (; x + 8 <= width; x += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, src + x, 8);
+      const size_t byte = size_t(x) >> 3;
+      for (int p = 0; p < 4; ++p)
+        lines[bpl * size_t(p) + byte] =
+            uint8_t((((eight >> p) & kEveryByte) * 0x8040201008040201ull) >> 56);
+    }
+  }
+  for (; x < width; ++x) {
+    const uint8_t c = src[x];
+    const uint8_t bit = uint8_t(0x80 >> (x & 7));
+    const size_t byte = size_t(x) >> 3;
+    for (int p = 0; p < 4; ++p)
+      if (c & (1 << p)) lines[bpl * size_t(p) + byte] |= bit;
   }
 }
 
@@ -345,35 +452,28 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   h.bytes_per_line = uint16_t(bpl);
   h.palette_info = 1;
 
+  // The worst a row can take: every plane byte escaped, and the 16 bytes the line
+  // encoder may write past its end. The buffer grows a row at a time, so a picture
+  // that packs well never touches the worst case's memory.
+  const size_t row_worst = bpl * 4 * 2 + 16;
   std::vector<uint8_t> out(kHeaderSize);
   WriteHeader(h, out.data());
   out.reserve(kHeaderSize + size_t(height) * bpl * 4 / 2);
-  std::vector<uint8_t> lines(bpl * 4);
+  // Room for the line encoder to read 16 bytes past the last plane line.
+  std::vector<uint8_t> lines(bpl * 4 + 16);
+  const size_t whole = size_t(width) / 8;  // plane bytes that PackRow fills entirely
+  size_t used = kHeaderSize;
   for (int y = 0; y < height; ++y) {
-    std::fill(lines.begin(), lines.end(), 0);
-    const uint8_t* src = indices + size_t(y) * stride;
-    int x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      // Eight pixels at a time: bit p of each index lands on its own bit of the product's
-      // top byte (no two partial products meet, so nothing carries), leftmost pixel first.
-      for (; x + 8 <= width; x += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, src + x, 8);
-        const size_t byte = size_t(x) >> 3;
-        for (int p = 0; p < 4; ++p)
-          lines[bpl * size_t(p) + byte] =
-              uint8_t((((eight >> p) & kEveryByte) * 0x8040201008040201ull) >> 56);
-      }
-    }
-    for (; x < width; ++x) {
-      uint8_t c = src[x];
-      uint8_t bit = uint8_t(0x80 >> (x & 7));
-      size_t byte = size_t(x) >> 3;
-      for (int p = 0; p < 4; ++p)
-        if (c & (1 << p)) lines[bpl * p + byte] |= bit;
-    }
-    for (int p = 0; p < 4; ++p) EncodeLine(lines.data() + bpl * p, bpl, &out);
+    for (int p = 0; p < 4; ++p)
+      std::fill(lines.begin() + ptrdiff_t(bpl * p + whole),
+                lines.begin() + ptrdiff_t(bpl * (p + 1)), uint8_t(0));
+    PackRow(indices + size_t(y) * stride, width, bpl, lines.data());
+    out.resize(used + row_worst);
+    uint8_t* o = out.data() + used;
+    for (int p = 0; p < 4; ++p) o = EncodeLine(lines.data() + bpl * size_t(p), bpl, o);
+    used = size_t(o - out.data());
   }
+  out.resize(used);
   return out;
 }
 

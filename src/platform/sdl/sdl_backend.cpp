@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace bacsim::platform {
@@ -152,6 +153,13 @@ bool SdlBackend::StartVideo(std::string* error) {
   if (video_started_) return true;
   // The platform core handles SIGINT and SIGTERM itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A 640 x 480 picture at a whole multiple needs no GPU, and without these two SDL
+  // loads the OpenGL stack all the same: the renderer tries OpenGL first, and the
+  // window's surface opens a hidden OpenGL window to decide whether to use it. On a
+  // machine without a GPU driver that stack is Mesa's llvmpipe, about 90 MB resident
+  // and a few milliseconds a frame. Normal priority: the environment still decides.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -203,6 +211,7 @@ bool SdlBackend::OpenWindow(std::string* error) {
     SDL_UnlockTexture(texture_);
   }
   buttons_ = 0;
+  shown_.clear();
   SDL_StartTextInput();
   Render();
   return true;
@@ -223,6 +232,15 @@ void SdlBackend::CloseWindow() {
 
 void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
   if (!texture_) return;
+  // A button press with the pointer still asks for a frame that is already on the
+  // screen; a comparison is a hundred times cheaper than converting, scaling and
+  // sending it again.
+  const size_t size = size_t(kScreenWidth) * kScreenHeight;
+  if (!shown_.empty() && palette == shown_palette_ &&
+      std::memcmp(indices, shown_.data(), size) == 0)
+    return;
+  shown_.assign(indices, indices + size);
+  shown_palette_ = palette;
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
     // The DAC's six bits stretched to eight, so 63 becomes full brightness.

@@ -56,6 +56,9 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // What the texture holds, so that a frame the same as the last one costs no redraw.
+  std::vector<uint8_t> shown_;
+  Palette shown_palette_{};
   bool cursor_shown_ = true;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
   sdl::KeyStream keys_;
