@@ -37,6 +37,19 @@ struct InputEvent {
   int x = 0, y = 0;
   int buttons = 0;
   uint8_t ch = 0, scan = 0;
+
+  static InputEvent Key(uint8_t ch, uint8_t scan) {
+    InputEvent e;
+    e.kind = Kind::kKey;
+    e.ch = ch;
+    e.scan = scan;
+    return e;
+  }
+  static InputEvent Quit() {
+    InputEvent e;
+    e.kind = Kind::kQuit;
+    return e;
+  }
 };
 
 class Backend {

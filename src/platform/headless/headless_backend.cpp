@@ -23,14 +23,6 @@ InputEvent Buttons(int buttons) {
   return e;
 }
 
-InputEvent KeyEvent(uint8_t ch, uint8_t scan) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::kKey;
-  e.ch = ch;
-  e.scan = scan;
-  return e;
-}
-
 }  // namespace
 
 void HeadlessBackend::Push(Step step) {
@@ -64,10 +56,10 @@ void HeadlessBackend::QuickClick(int x, int y) {
 }
 
 void HeadlessBackend::Key(uint8_t ch) {
-  Push({{KeyEvent(ch, 0)}, nullptr, 0});
+  Push({{InputEvent::Key(ch, 0)}, nullptr, 0});
 }
 void HeadlessBackend::ExtendedKey(uint8_t scan) {
-  Push({{KeyEvent(0, scan)}, nullptr, 0});
+  Push({{InputEvent::Key(0, scan)}, nullptr, 0});
 }
 void HeadlessBackend::Idle(uint32_t ms) {
   Push({{}, nullptr, ms});
@@ -77,9 +69,7 @@ void HeadlessBackend::Then(std::function<void()> action) {
 }
 
 void HeadlessBackend::CloseWindow_() {
-  InputEvent e;
-  e.kind = InputEvent::Kind::kQuit;
-  Push({{e}, nullptr, 0});
+  Push({{InputEvent::Quit()}, nullptr, 0});
 }
 
 bool HeadlessBackend::StartVideo(std::string* error) {
@@ -110,9 +100,7 @@ void HeadlessBackend::Present(const uint8_t* indices, const Palette& palette) {
 void HeadlessBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
   if (script_.empty()) {
     // The scripted user has nothing more to do: close the window, so a run always ends.
-    InputEvent e;
-    e.kind = InputEvent::Kind::kQuit;
-    events->push_back(e);
+    events->push_back(InputEvent::Quit());
     return;
   }
   Step& step = script_.front();

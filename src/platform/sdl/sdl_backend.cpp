@@ -133,14 +133,6 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
   return p;
 }
 
-InputEvent KeyEvent(uint8_t ch, uint8_t scan) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::kKey;
-  e.ch = ch;
-  e.scan = scan;
-  return e;
-}
-
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -324,27 +316,21 @@ void SdlBackend::ToggleFullScreen() {
 void SdlBackend::FlushKeys(std::vector<InputEvent>* events) {
   std::vector<sdl::KeyCode> codes;
   keys_.Flush(&codes);
-  for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
+  for (sdl::KeyCode c : codes) events->push_back(InputEvent::Key(c.ch, c.scan));
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events) {
   // A held keypad key goes out before anything that is not its own text.
   if (e.type != SDL_KEYDOWN && e.type != SDL_TEXTINPUT) FlushKeys(events);
   switch (e.type) {
-    case SDL_QUIT: {
-      InputEvent q;
-      q.kind = InputEvent::Kind::kQuit;
-      events->push_back(q);
+    case SDL_QUIT:
+      events->push_back(InputEvent::Quit());
       break;
-    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: {
-          InputEvent q;
-          q.kind = InputEvent::Kind::kQuit;
-          events->push_back(q);
+        case SDL_WINDOWEVENT_CLOSE:
+          events->push_back(InputEvent::Quit());
           break;
-        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           Render();
@@ -415,13 +401,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
         // No text input to follow: the key's own character is the best there is.
         codes.push_back({uint8_t(e.key.keysym.sym), 0});
       }
-      for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
+      for (sdl::KeyCode c : codes) events->push_back(InputEvent::Key(c.ch, c.scan));
       break;
     }
     case SDL_TEXTINPUT: {
       std::vector<sdl::KeyCode> codes;
       keys_.OnText(e.text.text, &codes);
-      for (sdl::KeyCode c : codes) events->push_back(KeyEvent(c.ch, c.scan));
+      for (sdl::KeyCode c : codes) events->push_back(InputEvent::Key(c.ch, c.scan));
       break;
     }
     default:
