@@ -133,41 +133,54 @@ struct RunDecoder {
 void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
   int g = 0;
 #if defined(__SSE2__)
-  // 16 groups at a time: each plane byte is repeated over 8 lanes, each lane tests
-  // its own bit, and the lanes that have it set get the plane's bit.
-  const __m128i bits =
-      _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, char(128), 1, 2, 4, 8, 16, 32, 64, char(128));
+  // 16 groups at a time, the planes merged into 4-bit indices before they are spread
+  // into bytes: first each pair of planes into 2-bit pairs, pixels of even and odd
+  // columns apart, then the pairs into nibbles, two pixels a byte, and last the nibbles
+  // into bytes in pixel order. A plane the picture lacks is zero; a single plane that
+  // stands for all four bits is given as all four planes.
+  const __m128i zero = _mm_setzero_si128();
+  auto mask = [](int m) { return _mm_set1_epi8(char(m)); };
+  const __m128i m_aa = mask(0xAA), m_55 = mask(0x55), m_cc = mask(0xCC), m_33 = mask(0x33);
+  const __m128i m_0f = mask(0x0F);
   for (; g + 16 <= count; g += 16) {
-    // Eight named accumulators: an array of them would live in memory.
-    __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+    __m128i pl[4];
     for (int p = 0; p < 4; ++p) {
-      if (!plane[p]) continue;
-      const __m128i value = _mm_set1_epi8(char(spread15 ? 15 : 1 << p));
-      auto lanes = [&](__m128i v) {
-        return _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, bits), bits), value);
-      };
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane[p] + g));
-      const __m128i lo = _mm_unpacklo_epi8(x, x), hi = _mm_unpackhi_epi8(x, x);
-      const __m128i q0 = _mm_unpacklo_epi16(lo, lo), q1 = _mm_unpackhi_epi16(lo, lo);
-      const __m128i q2 = _mm_unpacklo_epi16(hi, hi), q3 = _mm_unpackhi_epi16(hi, hi);
-      a0 = _mm_or_si128(a0, lanes(_mm_unpacklo_epi32(q0, q0)));
-      a1 = _mm_or_si128(a1, lanes(_mm_unpackhi_epi32(q0, q0)));
-      a2 = _mm_or_si128(a2, lanes(_mm_unpacklo_epi32(q1, q1)));
-      a3 = _mm_or_si128(a3, lanes(_mm_unpackhi_epi32(q1, q1)));
-      a4 = _mm_or_si128(a4, lanes(_mm_unpacklo_epi32(q2, q2)));
-      a5 = _mm_or_si128(a5, lanes(_mm_unpackhi_epi32(q2, q2)));
-      a6 = _mm_or_si128(a6, lanes(_mm_unpacklo_epi32(q3, q3)));
-      a7 = _mm_or_si128(a7, lanes(_mm_unpackhi_epi32(q3, q3)));
+      const uint8_t* from = spread15 ? plane[0] : plane[p];
+      pl[p] = from ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + g)) : zero;
     }
+    // even01: bits 7-6 hold pixel 0 as (plane 1, plane 0), bits 5-4 pixel 2, and so on;
+    // odd01 the same for pixels 1, 3, 5, 7.
+    auto even = [&](__m128i lo, __m128i hi) {
+      return _mm_or_si128(_mm_and_si128(hi, m_aa), _mm_srli_epi16(_mm_and_si128(lo, m_aa), 1));
+    };
+    auto odd = [&](__m128i lo, __m128i hi) {
+      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(hi, m_55), 1), _mm_and_si128(lo, m_55));
+    };
+    const __m128i e01 = even(pl[0], pl[1]), e23 = even(pl[2], pl[3]);
+    const __m128i o01 = odd(pl[0], pl[1]), o23 = odd(pl[2], pl[3]);
+    // Two indices a byte, the left one in the high nibble: x holds pixels 0 and 4, y 2
+    // and 6, z 1 and 5, w 3 and 7.
+    auto outer = [&](__m128i lo, __m128i hi) {
+      return _mm_or_si128(_mm_and_si128(hi, m_cc), _mm_srli_epi16(_mm_and_si128(lo, m_cc), 2));
+    };
+    auto inner = [&](__m128i lo, __m128i hi) {
+      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(hi, m_33), 2), _mm_and_si128(lo, m_33));
+    };
+    const __m128i x = outer(e01, e23), y = inner(e01, e23);
+    const __m128i z = outer(o01, o23), w = inner(o01, o23);
+    // Each group's four bytes in the order x z y w: their high nibbles are pixels 0-3,
+    // their low nibbles pixels 4-7.
+    const __m128i xz_lo = _mm_unpacklo_epi8(x, z), xz_hi = _mm_unpackhi_epi8(x, z);
+    const __m128i yw_lo = _mm_unpacklo_epi8(y, w), yw_hi = _mm_unpackhi_epi8(y, w);
+    const __m128i d[4] = {_mm_unpacklo_epi16(xz_lo, yw_lo), _mm_unpackhi_epi16(xz_lo, yw_lo),
+                          _mm_unpacklo_epi16(xz_hi, yw_hi), _mm_unpackhi_epi16(xz_hi, yw_hi)};
     __m128i* o = reinterpret_cast<__m128i*>(out + size_t(g) * 8);
-    _mm_storeu_si128(o + 0, a0);
-    _mm_storeu_si128(o + 1, a1);
-    _mm_storeu_si128(o + 2, a2);
-    _mm_storeu_si128(o + 3, a3);
-    _mm_storeu_si128(o + 4, a4);
-    _mm_storeu_si128(o + 5, a5);
-    _mm_storeu_si128(o + 6, a6);
-    _mm_storeu_si128(o + 7, a7);
+    for (int i = 0; i < 4; ++i) {
+      const __m128i left = _mm_and_si128(_mm_srli_epi16(d[i], 4), m_0f);
+      const __m128i right = _mm_and_si128(d[i], m_0f);
+      _mm_storeu_si128(o + 2 * i, _mm_unpacklo_epi32(left, right));
+      _mm_storeu_si128(o + 2 * i + 1, _mm_unpackhi_epi32(left, right));
+    }
   }
 #endif
   for (; g < count; ++g) {
