@@ -88,15 +88,40 @@ struct RunDecoder {
         run -= unsigned(k);
         continue;
       }
-      // The hot loop, free of data-dependent branches but for runs longer than 8:
-      // literals and runs alike are written as runs, a run may run past the end into
-      // the slack, and what it has left over carries on into the next line.
-      while (out < stop && e - p >= 2) {
+      // The hot loop. A run is written as whole words, which may spill past the end into
+      // the slack; what it has left over carries on into the next line. A byte below
+      // C0h starts a stretch of literals that ends at the next count byte, found eight
+      // source bytes at a time and copied in one store; it stops at the end of the line,
+      // since the bytes after it are not one value a left-over could stand for.
+      while (out < stop && e - p >= 8) {
         const uint8_t b = p[0];
-        const bool is_run = b >= 0xC0;
-        const size_t count = is_run ? (b & 0x3Fu) : 1;
-        value = is_run ? p[1] : b;
-        p += 1 + is_run;
+        if (b < 0xC0) {
+          // Most stretches on the program's screens are one byte long: for those the
+          // pointers move on by a constant, without waiting on the search.
+          if (p[1] >= 0xC0) {
+            *out++ = b;
+            ++p;
+            continue;
+          }
+          if constexpr (std::endian::native == std::endian::little) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            // Bit 7 of a byte is set here where both its top bits are: a count byte.
+            const uint64_t counts = w & (w << 1) & 0x8080808080808080ull;
+            const size_t k =
+                std::min<size_t>(unsigned(std::countr_zero(counts)) / 8, size_t(stop - out));
+            std::memcpy(out, &w, 8);
+            out += k;
+            p += k;
+          } else {
+            *out++ = b;
+            ++p;
+          }
+          continue;
+        }
+        const size_t count = b & 0x3Fu;
+        value = p[1];
+        p += 2;
         const uint64_t word = value * kEveryByte;
         std::memcpy(out, &word, 8);
         for (size_t i = 8; i < count; i += 8) std::memcpy(out + i, &word, 8);
