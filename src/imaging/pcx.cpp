@@ -165,7 +165,7 @@ void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint
   // stands for all four bits is given as all four planes.
   const __m128i zero = _mm_setzero_si128();
   auto mask = [](int m) { return _mm_set1_epi8(char(m)); };
-  const __m128i m_aa = mask(0xAA), m_55 = mask(0x55), m_cc = mask(0xCC), m_33 = mask(0x33);
+  const __m128i m_55 = mask(0x55), m_33 = mask(0x33);
   const __m128i m_0f = mask(0x0F);
   for (; g + 16 <= count; g += 16) {
     __m128i pl[4];
@@ -173,26 +173,25 @@ void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint
       const uint8_t* from = spread15 ? plane[0] : plane[p];
       pl[p] = from ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + g)) : zero;
     }
-    // even01: bits 7-6 hold pixel 0 as (plane 1, plane 0), bits 5-4 pixel 2, and so on;
-    // odd01 the same for pixels 1, 3, 5, 7.
-    auto even = [&](__m128i lo, __m128i hi) {
-      return _mm_or_si128(_mm_and_si128(hi, m_aa), _mm_srli_epi16(_mm_and_si128(lo, m_aa), 1));
+    // Each merge trades bits between two vectors with one exclusive-or mask: the high
+    // vector gets the low one's bits that sit s places lower, the low one gets the high
+    // one's bits that sit s places higher.
+    auto merge = [](__m128i& lo, __m128i& hi, int s, __m128i keep) {
+      const __m128i t = _mm_and_si128(
+          _mm_xor_si128(s == 1 ? _mm_srli_epi16(lo, 1) : _mm_srli_epi16(lo, 2), hi), keep);
+      hi = _mm_xor_si128(hi, t);
+      lo = _mm_xor_si128(lo, s == 1 ? _mm_slli_epi16(t, 1) : _mm_slli_epi16(t, 2));
     };
-    auto odd = [&](__m128i lo, __m128i hi) {
-      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(hi, m_55), 1), _mm_and_si128(lo, m_55));
-    };
-    const __m128i e01 = even(pl[0], pl[1]), e23 = even(pl[2], pl[3]);
-    const __m128i o01 = odd(pl[0], pl[1]), o23 = odd(pl[2], pl[3]);
+    __m128i e01 = pl[1], o01 = pl[0], e23 = pl[3], o23 = pl[2];
+    merge(o01, e01, 1, m_55);
+    merge(o23, e23, 1, m_55);
+    // Now e01: bits 7-6 hold pixel 0 as (plane 1, plane 0), bits 5-4 pixel 2, and so on;
+    // o01 the same for pixels 1, 3, 5, 7; e23 and o23 likewise for planes 3 and 2.
     // Two indices a byte, the left one in the high nibble: x holds pixels 0 and 4, y 2
     // and 6, z 1 and 5, w 3 and 7.
-    auto outer = [&](__m128i lo, __m128i hi) {
-      return _mm_or_si128(_mm_and_si128(hi, m_cc), _mm_srli_epi16(_mm_and_si128(lo, m_cc), 2));
-    };
-    auto inner = [&](__m128i lo, __m128i hi) {
-      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(hi, m_33), 2), _mm_and_si128(lo, m_33));
-    };
-    const __m128i x = outer(e01, e23), y = inner(e01, e23);
-    const __m128i z = outer(o01, o23), w = inner(o01, o23);
+    __m128i x = e23, y = e01, z = o23, w = o01;
+    merge(y, x, 2, m_33);
+    merge(w, z, 2, m_33);
     // Each group's four bytes in the order x z y w: their high nibbles are pixels 0-3,
     // their low nibbles pixels 4-7.
     const __m128i xz_lo = _mm_unpacklo_epi8(x, z), xz_hi = _mm_unpackhi_epi8(x, z);
