@@ -123,8 +123,20 @@ struct RunDecoder {
         value = p[1];
         p += 2;
         const uint64_t word = value * kEveryByte;
+#if defined(__SSE2__)
+        // 32 bytes whatever the count: the screens' runs are mostly shorter, and a
+        // branch on their varied lengths would be mispredicted.
+        const __m128i v = _mm_set1_epi64x(int64_t(word));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), v);
+        if (count > 32) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), v);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), v);
+        }
+#else
         std::memcpy(out, &word, 8);
         for (size_t i = 8; i < count; i += 8) std::memcpy(out + i, &word, 8);
+#endif
         out += count;
       }
       if (out >= stop) {
