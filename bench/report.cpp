@@ -2,7 +2,6 @@
 // only as good as the run: all of them come from one process, one after another, so
 // the machine's load at that moment weighs on both sides alike.
 #include <cstdio>
-#include <regex>
 #include <set>
 
 #include "bench.h"
@@ -11,10 +10,21 @@
 namespace bacsim::bench {
 namespace {
 
-std::string BaseName(std::string name) {
-  static const std::regex suffix(
-      "/(repeats:[0-9]+|real_time|min_time:[0-9.]+|min_warmup_time:[0-9.]+)");
-  return std::regex_replace(name, suffix, "");
+// A run's name without the parts Google Benchmark adds for its options.
+std::string BaseName(const std::string& name) {
+  static const char* const kAdded[] = {"repeats:", "real_time", "min_time:", "min_warmup_time:"};
+  std::string base;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    bool added = false;
+    for (const char* a : kAdded) added = added || part.rfind(a, 0) == 0;
+    if (!added) base += (base.empty() && start == 0 ? "" : "/") + part;
+    start = end + 1;
+  }
+  return base;
 }
 
 const double* Find(const std::map<std::string, double>& m, const std::string& key) {
