@@ -109,8 +109,10 @@ int FuzzLibrary(const uint8_t* data, size_t size) {
     if (kit::ShowPicture(&lib, name, 0, 0, 0) != kit::kOk)
       Check(FrameCopy() == before, "a member that cannot be shown leaves the screen as it was");
 
+    // The header is read from the member's first byte on, whatever size its entry gives:
+    // it is a picture's header when the file holds 128 bytes there, starting with 0Ah.
     uint8_t header[128];
-    const bool is_pcx = member.size() >= 128 && member[0] == 0x0A;
+    const bool is_pcx = available >= 128 && data[entry.offset] == 0x0A;
     Check(kit::ReadPictureHeader(&lib, name, header) == (is_pcx ? kit::kOk : kit::kNotPcx),
           "member header status");
   }

@@ -7,10 +7,14 @@
 #   FUZZ_SECONDS=60 tools/ci/fuzz.sh          (the CI run: 60 s per target)
 #   FUZZ_SECONDS=3600 tools/ci/fuzz.sh        (a long run)
 #   FUZZ_TARGETS="pcx kit" tools/ci/fuzz.sh   (some targets only)
+#   FUZZ_SEED=0 tools/ci/fuzz.sh              (a random seed; CI keeps seed 1, so a
+#                                              shorter or slower run repeats a prefix of
+#                                              the same search)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-1}
 targets=${FUZZ_TARGETS:-library pcx kit}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
@@ -33,7 +37,7 @@ run_one() {
   local dirs=("$corpus" "$seeds")
   if compgen -G "$root/fuzz/regressions/$t/*" >/dev/null; then dirs+=("$root/fuzz/regressions/$t"); fi
   # A picture decode of a lying header must still end quickly: 10 s is a hang.
-  "$build/fuzz/bacsim-fuzz-$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/bacsim-fuzz-$t" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" \
     >"$build/fuzz/$t.log" 2>&1
 }
