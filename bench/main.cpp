@@ -68,11 +68,7 @@ int main(int argc, char** argv) {
       "ImageMagick: MagickCore not found by pkg-config when the bench was configured");
 #endif
   bench::RegisterEncodeBenchmarks();
-#ifdef BACSIM_BENCH_STACK
   if (std::string why; !bench::RegisterStackBenchmarks(&why)) skipped.push_back(why);
-#else
-  skipped.push_back("push and pop: the screen stack was not in the build");
-#endif
   bench::RegisterLibraryBenchmarks();
   bench::RegisterModelBenchmarks();
   for (const std::string& s : skipped) std::fprintf(stderr, "skipped: %s\n", s.c_str());

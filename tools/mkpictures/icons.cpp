@@ -87,33 +87,27 @@ void DrawDrink(Canvas& c, Drink d, int x, int y, int w, int h) {
       b.Rect(55, 0, 4, 40);
       b.Paint(kLightRed);
       break;
-    case Drink::kWine:
-      // Bowl, stem and foot.
-      b.Move(22, 6);
-      b.Line(78, 6);
-      b.Line(74, 40);
-      b.Line(50, 56);
-      b.Line(26, 40);
-      cairo_close_path(b.cr);
+    case Drink::kWine: {
+      // Bowl, stem and foot: the bowl filled white, the wine in it, then the bowl's outline.
+      auto bowl = [&b](int top, int left, int right, int bottom) {
+        b.Move(left, top);
+        b.Line(right, top);
+        b.Line(74, 40);
+        b.Line(50, bottom);
+        b.Line(26, 40);
+        cairo_close_path(b.cr);
+      };
+      bowl(6, 22, 78, 56);
       b.Paint(kWhite);
-      b.Move(24, 24);
-      b.Line(76, 24);
-      b.Line(74, 40);
-      b.Line(50, 54);
-      b.Line(26, 40);
-      cairo_close_path(b.cr);
+      bowl(24, 24, 76, 54);
       b.Paint(kRed);
-      b.Move(22, 6);
-      b.Line(78, 6);
-      b.Line(74, 40);
-      b.Line(50, 56);
-      b.Line(26, 40);
-      cairo_close_path(b.cr);
+      bowl(6, 22, 78, 56);
       b.Stroke(kBlack, 3);
       b.Rect(46, 56, 8, 32);
       b.Rect(26, 88, 48, 8);
       b.Paint(kBlack);
       break;
+    }
     case Drink::kSpirits:
       Glass(b, 26, 74, 30, 96, 50, kLightCyan, false);
       break;
