@@ -157,7 +157,20 @@ TEST_F(Faults, ScreensComeBackExactlyWhenEveryTemporaryNameIsTaken) {
 
 TEST_F(Faults, ScreensComeBackExactlyInADirectoryThatCannotBeWritten) {
   // Root writes anywhere the permissions say no, so drop to an ordinary user's rights for
-  // the file system only; the process keeps its own identity otherwise.
+  // the file system only; the process keeps its own identity otherwise. That user must
+  // still read the picture library, wherever the build tree lies (a checkout in a private
+  // directory would hide it): give the program a copy in a directory anyone can read.
+  const fs::path library_dir =
+      fs::temp_directory_path() / ("bacsim_faults_library_" + std::to_string(::getpid()));
+  fs::create_directories(library_dir);
+  fs::copy_file(fs::path(BACSIM_BUILD_DIR) / "S0001.LIB", library_dir / "S0001.LIB",
+                fs::copy_options::overwrite_existing);
+  fs::permissions(library_dir, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  fs::permissions(library_dir / "S0001.LIB", fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read | fs::perms::others_read);
+  platform::OverrideProgramFilePath((library_dir / "bacsim").string());
   if (::geteuid() == 0) {
     fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
@@ -177,6 +190,7 @@ TEST_F(Faults, ScreensComeBackExactlyInADirectoryThatCannotBeWritten) {
     ASSERT_EQ(::setegid(0), 0);
   }
   fs::permissions(scratch, fs::perms::owner_all);
+  fs::remove_all(library_dir);
   ASSERT_FALSE(writable) << "the directory could still be written; the test proves nothing";
   EXPECT_EQ(code, 0);
   EXPECT_EQ(back_exactly, 2);
