@@ -1,0 +1,21 @@
+# The browser edition's program: bacsim.js and bacsim.wasm, for the page in this folder.
+# tools/web/build.sh puts them together with the page and the picture library.
+add_executable(bacsim ${CMAKE_SOURCE_DIR}/src/web_main.cpp)
+target_link_libraries(bacsim PRIVATE bacsim_core bacsim_web)
+set_target_properties(bacsim PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Every wait unwinds to the browser under Asyncify, and Asyncify instruments whatever
+# might be on the stack then: with exceptions on, nearly every function. The remove list
+# names what can never be there because it never waits: the layers below the input loop
+# (the PCX codec, the imaging kit, the graphics library, the key table), the standard
+# library, and the C library's allocation, formatting and file calls. Left in, they cost
+# the decoder a third of its speed and the download 13 KB.
+set(BACSIM_WEB_LINK_OPTIONS
+  -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+)
+target_link_options(bacsim PRIVATE ${BACSIM_WEB_LINK_OPTIONS})
+set_property(TARGET bacsim APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json)
