@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "person/person.h"
 #include "sim/model.h"
-#include "sim/person.h"
 
 namespace bacsim {
 namespace {
