@@ -9,7 +9,7 @@
 #include <string>
 
 #include "icons.h"
-#include "sim/person.h"
+#include "person/person.h"
 #include "tables.h"
 
 namespace bacsim::pictures {
