@@ -2,12 +2,12 @@
 // runs; the model runs only when the schedule changed since the last result.
 #include "sim/hub.h"
 
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
+#include "person/person.h"
+#include "person/person_dialogs.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "sim/model.h"
-#include "sim/person.h"
-#include "sim/person_dialogs.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/screen_stack.h"

@@ -1,13 +1,13 @@
 // The evening's result: the person data, the schedule as entered, the totals and the
 // filled curve of the level over 24 hours with its peak and, from 4.0 per mille on,
 // the warning picture.
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
+#include "person/person.h"
 #include "platform/graphics.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "sim/hub.h"
 #include "sim/model.h"
-#include "sim/person.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/screen_stack.h"

@@ -2,11 +2,11 @@
 // the totals are brought up to date when the diary is left.
 #include "week/week_hub.h"
 
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
-#include "sim/person.h"
-#include "sim/person_dialogs.h"
+#include "person/person.h"
+#include "person/person_dialogs.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/screen_stack.h"

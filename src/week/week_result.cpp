@@ -1,10 +1,10 @@
 // The week's result: the marker on the scale, the risk picture and the limits. Nothing
 // outlives one opening; the rating is made afresh from the data of the moment.
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
+#include "person/person.h"
 #include "platform/graphics.h"
-#include "sim/person.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/screen_stack.h"

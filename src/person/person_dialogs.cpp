@@ -1,10 +1,10 @@
 // The person data dialogs. A dialog works on a private copy of its table, shows "0" in
 // its field while the number is typed, and keeps the old value when nothing was typed.
-#include "sim/person_dialogs.h"
+#include "person/person_dialogs.h"
 
-#include "app/layouts.h"
-#include "app/texts.h"
-#include "sim/person.h"
+#include "person/person.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/screen_stack.h"
