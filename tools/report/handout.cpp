@@ -376,7 +376,11 @@ std::vector<uint8_t> WeekHandout(const Input& in, const WeekFigures& f, const Sc
     for (int d = 0; d < kDayCount; ++d) head.push_back(std::string(kDayWords[size_t(d)]));
     rows.push_back(head);
     for (int kind = 1; kind <= kWeekKindCount; ++kind) {
-      std::vector<std::string> row = {kNames[kind - 1], DecimalComma(DrinkFactors[kind], DrinkFactors[kind] == std::floor(DrinkFactors[kind]) ? 0 : 2)};
+      // Factors are quarters: "1", "1,5", "1,25".
+      std::string factor = DecimalComma(DrinkFactors[kind], 2);
+      while (factor.back() == '0') factor.pop_back();
+      if (factor.back() == ',') factor.pop_back();
+      std::vector<std::string> row = {kNames[kind - 1], factor};
       for (int d = 1; d <= kDayCount; ++d)
         row.push_back(in.drinks[kind][d] ? std::to_string(in.drinks[kind][d]) : "");
       rows.push_back(row);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -80,9 +81,9 @@ std::string CurveCsv(const std::vector<CsvCurve>& curves) {
   for (const CsvCurve& c : curves) out += ";" + CsvField(c.name);
   out += "\n";
   for (int k = 0; k < kCurveSteps; ++k) {
-    bool next = false;
-    std::string t = StepTime(k, &next);
-    t[t.find('.')] = ':';
+    int minutes = 16 * 60 + k * kStepMinutes;
+    char t[8];
+    std::snprintf(t, sizeof t, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
     out += t;
     for (const CsvCurve& c : curves)
       out += ";" + (k <= c.lastComputed ? DecimalComma((*c.level)[size_t(k)], 4) : "");
