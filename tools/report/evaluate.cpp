@@ -1,14 +1,14 @@
 // The program's own model, totals, rating and screens, driven from an input.
 #include "evaluate.h"
 
-#include "app/layouts.h"
+#include "screens/layouts.h"
 #include "app/startup.h"
-#include "app/texts.h"
+#include "screens/texts.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "sim/hub.h"
 #include "sim/model.h"
-#include "sim/person.h"
+#include "person/person.h"
 #include "ui/mouse.h"
 #include "ui/screen_stack.h"
 #include "week/risk.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "sim/person.h"
+#include "person/person.h"
 
 namespace bacsim::report {
 

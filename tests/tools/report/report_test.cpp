@@ -10,14 +10,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/layouts.h"
+#include "screens/layouts.h"
 #include "app_harness.h"
 #include "evaluate.h"
 #include "imaging/png.h"
 #include "input.h"
 #include "platform/platform.h"
 #include "sim/model.h"
-#include "sim/person.h"
+#include "person/person.h"
 #include "week/risk.h"
 #include "week/week_data.h"
 
