@@ -242,8 +242,7 @@ void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
   shown_palette_ = palette;
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
-    // The DAC's six bits stretched to eight, so 63 becomes full brightness.
-    auto widen = [](uint8_t v) { return uint32_t(((v & 63) << 2) | ((v & 63) >> 4)); };
+    auto widen = [](uint8_t v) { return uint32_t(WidenDac(v)); };
     colours[i] =
         0xFF000000u | widen(palette[i].r) << 16 | widen(palette[i].g) << 8 | widen(palette[i].b);
   }
