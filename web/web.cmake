@@ -1,7 +1,7 @@
 # The browser edition's program: bacsim.js and bacsim.wasm, for the page in this folder.
 # tools/web/build.sh puts them together with the page and the picture library.
-add_executable(bacsim ${CMAKE_SOURCE_DIR}/src/web_main.cpp)
-target_link_libraries(bacsim PRIVATE bacsim_core bacsim_web)
+add_executable(bacsim ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+target_link_libraries(bacsim PRIVATE bacsim_app bacsim_web)
 set_target_properties(bacsim PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Every wait unwinds to the browser under Asyncify, and Asyncify instruments whatever

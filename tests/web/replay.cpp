@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/layouts.h"
+#include "screens/layouts.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
