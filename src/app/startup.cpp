@@ -2,7 +2,6 @@
 // failure writes its one line to the text screen and ends the run with exit code 1.
 #include "app/startup.h"
 
-#include <filesystem>
 
 #include "app/screen_flow.h"
 #include "imaging/kit.h"
@@ -64,8 +63,9 @@ void ModuleStarts() {
 std::string BuildLibraryPath(const std::string& program_file) {
   // The directory of the program file, whatever the current directory; the whole path,
   // however long, since a valid install may lie deep.
-  std::filesystem::path full = std::filesystem::absolute(program_file).lexically_normal();
-  std::string dir = full.parent_path().string();
+  // (std::filesystem would do the same, at a tenth of the browser edition's download.)
+  std::string full = platform::AbsolutePath(program_file);
+  std::string dir = full.substr(0, full.rfind('/'));
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + "S0001.LIB";
 }

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -363,13 +362,40 @@ std::string ProgramFilePath(const char* argv0) {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n > 0) return std::string(buffer, size_t(n));
-  std::error_code ec;
   if (argv0 && *argv0) {
-    auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(argv0, ec), ec);
-    if (!ec) return full.string();
-    return argv0;
+    if (realpath(argv0, buffer)) return buffer;
+    return AbsolutePath(argv0);
   }
   return {};
+}
+
+std::string AbsolutePath(std::string_view path) {
+  // The text of the whole path is kept in joined; parts are views into it.
+  std::string joined;
+  if (path.empty() || path.front() != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) joined = cwd;
+    joined += '/';
+  }
+  joined += path;
+  std::vector<std::string_view> parts;
+  for (size_t start = 0; start <= joined.size();) {
+    size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    std::string_view part(joined.data() + start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? "/" : out;
 }
 
 void OverrideProgramFilePath(std::string path) {
@@ -377,15 +403,11 @@ void OverrideProgramFilePath(std::string path) {
 }
 
 void RegisterTemporaryFile(const std::string& path) {
-  std::error_code ec;
-  auto full = std::filesystem::absolute(path, ec);
-  TemporaryFiles().insert(ec ? path : full.string());
+  TemporaryFiles().insert(AbsolutePath(path));
 }
 
 void ForgetTemporaryFile(const std::string& path) {
-  std::error_code ec;
-  auto full = std::filesystem::absolute(path, ec);
-  TemporaryFiles().erase(ec ? path : full.string());
+  TemporaryFiles().erase(AbsolutePath(path));
 }
 
 void RemoveTemporaryFiles() {

@@ -87,6 +87,9 @@ void ConsoleClear();
 std::string ProgramFilePath(const char* argv0);
 // Tests point the program at a directory of their own.
 void OverrideProgramFilePath(std::string path);
+// The path made absolute against the current directory and cleaned of ".", ".." and
+// doubled separators by its text alone, following no link.
+std::string AbsolutePath(std::string_view path);
 
 // Files that must not outlive the process, however it ends.
 void RegisterTemporaryFile(const std::string& path);

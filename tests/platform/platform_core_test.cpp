@@ -164,5 +164,43 @@ TEST(PlatformFiles, RegisteredTemporaryFilesAreRemoved) {
   std::filesystem::remove_all(dir);
 }
 
+// A file registered under one spelling of its path is the same file under another.
+TEST(PlatformFiles, TemporaryFileForgottenUnderAnotherSpellingOfItsPath) {
+  auto dir = std::filesystem::temp_directory_path() / "bacsim_tmpfiles_spelling";
+  std::filesystem::create_directories(dir / "sub");
+  auto file = dir / "TEMP01.PCX";
+  std::ofstream(file) << "x";
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir / "sub");
+  RegisterTemporaryFile("../TEMP01.PCX");
+  ForgetTemporaryFile((dir / "." / "TEMP01.PCX").string());
+  RemoveTemporaryFiles();
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PlatformPaths, AbsolutePathIsCleanedByItsTextAlone) {
+  // A relative path's expected text starts with the current directory (relative: true).
+  std::string here = std::filesystem::current_path().string();
+  struct Case {
+    const char* path;
+    bool relative;
+    const char* want;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"/usr/lib/bacsim/bacsim", false, "/usr/lib/bacsim/bacsim"},
+           {"bacsim", true, "/bacsim"},
+           {"./build/../build/bacsim", true, "/build/bacsim"},
+           {"a//b/./c/", true, "/a/b/c"},
+           {"/usr//lib/../share/./x", false, "/usr/share/x"},
+           {"/../../x", false, "/x"},
+           {"/", false, "/"},
+           {"", true, ""},
+       }) {
+    EXPECT_EQ(AbsolutePath(c.path), (c.relative ? here : std::string()) + c.want) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace bacsim::platform
