@@ -23,7 +23,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     element.textContent = T[element.getAttribute("data-text")];
   });
   canvas.setAttribute("aria-label", T.canvasLabel);
-  consoleText.textContent = T.loading;
+  endNote.textContent = T.loading;
+  endNote.hidden = false;
 
   // The largest whole multiple that fits; below the picture's own size it shrinks to
   // fit. The corner stays on whole CSS pixels, so a page position maps to one picture
@@ -48,7 +49,9 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+    // The whole page, so its buttons stay at hand; the canvas grows by whole multiples.
+    else if (document.documentElement.requestFullscreen)
+      document.documentElement.requestFullscreen().catch(function () {});
     canvas.focus();
   }
   document.getElementById("full-screen").addEventListener("click", toggleFullScreen);
@@ -86,6 +89,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
           canvas.focus();
         }
       },
+      started: function () { endNote.hidden = true; },
       console: function (text, clear) {
         if (clear) consoleText.textContent = "";
         consoleText.textContent += text;
@@ -99,6 +103,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       },
       toggleFullScreen: toggleFullScreen,
     },
+    onRuntimeInitialized: function () { Module.page.started(); },
     preRun: [function () {
       Module.addRunDependency("library");
       library.then(function (bytes) {
@@ -115,7 +120,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   };
 
   if (typeof WebAssembly !== "object") {
-    consoleText.textContent = T.noWebAssembly;
+    endNote.textContent = T.noWebAssembly;
   }
 
   if ("serviceWorker" in navigator) {

@@ -8,7 +8,7 @@ set_target_properties(bacsim PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${
 # might be on the stack then: with exceptions on, nearly every function. The remove list
 # names what can never be there because it never waits: the layers below the input loop
 # (the PCX codec, the imaging kit, the graphics library, the key table), the standard
-# library, and the C library's allocation, formatting and file calls. Left in, they cost
+# library, and the C library's allocation and file calls. Left in, they cost
 # the decoder a third of its speed and the download 13 KB.
 set(BACSIM_WEB_LINK_OPTIONS
   -sASYNCIFY
@@ -19,3 +19,11 @@ set(BACSIM_WEB_LINK_OPTIONS
 )
 target_link_options(bacsim PRIVATE ${BACSIM_WEB_LINK_OPTIONS})
 set_property(TARGET bacsim APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json)
+
+# The decoder timed in the browser, linked as the program is (bench/decode_timing.cpp);
+# the tests run it beside the native build of the same source. Not part of the site.
+add_executable(bacsim-decode-timing ${CMAKE_SOURCE_DIR}/bench/decode_timing.cpp)
+target_link_libraries(bacsim-decode-timing PRIVATE bacsim_imaging)
+set_target_properties(bacsim-decode-timing PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_options(bacsim-decode-timing PRIVATE ${BACSIM_WEB_LINK_OPTIONS})

@@ -39,7 +39,7 @@ function startServer(dir = site) {
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
       resolve({ url: `http://localhost:${port}/`, requests,
-                close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }) });
+                close: () => new Promise((r) => { server.closeAllConnections(); server.close(() => r()); }) });
     });
   });
 }
