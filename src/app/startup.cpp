@@ -2,7 +2,10 @@
 // failure writes its one line to the text screen and ends the run with exit code 1.
 #include "app/startup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "app/layouts.h"
 #include "app/screen_flow.h"
@@ -43,6 +46,26 @@ void ModuleStarts() {
   InitScreenFlow();
 }
 
+// One line of the same form for each way the library can fail: an administrator who
+// finds the file there but unreadable must not be told it is missing.
+std::string LibraryFailure(const std::string& path, int error) {
+  if (error == ENOENT || error == ENOTDIR) return "Error: file " + path + " not found.";
+  if (error != 0) return "Error: file " + path + " cannot be read: " + std::strerror(error) + ".";
+  return "Error: file " + path + " is not a picture library.";
+}
+
+// What start-up has prepared, released again; the results are not looked at.
+void ReleaseWhatIsOpen() {
+  if (platform::VideoMode() == platform::kGraphicsMode) {
+    gfx::CloseGraph();
+    kit::SetGraphicsMode(0);
+  }
+  if (ScreenBuffer.valid) kit::FreeVirtualBuffer(&ScreenBuffer);
+  if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
+}
+
+int Run(const char* argv0);
+
 }  // namespace
 
 std::string BuildLibraryPath(const std::string& program_file) {
@@ -55,6 +78,23 @@ std::string BuildLibraryPath(const std::string& program_file) {
 }
 
 int StartUp(const char* argv0) {
+  try {
+    return Run(argv0);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out somewhere a region's save does not look after (a screen's copy, a
+    // line, the frame presented, start-up itself): end as a full heap does, in text mode,
+    // with the files removed. Nothing on this way takes memory.
+    ReleaseWhatIsOpen();
+    platform::RemoveTemporaryFiles();
+    Line("");
+    Line("Out of memory error.");
+    return 1;
+  }
+}
+
+namespace {
+
+int Run(const char* argv0) {
   ModuleStarts();
   int16_t status = 0;
 
@@ -70,7 +110,7 @@ int StartUp(const char* argv0) {
   status = kit::OpenLibrary(kit::kLibraryFileMode, LibraryPath, &TheImageLibrary, nullptr, 0);
   if (status != 0) {
     Line("");
-    Line("Error: file " + LibraryPath + " not found.");
+    Line(LibraryFailure(LibraryPath, TheImageLibrary.error));
     return 1;
   }
 
@@ -126,4 +166,5 @@ int StartUp(const char* argv0) {
   return exit_code;
 }
 
+}  // namespace
 }  // namespace bacsim
