@@ -48,10 +48,14 @@ bool IsOurs(int folder, const char* name, const FileId& ours) {
 int g_work_folder = -1;
 
 // Never destroyed: the exit handler that removes the files runs after the statics made
-// since its registration are gone, and a map made later would be gone by then.
+// since its registration are gone, and a map made later would be gone by then. Made with
+// the first file, so that the ways out, which may run with no memory left, only ever
+// look at it.
+std::map<std::string, FileId>* g_temporaries = nullptr;
+
 std::map<std::string, FileId>& Temporaries() {
-  static auto* files = new std::map<std::string, FileId>;
-  return *files;
+  if (!g_temporaries) g_temporaries = new std::map<std::string, FileId>;
+  return *g_temporaries;
 }
 
 // The descriptor relative names are taken in, and the name itself; an absolute path is
@@ -194,6 +198,7 @@ bool WriteTemporaryFile(const std::string& name, const std::vector<uint8_t>& dat
 
 bool ReadTemporaryFile(const std::string& name, std::vector<uint8_t>* data) {
   data->clear();
+  if (!g_temporaries) return false;
   auto it = Temporaries().find(name);
   if (it == Temporaries().end()) return false;
   int fd = ::openat(FolderFor(name), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -219,6 +224,7 @@ bool ReadTemporaryFile(const std::string& name, std::vector<uint8_t>* data) {
 }
 
 void RemoveTemporaryFile(const std::string& name) {
+  if (!g_temporaries) return;
   auto it = Temporaries().find(name);
   if (it == Temporaries().end()) return;
   RemoveIfOurs(name, it->second);
@@ -231,12 +237,13 @@ void RegisterTemporaryFile(const std::string& path) {
 }
 
 void ForgetTemporaryFile(const std::string& path) {
-  Temporaries().erase(path);
+  if (g_temporaries) g_temporaries->erase(path);
 }
 
 void RemoveTemporaryFiles() {
-  for (const auto& [name, id] : Temporaries()) RemoveIfOurs(name, id);
-  Temporaries().clear();
+  if (!g_temporaries) return;
+  for (const auto& [name, id] : *g_temporaries) RemoveIfOurs(name, id);
+  g_temporaries->clear();
 }
 
 }  // namespace bacsim::platform
