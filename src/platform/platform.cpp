@@ -15,11 +15,19 @@
 #include <set>
 #include <vector>
 
+#include "platform/frame_convert.h"
+
 namespace bacsim::platform {
 namespace {
 
-// A frame tick: the longest the program sleeps when nothing happens.
+// A frame tick: how long a wait sleeps while a mouse button is held (a held repeat
+// button is chosen again at the next pass without any new event) or input is waiting
+// to be read.
 constexpr uint32_t kTickMs = 16;
+// With every button up nothing but an event changes what a screen does, so a wait
+// sleeps until one comes. This bound is only for a SIGINT or SIGTERM, which SDL's wait
+// does not end: its poll retries when a signal interrupts it.
+constexpr uint32_t kLongestSleepMs = 1000;
 // The BIOS keyboard buffer held about fifteen keys; a little more does no harm.
 constexpr size_t kKeyBufferLimit = 64;
 constexpr size_t kMouseQueueLimit = 64;
@@ -106,7 +114,8 @@ void PresentIfChanged() {
     return;
   }
   static std::vector<uint8_t> composed;
-  composed = c.frame;
+  composed.resize(c.frame.size());
+  CopyFrameBytes(composed.data(), c.frame.data(), c.frame.size());
   DrawPointer(&composed);
   c.backend->Present(composed.data(), c.palette);
 }
@@ -223,9 +232,12 @@ void WaitUntil(uint64_t deadline, bool pause) {
   Core& c = C();
   CheckSignals();
   PresentIfChanged();
-  uint64_t now = c.backend->NowMs();
+  const uint64_t now = c.backend->NowMs();
   if (now >= c.next_tick) c.next_tick = now + kTickMs;
-  uint64_t until = std::min(deadline, c.next_tick);
+  // Input already taken but not yet read is read at the next pass, as before.
+  const bool ticking = c.latest.buttons != 0 || !c.transitions.empty() || !c.keys.empty();
+  const uint64_t wake = ticking ? c.next_tick : now + kLongestSleepMs;
+  const uint64_t until = std::min(deadline, wake);
   if (pause)
     c.backend->Pause(until, &c.events);
   else

@@ -98,17 +98,33 @@ TEST_F(PlatformCore, DelayRunsTheClockWithoutTakingTheUsersNextStep) {
   EXPECT_EQ(ReadKey(), 'a');
 }
 
-TEST_F(PlatformCore, IdleStepsAdvanceTheClockInTicks) {
-  backend.Idle(1000);
-  backend.Key('x');
-  uint64_t before = NowMs();
-  int waits = 0;
-  while (!KeyPressed()) {
-    WaitForEvent();
-    ++waits;
+// A waiting screen wakes for input, not for a tick: at most once a second with every
+// button up, but every frame tick while a button is held, so a held repeat button is
+// chosen again without a new event.
+TEST_F(PlatformCore, WaitsSleepUntilInputUnlessAButtonIsHeld) {
+  struct Case {
+    bool held;
+    int min_waits, max_waits;
+  };
+  for (const Case& c : {Case{false, 5, 6}, Case{true, 5000 / 17, 5000 / 16 + 2}}) {
+    SCOPED_TRACE(c.held);
+    if (c.held) {
+      backend.Press(kLeftButton);
+      WaitForEvent();
+    }
+    backend.Idle(5000);
+    backend.Key('x');
+    const uint64_t before = NowMs();
+    int waits = 0;
+    while (!KeyPressed()) {
+      WaitForEvent();
+      ++waits;
+    }
+    EXPECT_GE(NowMs() - before, 5000u);
+    EXPECT_GE(waits, c.min_waits);
+    EXPECT_LE(waits, c.max_waits);
+    ReadKey();
   }
-  EXPECT_GE(NowMs() - before, 1000u);
-  EXPECT_GT(waits, 1000 / 17);  // no wait sleeps longer than a frame tick
 }
 
 TEST_F(PlatformCore, ExtendedKeyReadsAsZeroThenScanCode) {

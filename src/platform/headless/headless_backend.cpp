@@ -2,6 +2,8 @@
 // the script, pauses only move the virtual clock, and nothing ever sleeps.
 #include "platform/headless/headless_backend.h"
 
+#include "platform/frame_convert.h"
+
 namespace bacsim::platform {
 namespace {
 
@@ -92,7 +94,8 @@ void HeadlessBackend::CloseWindow() {
 }
 
 void HeadlessBackend::Present(const uint8_t* indices, const Palette& palette) {
-  presented_.assign(indices, indices + kScreenWidth * kScreenHeight);
+  presented_.resize(size_t(kScreenWidth) * kScreenHeight);
+  CopyFrameBytes(presented_.data(), indices, presented_.size());
   presented_palette_ = palette;
   ++present_count_;
 }
