@@ -55,8 +55,8 @@ void DifferingColumns(const uint8_t* a, const uint8_t* b, int width, int* first,
 
 }  // namespace
 
-void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int height,
-                  size_t stride, std::vector<FrameRect>* out) {
+void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int height, size_t stride,
+                  std::vector<FrameRect>* out) {
   FrameRect band;
   int band_right = 0;
   auto close = [&] {
@@ -110,9 +110,8 @@ struct ByteTables {
   }
 };
 
-[[gnu::target("ssse3")]] void ConvertRowSsse3(const uint8_t* src, int n,
-                                              const uint32_t colours[16], int scale,
-                                              uint32_t* dst, uint32_t* dst2) {
+[[gnu::target("ssse3")]] void ConvertRowSsse3(const uint8_t* src, int n, const uint32_t colours[16],
+                                              int scale, uint32_t* dst, uint32_t* dst2) {
   const ByteTables tables(colours);
   __m128i t[4];
   for (int b = 0; b < 4; ++b) t[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b]));
@@ -148,14 +147,13 @@ struct ByteTables {
   }
 }
 
-[[gnu::target("avx2")]] void ConvertRowAvx2(const uint8_t* src, int n,
-                                            const uint32_t colours[16], int scale,
-                                            uint32_t* dst, uint32_t* dst2) {
+[[gnu::target("avx2")]] void ConvertRowAvx2(const uint8_t* src, int n, const uint32_t colours[16],
+                                            int scale, uint32_t* dst, uint32_t* dst2) {
   const ByteTables tables(colours);
   __m256i t[4];
   for (int b = 0; b < 4; ++b)
-    t[b] = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b])));
+    t[b] =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b])));
   const __m256i low4 = _mm256_set1_epi8(0x0F);
   int i = 0;
   for (; i + 32 <= n; i += 32) {
@@ -191,8 +189,9 @@ struct ByteTables {
       }
     }
   }
-  if (i < n) ConvertRowSsse3(src + i, n - i, colours, scale, dst + size_t(i) * scale,
-                             dst2 ? dst2 + size_t(i) * scale : nullptr);
+  if (i < n)
+    ConvertRowSsse3(src + i, n - i, colours, scale, dst + size_t(i) * scale,
+                    dst2 ? dst2 + size_t(i) * scale : nullptr);
 }
 
 #endif

@@ -23,8 +23,8 @@ void CopyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n);
 // The parts of a width × height frame (rows stride bytes apart) where now differs from
 // before: each a run of consecutive changed rows with the columns its rows changed in.
 // Rectangles are appended to out in order from the top.
-void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int height,
-                  size_t stride, std::vector<FrameRect>* out);
+void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int height, size_t stride,
+                  std::vector<FrameRect>* out);
 
 // How the conversion is done: each path gives the same pixels.
 enum class ConvertPath { kScalar, kSsse3, kAvx2 };

@@ -60,8 +60,8 @@ TEST(ConvertRect, EveryPathGivesTheTablesPixelsAndWritesNothingElse) {
   const std::vector<uint8_t> frame = RandomFrame(3);
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | uint32_t(i * 0x0A1B2C + 0x030405);
-  const FrameRect rects[] = {{0, 0, kW, kH},  {3, 1, 29, 5},  {kW - 33, kH - 2, 33, 2},
-                             {17, 9, 1, 1},   {40, 40, 15, 3}, {8, 100, 47, 4}};
+  const FrameRect rects[] = {{0, 0, kW, kH}, {3, 1, 29, 5},   {kW - 33, kH - 2, 33, 2},
+                             {17, 9, 1, 1},  {40, 40, 15, 3}, {8, 100, 47, 4}};
   for (ConvertPath path : {ConvertPath::kScalar, ConvertPath::kSsse3, ConvertPath::kAvx2}) {
     if (!ConvertPathRuns(path)) continue;
     for (int scale : {1, 2, 3}) {
@@ -69,9 +69,8 @@ TEST(ConvertRect, EveryPathGivesTheTablesPixelsAndWritesNothingElse) {
       const size_t pitch = size_t(kW * scale + 8) * 4;
       std::vector<uint32_t> out(pitch / 4 * size_t(kH * scale), 0x12345678u);
       for (const FrameRect& r : rects) {
-        SCOPED_TRACE(::testing::Message() << "path " << int(path) << " scale " << scale
-                                          << " rect " << r.x << "," << r.y << " " << r.w
-                                          << "x" << r.h);
+        SCOPED_TRACE(::testing::Message() << "path " << int(path) << " scale " << scale << " rect "
+                                          << r.x << "," << r.y << " " << r.w << "x" << r.h);
         std::fill(out.begin(), out.end(), 0x12345678u);
         ConvertRect(frame.data(), kW, r, colours, scale, reinterpret_cast<uint8_t*>(out.data()),
                     pitch, path);
@@ -79,10 +78,9 @@ TEST(ConvertRect, EveryPathGivesTheTablesPixelsAndWritesNothingElse) {
         for (int y = 0; y < kH * scale; ++y)
           for (int x = 0; x < int(pitch / 4); ++x) {
             const int fx = x / scale, fy = y / scale;
-            const bool inside = x < kW * scale && fx >= r.x && fx < r.x + r.w && fy >= r.y &&
-                                fy < r.y + r.h;
-            const uint32_t want =
-                inside ? colours[frame[size_t(fy) * kW + fx] & 15] : 0x12345678u;
+            const bool inside =
+                x < kW * scale && fx >= r.x && fx < r.x + r.w && fy >= r.y && fy < r.y + r.h;
+            const uint32_t want = inside ? colours[frame[size_t(fy) * kW + fx] & 15] : 0x12345678u;
             wrong += out[size_t(y) * (pitch / 4) + x] != want;
           }
         EXPECT_EQ(wrong, 0);

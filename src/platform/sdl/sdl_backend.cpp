@@ -157,8 +157,6 @@ bool SdlBackend::StartVideo(std::string* error) {
     return false;
   }
   video_started_ = true;
-  // Sound is welcome, not needed: without it the beeps are silent.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) audio_failed_ = true;
   return true;
 }
 
@@ -222,6 +220,17 @@ uint32_t FrameHash(const uint8_t* indices) {
 }
 
 void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
+  Show(indices, palette, {0, 0, kScreenWidth, kScreenHeight});
+}
+
+void SdlBackend::PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                             int h) {
+  const int x0 = std::clamp(x, 0, kScreenWidth), y0 = std::clamp(y, 0, kScreenHeight);
+  const int x1 = std::clamp(x + w, x0, kScreenWidth), y1 = std::clamp(y + h, y0, kScreenHeight);
+  Show(indices, palette, {x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const FrameRect& within) {
   if (!Surface()) return;  // a window that changed size is drawn in full first
   const size_t size = size_t(kScreenWidth) * kScreenHeight;
   const bool full = shown_.size() != size || palette != shown_palette_;
@@ -234,12 +243,16 @@ void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
   } else {
     // A button press with the pointer still asks for a frame that is already on the
     // screen: then nothing is converted or sent.
-    ChangedBands(shown_.data(), indices, kScreenWidth, kScreenHeight, kScreenWidth, &parts_);
+    const size_t at = size_t(within.y) * kScreenWidth + size_t(within.x);
+    ChangedBands(shown_.data() + at, indices + at, within.w, within.h, kScreenWidth, &parts_);
     if (parts_.empty()) return;
-    for (const FrameRect& r : parts_)
+    for (FrameRect& r : parts_) {
+      r.x += within.x;
+      r.y += within.y;
       for (int y = r.y; y < r.y + r.h; ++y)
         std::memcpy(shown_.data() + size_t(y) * kScreenWidth + r.x,
                     indices + size_t(y) * kScreenWidth + r.x, size_t(r.w));
+    }
   }
   Draw(parts_, full);
   if (TraceFile()) Trace("present", FrameHash(indices));
@@ -289,8 +302,8 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   if (full) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   std::vector<SDL_Rect> rects;
   if (have_frame && direct) {
-    uint8_t* origin = static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) +
-                      size_t(v.x) * 4;
+    uint8_t* origin =
+        static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) + size_t(v.x) * 4;
     for (const FrameRect& r : parts) {
       ConvertRect(shown_.data(), kScreenWidth, r, colours_, scale, origin, size_t(s->pitch));
       rects.push_back({v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
@@ -501,6 +514,13 @@ void SdlBackend::StartTone(int hz) {
   }
   if (audio_failed_ || !video_started_) return;
   if (audio_device_ == 0) {
+    // Sound starts with the first beep: some audio drivers keep a thread that wakes ten
+    // times a second, which a waiting screen should not pay for. Sound is welcome, not
+    // needed: without it the beeps are silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_failed_ = true;
+      return;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;

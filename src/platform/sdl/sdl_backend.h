@@ -26,6 +26,8 @@ class SdlBackend : public Backend {
   bool OpenWindow(std::string* error) override;
   void CloseWindow() override;
   void Present(const uint8_t* indices, const Palette& palette) override;
+  void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                   int h) override;
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override;
   void WarpPointer(int x, int y) override;
@@ -42,6 +44,8 @@ class SdlBackend : public Backend {
   };
 
  private:
+  // Shows what differs from shown_ inside within (all of it after a palette change).
+  void Show(const uint8_t* indices, const Palette& palette, const FrameRect& within);
   void HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events);
   void FlushKeys(std::vector<InputEvent>* events);
   // The window's surface, drawn in full (black bars and the whole picture) when it is
