@@ -4,18 +4,34 @@
 
 #include <filesystem>
 
-#include "app/layouts.h"
 #include "app/screen_flow.h"
 #include "imaging/kit.h"
+#include "person/person.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 #include "sim/model.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
 #include "ui/picture_state.h"
+#include "ui/screen_stack.h"
+#include "week/week_data.h"
 
 namespace bacsim {
+
+int GraphDriver = 0;
+int GraphMode = 0;
+
+void InitProgramData() {
+  GraphDriver = gfx::kVgaDriver;
+  GraphMode = gfx::kVgaHiMode;
+  InitScreenStack();
+  InitLayouts();
+  InitWeekData();
+  InitPersonData();
+}
+
 namespace {
 
 constexpr size_t kWorkBufferSize = 20000;
@@ -34,7 +50,7 @@ void ReleaseBufferAndLibrary(bool buffer) {
 
 void ModuleStarts() {
   kit::InitImagingKit();
-  InitLayouts();
+  InitProgramData();
   InitKeyboardState();
   InitMouse();
   InitMouseInputState();
@@ -55,6 +71,10 @@ std::string BuildLibraryPath(const std::string& program_file) {
 }
 
 int StartUp(const char* argv0) {
+  return StartUp(argv0, StartScreen);
+}
+
+int StartUp(const char* argv0, void (*flow)()) {
   ModuleStarts();
   int16_t status = 0;
 
@@ -110,7 +130,7 @@ int StartUp(const char* argv0) {
 
   int exit_code = 0;
   try {
-    StartScreen();
+    flow();
   } catch (const platform::QuitRequested&) {
     // The window was closed or the process was asked to stop: a normal quit.
     exit_code = 0;

@@ -22,6 +22,11 @@ struct Rgb6 {
 };
 using Palette = std::array<Rgb6, 16>;
 
+// The DAC's six bits stretched to eight, so that 63 becomes full brightness.
+inline uint8_t WidenDac(uint8_t v) {
+  return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
+}
+
 // Bits of a mouse button state, as the mouse driver reports them.
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;

@@ -206,7 +206,7 @@ void SdlBackend::CloseWindow() {
 
 // Tells the frames apart, so a script can see when a new screen came: four lanes of
 // 64-bit words, so that tracing does not cost the whole-program figures much.
-uint32_t FrameHash(const uint8_t* indices) {
+static uint32_t FrameHash(const uint8_t* indices) {
   uint64_t lane[4] = {1, 2, 3, 4};
   const size_t words = size_t(kScreenWidth) * kScreenHeight / 8;
   for (size_t i = 0; i < words; i += 4)
@@ -284,8 +284,7 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   const bool direct = s->format->BytesPerPixel == 4 && scale >= 1;
   const bool have_frame = shown_.size() == size_t(kScreenWidth) * kScreenHeight;
   if (full) {
-    // The DAC's six bits stretched to eight, so 63 becomes full brightness.
-    auto widen = [](uint8_t c) { return Uint8(((c & 63) << 2) | ((c & 63) >> 4)); };
+    auto widen = [](uint8_t c) { return Uint8(WidenDac(c)); };
     const SDL_PixelFormat* format = direct ? s->format : nullptr;
     if (!direct) {
       if (!staging_)
