@@ -5,12 +5,13 @@
 # peak resident memory over a walk through every screen, and then, in a second run on a
 # display big enough for scale 2, the CPU while the pointer circles for 10 seconds.
 #
-# Needs Xvfb and xdotool; the SDL backend writes the presented frames to the file named
-# by BACSIM_TRACE_PRESENT. Usage: bench/whole_program.sh [build directory]
+# Needs Xvfb and xdotool; the bench's build of the program, bacsim-traced, writes the
+# presented frames to the file named by BACSIM_TRACE_PRESENT (the program users run has no
+# such hook). Usage: bench/whole_program.sh [build directory]
 # WHOLE_PROGRAM_DISPLAY=:N picks the X display (otherwise one at random from :90 on).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-program="$build/bacsim"
+program="$build/bacsim-traced"
 [ -x "$program" ] || { echo "whole_program: $program is not built" >&2; exit 1; }
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "whole_program: $tool is missing" >&2; exit 1; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -90,6 +91,11 @@ class Backend {
     WaitEvents(deadline_ms, events);
   }
   virtual uint64_t NowMs() = 0;
+
+  // The largest block of memory a saved screen region may take: the PC's free memory,
+  // far above any screen rectangle on a machine of today. A scripted backend makes it
+  // small to show what a full memory does.
+  virtual size_t LargestFreeBlock() { return size_t(256) << 20; }
 
   // Moves the system cursor to a screen pixel, only while it is over our window.
   virtual void WarpPointer(int x, int y) = 0;

@@ -25,8 +25,10 @@ constexpr int16_t kToneAmplitude = 6000;  // loud enough to hear, short of harsh
 constexpr int kFrameAllowanceW = 0;
 constexpr int kFrameAllowanceH = 48;
 
+#ifdef BACSIM_PRESENT_TRACE
 // BACSIM_TRACE_PRESENT=file: one line per presented frame and per mouse button change,
-// with the wall clock in nanoseconds, for the whole-program timings of bench/.
+// with the wall clock in nanoseconds, for the whole-program timings of bench/. Compiled
+// only into bench's bacsim-traced; the program users run reads no variable of its own.
 std::FILE* TraceFile() {
   static std::FILE* file = [] {
     const char* path = std::getenv("BACSIM_TRACE_PRESENT");
@@ -36,6 +38,11 @@ std::FILE* TraceFile() {
   }();
   return file;
 }
+#else
+constexpr std::FILE* TraceFile() {
+  return nullptr;
+}
+#endif
 
 void Trace(const char* what, unsigned value) {
   std::FILE* f = TraceFile();
