@@ -4,11 +4,12 @@
 # button holds), the CPU used while a screen waits for 10 seconds, and the peak resident
 # memory over a walk through every screen.
 #
-# Needs Xvfb and xdotool; the SDL backend writes the presented frames to the file named
-# by BACSIM_TRACE_PRESENT. Usage: bench/whole_program.sh [build directory]
+# Needs Xvfb and xdotool; the bench's build of the program, bacsim-traced, writes the
+# presented frames to the file named by BACSIM_TRACE_PRESENT (the program users run has no
+# such hook). Usage: bench/whole_program.sh [build directory]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-program="$build/bacsim"
+program="$build/bacsim-traced"
 [ -x "$program" ] || { echo "whole_program: $program is not built" >&2; exit 1; }
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "whole_program: $tool is missing" >&2; exit 1; }

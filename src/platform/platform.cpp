@@ -245,6 +245,10 @@ uint64_t NowMs() {
   return C().backend->NowMs();
 }
 
+size_t LargestFreeBlock() {
+  return C().backend->LargestFreeBlock();
+}
+
 void Delay(uint32_t ms) {
   uint64_t deadline = NowMs() + ms;
   while (NowMs() < deadline) WaitUntil(deadline, true);

@@ -47,6 +47,8 @@ int VideoMode();  // INT 10h function 0Fh
 // the next frame tick. Every poll, pause and wait of the program goes through here.
 void WaitForEvent();
 uint64_t NowMs();
+// The backend's free memory for a saved region (Backend::LargestFreeBlock).
+size_t LargestFreeBlock();
 // Waits ms milliseconds through WaitForEvent; input that arrives meanwhile is kept.
 void Delay(uint32_t ms);
 

@@ -17,7 +17,6 @@ int16_t MarkColour = kRed;
 int16_t UnmarkColour = kYellow;
 ButtonEntry MarkedEntry;
 bool HeldPressed = false;
-size_t LargestFreeBlock = size_t(256) << 20;
 
 namespace {
 
@@ -90,7 +89,7 @@ void FillEntry(const ButtonEntry& e, int colour, int dx, int dy) {
 void SaveRegion(const ButtonEntry& e, SavedImage* image) {
   int x2 = e.x + e.cx, y2 = e.y + e.cy;
   size_t size = gfx::ImageSize(e.x, e.y, x2, y2);
-  if (size >= LargestFreeBlock) HeapFull();
+  if (size >= platform::LargestFreeBlock()) HeapFull();
   try {
     image->image = gfx::Image{};
     gfx::GetImage(e.x, e.y, x2, y2, &image->image);

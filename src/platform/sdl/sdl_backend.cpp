@@ -25,8 +25,10 @@ constexpr int16_t kToneAmplitude = 6000;  // loud enough to hear, short of harsh
 constexpr int kFrameAllowanceW = 0;
 constexpr int kFrameAllowanceH = 48;
 
+#ifdef BACSIM_PRESENT_TRACE
 // BACSIM_TRACE_PRESENT=file: one line per presented frame and per mouse button change,
-// with the wall clock in nanoseconds, for the whole-program timings of bench/.
+// with the wall clock in nanoseconds, for the whole-program timings of bench/. Compiled
+// only into bench's bacsim-traced; the program users run reads no variable of its own.
 std::FILE* TraceFile() {
   static std::FILE* file = [] {
     const char* path = std::getenv("BACSIM_TRACE_PRESENT");
@@ -36,6 +38,11 @@ std::FILE* TraceFile() {
   }();
   return file;
 }
+#else
+constexpr std::FILE* TraceFile() {
+  return nullptr;
+}
+#endif
 
 void Trace(const char* what, unsigned value) {
   std::FILE* f = TraceFile();
@@ -235,8 +242,7 @@ void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
   shown_palette_ = palette;
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
-    // The DAC's six bits stretched to eight, so 63 becomes full brightness.
-    auto widen = [](uint8_t v) { return uint32_t(((v & 63) << 2) | ((v & 63) >> 4)); };
+    auto widen = [](uint8_t v) { return uint32_t(WidenDac(v)); };
     colours[i] =
         0xFF000000u | widen(palette[i].r) << 16 | widen(palette[i].g) << 8 | widen(palette[i].b);
   }
