@@ -73,8 +73,8 @@ else
     exit 1
   }
   launcher="$prefix/bin/bacsim"
-  desktop=("$prefix"/share/applications/*.desktop)
-  desktop="${desktop[0]}"
+  entries=("$prefix"/share/applications/*.desktop)
+  desktop="${entries[0]}"
   tag=prefix
 fi
 note "launcher $launcher; desktop entry $desktop: $(grep '^Exec=' "$desktop")"
