@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "ui/buttons.h"
 #include "ui/layout_editor.h"
 #include "ui/mouse.h"
@@ -20,12 +21,12 @@ int16_t KeyStep = 4;
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
+using platform::kScanDown;
+using platform::kScanLeft;
+using platform::kScanRight;
+using platform::kScanUp;
+constexpr uint8_t kEsc = platform::kCharEsc;
+constexpr uint8_t kEnter = platform::kCharEnter;
 
 struct Point {
   int x = 0, y = 0;
