@@ -7,18 +7,34 @@
 #include <filesystem>
 #include <new>
 
-#include "app/layouts.h"
 #include "app/screen_flow.h"
 #include "imaging/kit.h"
+#include "person/person.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 #include "sim/model.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
 #include "ui/picture_state.h"
+#include "ui/screen_stack.h"
+#include "week/week_data.h"
 
 namespace bacsim {
+
+int GraphDriver = 0;
+int GraphMode = 0;
+
+void InitProgramData() {
+  GraphDriver = gfx::kVgaDriver;
+  GraphMode = gfx::kVgaHiMode;
+  InitScreenStack();
+  InitLayouts();
+  InitWeekData();
+  InitPersonData();
+}
+
 namespace {
 
 constexpr size_t kWorkBufferSize = 20000;
@@ -37,7 +53,7 @@ void ReleaseBufferAndLibrary(bool buffer) {
 
 void ModuleStarts() {
   kit::InitImagingKit();
-  InitLayouts();
+  InitProgramData();
   InitKeyboardState();
   InitMouse();
   InitMouseInputState();
@@ -64,7 +80,7 @@ void ReleaseWhatIsOpen() {
   if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
 }
 
-int Run(const char* argv0);
+int Run(const char* argv0, void (*flow)());
 
 }  // namespace
 
@@ -78,8 +94,12 @@ std::string BuildLibraryPath(const std::string& program_file) {
 }
 
 int StartUp(const char* argv0) {
+  return StartUp(argv0, StartScreen);
+}
+
+int StartUp(const char* argv0, void (*flow)()) {
   try {
-    return Run(argv0);
+    return Run(argv0, flow);
   } catch (const std::bad_alloc&) {
     // Memory ran out somewhere a region's save does not look after (a screen's copy, a
     // line, the frame presented, start-up itself): end as a full heap does, in text mode,
@@ -94,7 +114,7 @@ int StartUp(const char* argv0) {
 
 namespace {
 
-int Run(const char* argv0) {
+int Run(const char* argv0, void (*flow)()) {
   ModuleStarts();
   int16_t status = 0;
 
@@ -150,7 +170,7 @@ int Run(const char* argv0) {
 
   int exit_code = 0;
   try {
-    StartScreen();
+    flow();
   } catch (const platform::QuitRequested&) {
     // The window was closed or the process was asked to stop: a normal quit.
     exit_code = 0;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "sim/person.h"
+#include "person/person.h"
 
 namespace bacsim {
 

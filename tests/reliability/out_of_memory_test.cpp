@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "app/layouts.h"
+#include "screens/layouts.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"

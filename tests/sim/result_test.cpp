@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/layouts.h"
+#include "screens/layouts.h"
 #include "sim/hub.h"
 #include "sim/model.h"
 #include "sim_walk.h"

@@ -1,0 +1,286 @@
+// The rectangles of every screen's buttons and the blocks that hold them.
+#include "screens/layouts.h"
+
+#include <array>
+#include <string>
+
+namespace bacsim {
+
+TableHandle LopetusNapit;
+TableHandle SpeliNapit;
+TableHandle PaaMenuNapit;
+TableHandle OhjeNapit;
+TableHandle AboutNapit;
+TableHandle Sim1Napit;
+TableHandle Sim2Napit;
+TableHandle Sim3Napit;
+TableHandle Aik1Napit;
+TableHandle Aik2Napit;
+TableHandle Aik3Napit;
+TableHandle DialogNapit[kDialogTables];
+
+namespace {
+
+enum DialogIndex {
+  kWeightWeekly = 0,
+  kWeightSimulation = 1,
+  kHeightWeekly = 2,
+  kHeightSimulation = 3
+};
+
+int live_blocks = 0;
+
+struct Layout {
+  TableHandle* handle;
+  std::string_view tableName;
+  std::string_view picture;
+  std::string_view alternatePicture;
+};
+
+// The order in which the blocks are reserved; they are released in the reverse order.
+const std::array<Layout, 15> kLayouts{{
+    {&LopetusNapit, "LopetusNapit^", "Lopetus.pcx", ""},
+    {&SpeliNapit, "SpeliNapit^", "Speli.pcx", ""},
+    {&PaaMenuNapit, "PaaMenuNapit^", "pms.pcx", ""},
+    {&OhjeNapit, "OhjeNapit^", "ohjes.pcx", ""},
+    {&AboutNapit, "AboutNapit^", "abouts.pcx", ""},
+    {&Sim1Napit, "Sim1Napit^", "Sim11s.pcx", ""},
+    {&Sim2Napit, "Sim2Napit^", "Sim21s.pcx", ""},
+    {&Sim3Napit, "Sim3Napit^", "Sim31s.pcx", "Sim32s.pcx"},
+    {&Aik1Napit, "Aik1Napit^", "aik11s.pcx", ""},
+    {&Aik2Napit, "Aik2Napit^", "aik21s.pcx", ""},
+    {&Aik3Napit, "Aik3Napit^", "aik31s.pcx", ""},
+    {&DialogNapit[kWeightWeekly], "PainoNapit^", "aik13.pcx", ""},
+    {&DialogNapit[kWeightSimulation], "PainoNapit^", "sim13.pcx", ""},
+    {&DialogNapit[kHeightWeekly], "PituusNapit^", "aik12.pcx", ""},
+    {&DialogNapit[kHeightSimulation], "PituusNapit^", "sim12.pcx", ""},
+}};
+
+void ReleaseBlocks() {
+  for (auto it = kLayouts.rbegin(); it != kLayouts.rend(); ++it) {
+    if (it->handle->block == nullptr) continue;
+    delete it->handle->block;
+    it->handle->block = nullptr;
+    --live_blocks;
+  }
+}
+
+void SetHeader(ButtonTable& t, int count) {
+  t[0].x = uint16_t(count);
+  t[0].cx = kNormalTableMode;
+}
+
+// The five fields a layout gives; snap stays as it is.
+void Set(ButtonTable& t, int n, int x, int y, int cx, int cy, int tyyli) {
+  ButtonEntry& e = t[n];
+  e.x = uint16_t(x);
+  e.y = uint16_t(y);
+  e.cx = uint16_t(cx);
+  e.cy = uint16_t(cy);
+  e.tyyli = uint16_t(tyyli);
+}
+
+// The two rectangles most screens share.
+void SetHelp(ButtonTable& t, int n) {
+  Set(t, n, 344, 431, 72, 37, StyleBevel);
+}
+void SetLeave(ButtonTable& t, int n) {
+  Set(t, n, 488, 431, 96, 37, StyleBevel);
+}
+
+void FillSpeli(ButtonTable& t) {
+  SetHeader(t, 1);
+  Set(t, 1, 0, 0, 640, 480, StylePassive);
+}
+
+void FillLopetus(ButtonTable& t) {
+  SetHeader(t, 2);
+  Set(t, 1, 164, 407, 168, 37, StyleBevel);
+  Set(t, 2, 380, 407, 96, 37, StyleBevel);
+}
+
+void FillPaaMenu(ButtonTable& t) {
+  SetHeader(t, 5);
+  SetHelp(t, 1);
+  SetLeave(t, 2);
+  Set(t, 3, 33, 84, 168, 120, StyleInvert);
+  Set(t, 4, 33, 252, 168, 120, StyleInvert);
+  Set(t, 5, 56, 431, 168, 37, StyleBevel);
+}
+
+void FillOhje(ButtonTable& t) {
+  SetHeader(t, 2);
+  SetLeave(t, 1);
+  Set(t, 2, 344, 275, 96, 37, StyleBevel);
+}
+
+void FillAbout(ButtonTable& t) {
+  SetHeader(t, 2);
+  SetHelp(t, 1);
+  SetLeave(t, 2);
+}
+
+void FillAik1(ButtonTable& t) {
+  SetHeader(t, 11);
+  SetHelp(t, 1);
+  SetLeave(t, 2);
+  Set(t, 3, 416, 84, 48, 48, StyleBevel);
+  Set(t, 4, 416, 144, 48, 48, StyleBevelHold);
+  Set(t, 5, 416, 204, 48, 48, StyleBevelHold);
+  Set(t, 6, 416, 276, 48, 48, StyleBevel);
+  Set(t, 7, 416, 348, 96, 48, StyleBevel);
+  Set(t, 8, 488, 94, 72, 26, StyleInvert);
+  Set(t, 9, 488, 154, 49, 26, StyleInvert);
+  Set(t, 10, 488, 214, 49, 26, StyleInvert);
+  Set(t, 11, 488, 286, 49, 26, StyleInvert);
+}
+
+void FillAik2(ButtonTable& t) {
+  SetHeader(t, 89);
+  Set(t, 1, 587, 336, 48, 48, StyleBevel);
+  for (int n = 2; n <= 16; ++n)
+    Set(t, n, 443 + 48 * ((n - 2) % 4), 192 + 48 * ((n - 2) / 4), 48, 48, StyleBevel);
+  Set(t, 17, 449, 396, 84, 48, StyleBevel);
+  Set(t, 18, 545, 396, 84, 48, StyleBevel);
+  for (int n = 19; n <= 25; ++n) Set(t, n, 96 + 48 * (n - 19), 24, 48, 48, StyleInvert);
+  for (int n = 26; n <= 33; ++n) Set(t, n, 0, 72 + 48 * (n - 26), 96, 48, StyleInvert);
+  // A cell is its day heading moved level with its kind heading, so framing a cell by
+  // the headers and choosing it directly give the same rectangle.
+  for (int d = 0; d <= 6; ++d) {
+    for (int k = 0; k <= 7; ++k) {
+      ButtonEntry& cell = t[34 + d + 7 * k];
+      cell = t[19 + d];
+      cell.y = t[26 + k].y;
+      cell.tyyli = StyleRepeat;
+    }
+  }
+}
+
+void FillAik3(ButtonTable& t) {
+  SetHeader(t, 10);
+  SetHelp(t, 1);
+  SetLeave(t, 2);
+  Set(t, 3, 272, 160, 48, 24, StylePassive);
+  Set(t, 4, 368, 160, 48, 24, StylePassive);
+  Set(t, 5, 464, 160, 48, 24, StylePassive);
+  Set(t, 6, 464, 338, 32, 24, StylePassive);
+  Set(t, 7, 512, 373, 32, 24, StylePassive);
+  Set(t, 8, 40, 128, 64, 24, StylePassive);
+  Set(t, 9, 40, 157, 40, 24, StylePassive);
+  Set(t, 10, 40, 181, 40, 24, StylePassive);
+}
+
+void FillSim1(ButtonTable& t) {
+  SetHeader(t, 9);
+  SetHelp(t, 1);
+  SetLeave(t, 2);
+  Set(t, 3, 416, 108, 48, 48, StyleBevel);
+  Set(t, 4, 416, 168, 48, 48, StyleBevelHold);
+  Set(t, 5, 416, 228, 48, 48, StyleBevelHold);
+  Set(t, 6, 416, 300, 48, 48, StyleBevel);
+  Set(t, 7, 488, 118, 72, 26, StyleInvert);
+  Set(t, 8, 488, 178, 49, 26, StyleInvert);
+  Set(t, 9, 488, 238, 49, 26, StyleInvert);
+}
+
+void FillSim2(ButtonTable& t) {
+  SetHeader(t, 57);
+  SetHelp(t, 1);
+  SetLeave(t, 2);
+  Set(t, 3, 472, 354, 96, 48, StyleBevel);
+  for (int n = 4; n <= 43; ++n)
+    Set(t, n, 112 + 48 * ((n - 4) % 10), 102 + 48 * ((n - 4) / 10), 48, 48, StyleRepeat);
+  for (int n = 44; n <= 47; ++n) Set(t, n, 16, 102 + 48 * (n - 44), 96, 48, StyleInvert);
+  for (int n = 48; n <= 51; ++n) Set(t, n, 592, 102 + 48 * (n - 48), 32, 48, StylePassive);
+  for (int n = 52; n <= 57; ++n) Set(t, n, 112 + 48 * (n - 52), 354, 48, 48, StyleInvert);
+}
+
+void FillSim3(ButtonTable& t) {
+  SetHeader(t, 49);
+  SetHelp(t, 1);
+  SetLeave(t, 2);
+  for (int n = 3; n <= 42; ++n)
+    Set(t, n, 32 + 24 * ((n - 3) % 10), 312 + 24 * ((n - 3) / 10), 24, 24,
+        n == 3 ? StyleRepeat : StylePassive);
+  for (int n = 43; n <= 46; ++n) Set(t, n, 272, 312 + 24 * (n - 43), 24, 24, StylePassive);
+  Set(t, 47, 452, 336, 56, 24, StylePassive);
+  Set(t, 48, 520, 336, 40, 24, StylePassive);
+  Set(t, 49, 520, 360, 40, 24, StylePassive);
+}
+
+// The keypad of a dialog: 7 8 9 / 4 5 6 / 1 2 3 / 0 erase accept, with its bottom row at
+// bottom_y and the value field at field_y.
+void FillKeypad(ButtonTable& t, int bottom_y, int field_y) {
+  SetHeader(t, 13);
+  Set(t, 1, 188, bottom_y, 48, 48, StyleBevel);
+  for (int n = 2; n <= 10; ++n)
+    Set(t, n, 188 + 60 * ((n - 2) % 3), bottom_y - 60 - 60 * ((n - 2) / 3), 48, 48, StyleBevel);
+  Set(t, 11, 248, bottom_y, 48, 48, StyleBevel);
+  Set(t, 12, 308, bottom_y, 48, 48, StyleBevel);
+  Set(t, 13, 488, field_y, 49, 26, StylePassive);
+}
+
+}  // namespace
+
+ButtonTable& PainoNapit(int variant) {
+  return *DialogNapit[variant == 1 ? kWeightWeekly : kWeightSimulation];
+}
+
+ButtonTable& PituusNapit(int variant) {
+  return *DialogNapit[variant == 1 ? kHeightWeekly : kHeightSimulation];
+}
+
+void InitLayouts() {
+  // A second start must not leave the first start's blocks behind.
+  ReleaseBlocks();
+  for (const Layout& layout : kLayouts) {
+    layout.handle->block = new ButtonTable();
+    ++live_blocks;
+  }
+}
+
+void FillButtonTables() {
+  FillSpeli(SpeliNapit);
+  FillLopetus(LopetusNapit);
+  FillPaaMenu(PaaMenuNapit);
+  FillOhje(OhjeNapit);
+  FillAbout(AboutNapit);
+  FillAik1(Aik1Napit);
+  FillAik2(Aik2Napit);
+  FillAik3(Aik3Napit);
+  FillSim1(Sim1Napit);
+  FillSim2(Sim2Napit);
+  FillSim3(Sim3Napit);
+  FillKeypad(*DialogNapit[kHeightWeekly], 234, 154);
+  CopyTableShifted(*DialogNapit[kHeightWeekly], *DialogNapit[kHeightSimulation], 0, 24);
+  FillKeypad(*DialogNapit[kWeightWeekly], 294, 214);
+  CopyTableShifted(*DialogNapit[kWeightWeekly], *DialogNapit[kWeightSimulation], 0, 24);
+}
+
+void FreeButtonTables() {
+  ReleaseBlocks();
+}
+
+void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx, int16_t dy) {
+  target[0].x = source[0].x;
+  target[0].cx = source[0].cx;
+  for (int n = 1; n <= source.Count(); ++n) {
+    target[n] = source[n];
+    target[n].x = uint16_t(source[n].x + dx);
+    target[n].y = uint16_t(source[n].y + dy);
+  }
+}
+
+int LiveTableBlocks() {
+  return live_blocks;
+}
+
+std::vector<LayoutInfo> AllLayouts() {
+  std::vector<LayoutInfo> all;
+  for (const Layout& layout : kLayouts)
+    all.push_back(
+        {layout.tableName, layout.picture, layout.alternatePicture, layout.handle->block});
+  return all;
+}
+
+}  // namespace bacsim

@@ -1,0 +1,71 @@
+// The button tables of every screen and the program's start values. Each table lives in
+// a heap block of its own, taken by InitLayouts and given back by FreeButtonTables; the
+// screens reach a table by its name, which stands for the table itself:
+//   ChooseButton(Sim2Napit, "Sim2Napit^");  Sim2Napit[55].tyyli = StylePassive;
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "ui/button_table.h"
+
+namespace bacsim {
+
+// The name of a table whose block is reserved at start and released at the end. Only
+// this module sets block; everyone else uses the table through the handle.
+struct TableHandle {
+  ButtonTable* block = nullptr;
+
+  ButtonTable& operator*() const { return *block; }
+  ButtonTable* operator->() const { return block; }
+  operator ButtonTable&() const { return *block; }
+  ButtonEntry& operator[](int n) const { return (*block)[n]; }
+};
+
+extern TableHandle LopetusNapit;
+extern TableHandle SpeliNapit;
+extern TableHandle PaaMenuNapit;
+extern TableHandle OhjeNapit;
+extern TableHandle AboutNapit;
+extern TableHandle Sim1Napit;
+extern TableHandle Sim2Napit;
+extern TableHandle Sim3Napit;
+extern TableHandle Aik1Napit;
+extern TableHandle Aik2Napit;
+extern TableHandle Aik3Napit;
+
+// The dialogs' tables: weight weekly, weight simulation, height weekly, height simulation.
+inline constexpr int kDialogTables = 4;
+extern TableHandle DialogNapit[kDialogTables];
+
+// The dialog tables by variant: 1 is the weekly activity's, any other the simulation's,
+// which lies 24 pixels lower.
+ButtonTable& PainoNapit(int variant);
+ButtonTable& PituusNapit(int variant);
+
+// Module start: the table blocks, contents zero until FillButtonTables. Running it again
+// starts afresh, releasing blocks still held.
+void InitLayouts();
+// Writes the header and the rectangles of every table.
+void FillButtonTables();
+// Releases the table blocks, the last reserved first.
+void FreeButtonTables();
+// Count and mode of the header, and entries 1..count moved by dx, dy (16-bit wrap-around,
+// as the fields are 16-bit).
+void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx, int16_t dy);
+
+// Table blocks currently reserved (15 from InitLayouts to FreeButtonTables, else 0).
+int LiveTableBlocks();
+
+// Every table in the order of reservation, with the name the screens pass to ChooseButton
+// and the picture it is laid over (the result screen has a second one for its other scale).
+struct LayoutInfo {
+  std::string_view tableName;
+  std::string_view picture;
+  std::string_view alternatePicture;  // empty for all but the result screen
+  ButtonTable* table;
+};
+std::vector<LayoutInfo> AllLayouts();
+
+}  // namespace bacsim
