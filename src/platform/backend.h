@@ -80,6 +80,14 @@ class Backend {
 
   // Shows one composed frame (640 × 480 colour indices, the pointer already drawn in).
   virtual void Present(const uint8_t* indices, const Palette& palette) = 0;
+  // The same frame, when the caller knows it differs from the one it presented last only
+  // inside the rectangle (x, y, w, h): a moving pointer. A backend may look at that
+  // part only.
+  virtual void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                           int h) {
+    (void)x, (void)y, (void)w, (void)h;
+    Present(indices, palette);
+  }
 
   // Waits until at least one event is there or until deadline_ms on NowMs(), whichever
   // comes first, and appends what arrived. A headless backend advances its clock instead

@@ -1,5 +1,6 @@
-// The input loop. Each pass takes one turn of the platform's wait (an event or a frame
-// tick), so a screen that waits costs no processor time between inputs.
+// The input loop. Each pass takes one turn of the platform's wait (an event, or a frame
+// tick while a button is held), so a screen that waits costs no processor time between
+// inputs.
 #include "ui/input_loop.h"
 
 #include <algorithm>
