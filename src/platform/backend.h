@@ -23,7 +23,16 @@ struct Rgb6 {
 };
 using Palette = std::array<Rgb6, 16>;
 
-// The DAC's six bits stretched to eight, so that 63 becomes full brightness.
+// A DAC level and the 8-bit value a PCX header holds for it: four steps to one, as the
+// imaging kit writes and reads palettes.
+inline uint8_t DacToPcxLevel(uint8_t v) {
+  return uint8_t(v * 4);
+}
+inline uint8_t PcxToDacLevel(uint8_t v) {
+  return uint8_t(v / 4);
+}
+
+// The DAC's six bits stretched to eight for a display, so that 63 becomes full brightness.
 inline uint8_t WidenDac(uint8_t v) {
   return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
 }
@@ -71,6 +80,14 @@ class Backend {
 
   // Shows one composed frame (640 × 480 colour indices, the pointer already drawn in).
   virtual void Present(const uint8_t* indices, const Palette& palette) = 0;
+  // The same frame, when the caller knows it differs from the one it presented last only
+  // inside the rectangle (x, y, w, h): a moving pointer. A backend may look at that
+  // part only.
+  virtual void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                           int h) {
+    (void)x, (void)y, (void)w, (void)h;
+    Present(indices, palette);
+  }
 
   // Waits until at least one event is there or until deadline_ms on NowMs(), whichever
   // comes first, and appends what arrived. A headless backend advances its clock instead

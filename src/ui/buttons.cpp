@@ -5,8 +5,8 @@
 #include <cmath>
 #include <new>
 
-#include "imaging/kit.h"
 #include "platform/platform.h"
+#include "ui/fatal_stop.h"
 #include "ui/input_loop.h"
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
@@ -26,11 +26,7 @@ SavedImage CopySlot;       // CopyRegion's passing copy
 int PressColour = kWhite;  // drawing colour from PressLook to ReleaseLook
 
 [[noreturn]] void HeapFull() {
-  kit::SetGraphicsMode(0);
-  platform::ConsoleClear();
-  platform::ConsoleWriteLine("Heap full error.");
-  // A failure: the exit code says so.
-  throw platform::ProgramExit{1};
+  FatalStop("Heap full error.", 1, WayOut::kKitClearingText);
 }
 
 void Free(SavedImage* image) {

@@ -64,6 +64,8 @@ class HeadlessBackend : public Backend {
   bool OpenWindow(std::string* error) override;
   void CloseWindow() override;
   void Present(const uint8_t* indices, const Palette& palette) override;
+  void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                   int h) override;
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   void Pause(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override { return now_ms_; }
