@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/screen_flow.h"
+#include "app/take_away.h"
 #include "imaging/kit.h"
 #include "person/person.h"
 #include "platform/graphics.h"
@@ -71,7 +72,10 @@ std::string BuildLibraryPath(const std::string& program_file) {
 }
 
 int StartUp(const char* argv0) {
-  return StartUp(argv0, StartScreen);
+  platform::SetCommandHandler(TakeAway);
+  int code = StartUp(argv0, StartScreen);
+  platform::SetCommandHandler(nullptr);
+  return code;
 }
 
 int StartUp(const char* argv0, void (*flow)()) {

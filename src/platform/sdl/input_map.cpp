@@ -13,6 +13,7 @@ namespace {
 constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
                   kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82,
                   kScanDelete = 83;
+constexpr uint8_t kScanShiftTab = 15;
 constexpr uint8_t kScanF1 = 59, kScanShiftF1 = 84, kScanCtrlF1 = 94, kScanAltF1 = 104;
 constexpr uint8_t kScanF11 = 133, kScanShiftF11 = 135, kScanCtrlF11 = 137, kScanAltF11 = 139;
 
@@ -48,6 +49,14 @@ bool IsFullScreenToggle(const KeyPress& press) {
   return press.key == Key::kEnter && press.alt;
 }
 
+platform::Command CommandOf(const KeyPress& press) {
+  if ((press.key == Key::kFunction && press.number == 12) || press.key == Key::kPrintScreen)
+    return platform::Command::kSaveScreen;
+  if (press.key == Key::kLetter && press.number == 'p' && press.ctrl && !press.alt)
+    return platform::Command::kPrintResult;
+  return platform::Command::kNone;
+}
+
 std::optional<KeyCode> TranslateKey(const KeyPress& p) {
   switch (p.key) {
     case Key::kEnter:
@@ -58,6 +67,8 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
     case Key::kBackspace:
       return KeyCode{8, 0};
     case Key::kTab:
+      // Shift+Tab is the PC keyboard's extended key 15.
+      if (p.shift) return Extended(kScanShiftTab);
       return KeyCode{9, 0};
     case Key::kUp:
       return Extended(kScanUp);
@@ -88,6 +99,8 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
     case Key::kKeypadPeriod:
       if (p.num_lock) return std::nullopt;
       return Extended(kScanDelete);
+    case Key::kPrintScreen:
+    case Key::kLetter:
     case Key::kOther:
       return std::nullopt;
   }
