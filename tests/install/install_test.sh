@@ -122,6 +122,22 @@ unquote_exec() {
 exec_path="$(unquote_exec "$(unescape_keyfile "$exec_value")")" || fail "Exec is not one quoted argument: $exec_value"
 [[ "$exec_path" == "$launcher" ]] || fail "Exec names '$exec_path', not the installed launcher '$launcher'"
 
+# A staged install (DESTDIR, as a package build does) names the final place, not the stage.
+stage="$work/stage"
+final="/nonexistent-bacsim-prefix/usr"
+if DESTDIR="$stage" "$cmake" --install "$build" --prefix "$final" >"$work/stage.log" 2>&1; then
+  staged=("$stage$final"/share/applications/*.desktop)
+  [[ -x "$stage$final/bin/bacsim" && -f "${staged[0]}" ]] || fail "DESTDIR: nothing staged under $stage$final"
+  grep -qx "Exec=$final/bin/bacsim" "${staged[0]}" ||
+    fail "DESTDIR: $(grep '^Exec=' "${staged[0]}"), not Exec=$final/bin/bacsim"
+  grep -q "^libdir='$final/lib/bacsim'\$" "$stage$final/bin/bacsim" ||
+    fail "DESTDIR: the launcher looks in $(grep '^libdir=' "$stage$final/bin/bacsim")"
+  [[ ! -e "${final%/usr}" ]] || fail "DESTDIR: files landed outside the stage, in ${final%/usr}"
+else
+  cat "$work/stage.log"
+  fail "DESTDIR=$stage cmake --install"
+fi
+
 # --- The real program, started by the launcher without a display.
 home="$work/home"
 mkdir -p "$home"

@@ -1,7 +1,8 @@
 // bacsim-mkpictures: draws every picture of the image library and packs them into
-// S0001.LIB; on request also writes each picture as PNG for review, and the icon.
+// S0001.LIB; on request also writes each picture as PNG for review, all of them on one
+// labelled contact sheet, and the icon.
 //
-//   bacsim-mkpictures [--lib FILE] [--png DIR] [--icon FILE.png SIZE]
+//   bacsim-mkpictures [--lib FILE] [--png DIR] [--sheet FILE.png] [--icon FILE.png SIZE]
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "imaging/library.h"
+#include "contact_sheet.h"
 #include "imaging/pcx.h"
 #include "pictures.h"
 
@@ -16,7 +18,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bacsim-mkpictures [--lib FILE] [--png DIR] [--icon FILE.png SIZE]\n");
+               "usage: bacsim-mkpictures [--lib FILE] [--png DIR] [--sheet FILE.png] "
+               "[--icon FILE.png SIZE]\n");
   return 2;
 }
 
@@ -30,7 +33,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
   using namespace bacsim;
-  std::string lib, png_dir, icon;
+  std::string lib, png_dir, sheet, icon;
   int icon_size = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
       lib = argv[++i];
     } else if (a == "--png" && i + 1 < argc) {
       png_dir = argv[++i];
+    } else if (a == "--sheet" && i + 1 < argc) {
+      sheet = argv[++i];
     } else if (a == "--icon" && i + 2 < argc) {
       icon = argv[++i];
       icon_size = std::atoi(argv[++i]);
@@ -46,10 +51,10 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (lib.empty() && png_dir.empty() && icon.empty()) return Usage();
+  if (lib.empty() && png_dir.empty() && sheet.empty() && icon.empty()) return Usage();
   try {
     if (!icon.empty()) pictures::WritePng(pictures::MakeIcon(icon_size), icon);
-    if (lib.empty() && png_dir.empty()) return 0;
+    if (lib.empty() && png_dir.empty() && sheet.empty()) return 0;
     std::vector<pictures::Picture> all = pictures::MakePictures();
     if (!png_dir.empty()) {
       std::filesystem::create_directories(png_dir);
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
         pictures::WritePng(p, (std::filesystem::path(png_dir) / (p.name + ".png")).string());
       }
     }
+    if (!sheet.empty()) pictures::WriteContactSheet(all, sheet);
     if (!lib.empty()) {
       std::vector<kit::LibraryMember> members;
       const auto palette = pictures::PcxPalette();

@@ -244,12 +244,13 @@ Picture Abouts() {
 
 void PersonButtons(Canvas& c, const ButtonEntry& sex, const ButtonEntry& height,
                    const ButtonEntry& weight) {
+  // Drawings keep 3 pixels of face inside the bevel's two light or dark lines.
   Bevel(c, sex);
-  DrawPerson(c, sex.x + 5, sex.y + 5, sex.cx - 9, sex.cy - 9);
+  DrawPerson(c, sex.x + 6, sex.y + 6, sex.cx - 11, sex.cy - 11);
   Bevel(c, height);
-  DrawRuler(c, height.x + 5, height.y + 5, height.cx - 9, height.cy - 9);
+  DrawRuler(c, height.x + 6, height.y + 6, height.cx - 11, height.cy - 11);
   Bevel(c, weight);
-  DrawScales(c, weight.x + 5, weight.y + 5, weight.cx - 9, weight.cy - 9);
+  DrawScales(c, weight.x + 6, weight.y + 6, weight.cx - 11, weight.cy - 11);
 }
 
 void Unit(Canvas& c, const ButtonEntry& field, const std::string& unit) {
@@ -305,7 +306,7 @@ Picture Aik11s(const std::string& name = "aik11s.pcx") {
          Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
-  DrawCalendar(c, t[6].x + 5, t[6].y + 5, t[6].cx - 9, t[6].cy - 9);
+  DrawCalendar(c, t[6].x + 6, t[6].y + 6, t[6].cx - 11, t[6].cy - 11);
   Bevel(c, t[7]);
   DrawCurve(c, t[7].x + 7, t[7].y + 8, 28, t[7].cy - 15);
   TextIn(c, t[7].x + 40, CentreY(t[7]) - 10, t[7].cx - 43, 22, "Tulos",
@@ -408,7 +409,9 @@ Picture Juoma(int kind) {
 const int kTekstiW = 448, kTekstiH = 18;
 Picture Teksti(int n) {
   Canvas c(kTekstiW, kTekstiH, kScreen);
-  TextIn(c, 0, 0, kTekstiW, kTekstiH,
+  // Raised by the layout's blank top, so that its last three rows stay empty above the
+  // count buttons the picture stands on.
+  TextIn(c, 0, -2, kTekstiW, kTekstiH,
          n == 1 ? "Annosta tunnissa (1 annos = 12 g alkoholia):"
                 : "Ateria: 1 = tunnin alussa, 2 = puoli tuntia myöhemmin",
          TextStyle{14, kYellow, true});
@@ -434,7 +437,7 @@ Picture Sim21s() {
     const ButtonEntry& e = t[44 + r];
     PictureButton(c, e, kLightGrey);
     // The name ends at least 3 pixels inside the button's white inner edge.
-    DrawDrink(c, kEveningDrinks[r], e.x + 4, e.y + 6, 22, 37);
+    DrawDrink(c, kEveningDrinks[r], e.x + 5, e.y + 6, 22, 37);
     TextIn(c, e.x + 29, CentreY(e) - 10, e.cx - 29 - 5, 22, kEveningRows[r],
            TextStyle{14, kBlack, true});
   }
@@ -512,9 +515,9 @@ Picture Sim3(bool magnified) {
   // one arrowhead for the limit, two for the aggravated limit, so that the shape and not
   // only the colour tells them apart.
   const int aggravated_y = kGraphBottom - int(1.2 * (magnified ? 96 : 48) + 0.5);
-  Triangle(c, kGraphRight + 3, limit_y, kLightRed);
-  Triangle(c, kGraphRight + 3, aggravated_y, kLightRed);
-  Triangle(c, kGraphRight + 12, aggravated_y, kLightRed);
+  Triangle(c, kGraphRight + 3, limit_y, kYellow);
+  Triangle(c, kGraphRight + 3, aggravated_y, kYellow);
+  Triangle(c, kGraphRight + 12, aggravated_y, kYellow);
   const TextStyle legend{13, kWhite, false, Align::kRight};
   TextSize limit = Text(c, 624, 6, "0,5 ‰ = rattijuopumuksen raja", legend);
   TextSize aggravated = Text(c, 624, 25, "1,2 ‰ = törkeän rattijuopumuksen raja", legend);
@@ -523,9 +526,9 @@ Picture Sim3(bool magnified) {
     throw std::runtime_error("the graph's legends run into the title or below its row: " +
                              std::to_string(title.width) + " " + std::to_string(legend_left));
   }
-  Triangle(c, 624 - limit.width - 13, 6 + limit.height / 2, kLightRed);
-  Triangle(c, 624 - aggravated.width - 22, 25 + aggravated.height / 2, kLightRed);
-  Triangle(c, 624 - aggravated.width - 13, 25 + aggravated.height / 2, kLightRed);
+  Triangle(c, 624 - limit.width - 13, 6 + limit.height / 2, kYellow);
+  Triangle(c, 624 - aggravated.width - 22, 25 + aggravated.height / 2, kYellow);
+  Triangle(c, 624 - aggravated.width - 13, 25 + aggravated.height / 2, kYellow);
   // What the time axis spans, under its clock times.
   Text(c, kGraphRight, 295, "klo 16 – seuraavana päivänä klo 16",
        TextStyle{12, kWhite, false, Align::kRight});
@@ -650,7 +653,7 @@ Picture Aik21s() {
 // The weekly result and the risk pictures.
 
 constexpr int kRiskX = 8, kRiskY = 229, kRiskW = 632, kRiskH = 202;
-constexpr Colour kBandColour[4] = {kLightGreen, kYellow, kBrown, kRed};
+constexpr Colour kBandColour[4] = {kLightGreen, kYellow, kBrown, kMagenta};
 const char* const kBandName[4] = {"matala", "kohonnut", "korkea", "erittäin korkea"};
 // The scale's x at 0 portions, at the three limits and at its end.
 constexpr int kScale[5] = {153, 297, 393, 489, 608};
@@ -668,15 +671,20 @@ Picture Aik31s() {
   TextSize cm = MeasureText("cm", kSmall);
   Text(c, t[9].x + t[9].cx + 5, CentreY(t[9]) - cm.height / 2, "cm", kSmall);
   Text(c, t[10].x + t[10].cx + 5, CentreY(t[10]) - cm.height / 2, "kg", kSmall);
-  // The scale: a dark strip where the marker's top shows, then the four bands.
+  // The scale: a dark strip where the marker's top shows, then the four bands, ending
+  // four pixels above the limit fields. The marker runs from y 121 to 160 anywhere from
+  // x 152 to 609, so the band names stand above the strip and the "0" left of it.
   Fill(c, kScale[0] - 1, 116, kScale[4] - kScale[0] + 3, 44, kBlack);
   for (int b = 0; b < 4; ++b) {
     int x = kScale[b], x2 = kScale[b + 1];
-    Fill(c, x, 138, x2 - x, 21, kBandColour[b]);
-    TextStyle s{13, b == 3 ? kWhite : kBlack, true, Align::kCentre};
-    Text(c, (x + x2) / 2, 140, kBandName[b], s);
+    Fill(c, x, 136, x2 - x, 20, kBandColour[b]);
+    Text(c, (x + x2) / 2, 97, kBandName[b], TextStyle{13, kWhite, true, Align::kCentre});
   }
-  TextIn(c, kScale[0] + 3, 120, 40, 18, "0", TextStyle{13, kWhite, true});
+  {
+    const TextStyle zero{13, kWhite, true};
+    TextSize z = MeasureText("0", zero);
+    Text(c, kScale[0] - 6 - z.width, 146 - z.height / 2, "0", zero);
+  }
   const char* const limit_names[3] = {"1. raja", "2. raja", "3. raja"};
   for (int n = 3; n <= 5; ++n) {
     Field(c, t[n], kRed, kWhite);
