@@ -198,8 +198,9 @@ Picture Ohjes() {
          Wrapped(TextStyle{13, kYellow, true}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
   section(rx, rw, ry2, back.y - 3, "Näppäimet",
-          "Nuolinäppäimet siirtävät osoitinta ja näppäimet + ja – muuttavat askeleen "
-          "pituutta. Enter valitsee. Takaisin palaa edelliseen näkymään.");
+          "Nuolet siirtävät osoitinta, + ja – muuttavat askelta, Tab vie painikkeelta "
+          "toiselle ja Enter valitsee. F12 tallentaa kuvan ja Ctrl+P tuloksen "
+          "Kuvat‑kansioon. Takaisin palaa edelliseen näkymään.");
   BevelButton(c, ok, "Selvä");
   LeaveButton(c, back);
   return c.Finish("ohjes.pcx");
