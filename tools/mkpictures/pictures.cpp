@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "catalogue.h"
 #include "icons.h"
 #include "sim/person.h"
 #include "tables.h"
@@ -53,9 +54,9 @@ void Title(Canvas& c, const std::string& text, int y = 10) {
 }
 
 void HelpButton(Canvas& c, const ButtonEntry& e) {
-  BevelButton(c, e, "Ohje");
+  BevelButton(c, e, Tr("Ohje"));
 }
-void LeaveButton(Canvas& c, const ButtonEntry& e, const std::string& label = "Takaisin") {
+void LeaveButton(Canvas& c, const ButtonEntry& e, const std::string& label = Tr("Takaisin")) {
   BevelButton(c, e, label);
 }
 
