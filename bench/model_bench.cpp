@@ -2,8 +2,8 @@
 // curve reaches the deadly level and the loop stops there), and one portion an hour,
 // which runs every one of the 480 steps.
 #include "bench.h"
+#include "person/person.h"
 #include "sim/model.h"
-#include "sim/person.h"
 
 namespace bacsim::bench {
 namespace {

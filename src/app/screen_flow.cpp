@@ -1,9 +1,10 @@
-// The start, quit, main menu, help and about screens. Each is a loop of the same shape:
+// The start, quit and main menu screens. Each is a loop of the same shape:
 // push its picture, wait for a button, act on it, pop when the user leaves. A number a
 // screen does not know (0 for a cancel among them) leaves it as it is.
 #include "app/screen_flow.h"
 
-#include "app/layouts.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
 #include "sim/hub.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
@@ -60,23 +61,6 @@ void MainMenu() {
       default:
         break;
     }
-  }
-  PopScreen();
-}
-
-void HelpScreen(bool redrawBelow) {
-  PushScreen("ohjes.pcx", 0, 0, redrawBelow);
-  int choice = 0;
-  while (choice != 1 && choice != 2) choice = ChooseButton(OhjeNapit, "OhjeNapit^");
-  PopScreen();
-}
-
-void AboutScreen(bool redrawBelow) {
-  PushScreen("abouts.pcx", 0, 0, redrawBelow);
-  int choice = 0;
-  while (choice != 2) {
-    choice = ChooseButton(AboutNapit, "AboutNapit^");
-    if (choice == 1) HelpScreen(true);
   }
   PopScreen();
 }

@@ -1,5 +1,5 @@
 // The top of the user's path: the start picture once per run, the quit screen on every
-// later return, the main menu, help and about.
+// later return, and the main menu.
 #pragma once
 
 namespace bacsim {
@@ -9,7 +9,5 @@ extern bool StartPending;
 void InitScreenFlow();  // StartPending = true
 void StartScreen();
 void MainMenu();
-void HelpScreen(bool redrawBelow);
-void AboutScreen(bool redrawBelow);
 
 }  // namespace bacsim

@@ -4,18 +4,34 @@
 
 #include <filesystem>
 
-#include "app/layouts.h"
 #include "app/screen_flow.h"
 #include "imaging/kit.h"
+#include "person/person.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 #include "sim/model.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
 #include "ui/picture_state.h"
+#include "ui/screen_stack.h"
+#include "week/week_data.h"
 
 namespace bacsim {
+
+int GraphDriver = 0;
+int GraphMode = 0;
+
+void InitProgramData() {
+  GraphDriver = gfx::kVgaDriver;
+  GraphMode = gfx::kVgaHiMode;
+  InitScreenStack();
+  InitLayouts();
+  InitWeekData();
+  InitPersonData();
+}
+
 namespace {
 
 constexpr size_t kWorkBufferSize = 20000;
@@ -34,7 +50,7 @@ void ReleaseBufferAndLibrary(bool buffer) {
 
 void ModuleStarts() {
   kit::InitImagingKit();
-  InitLayouts();
+  InitProgramData();
   InitKeyboardState();
   InitMouse();
   InitMouseInputState();

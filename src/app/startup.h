@@ -6,6 +6,15 @@
 
 namespace bacsim {
 
+// The graphics request handed to the graphics library's initialisation.
+extern int GraphDriver;
+extern int GraphMode;
+
+// The start values of the data the screens share: the graphics request, an empty screen
+// stack, the table blocks (zero until FillButtonTables), person data, drink factors and
+// weekly totals. Running it again starts all of that afresh, releasing blocks still held.
+void InitProgramData();
+
 // Returns the process's exit code: 0 after a normal end (the quit screen, or the window
 // closed), 1 after a failed start.
 int StartUp(const char* argv0);

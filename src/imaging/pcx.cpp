@@ -9,7 +9,9 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "platform/simd.h"
+
+#if BACSIM_X86_SIMD
 #include <emmintrin.h>
 #endif
 
@@ -123,7 +125,7 @@ struct RunDecoder {
         value = p[1];
         p += 2;
         const uint64_t word = value * kEveryByte;
-#if defined(__SSE2__)
+#if BACSIM_X86_SIMD
         // 32 bytes whatever the count: the screens' runs are mostly shorter, and a
         // branch on their varied lengths would be mispredicted.
         const __m128i v = _mm_set1_epi64x(int64_t(word));
@@ -169,7 +171,7 @@ struct RunDecoder {
 // the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
 void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
   int g = 0;
-#if defined(__SSE2__)
+#if BACSIM_X86_SIMD
   // 16 groups at a time, the planes merged into 4-bit indices before they are spread
   // into bytes: first each pair of planes into 2-bit pairs, pixels of even and odd
   // columns apart, then the pairs into nibbles, two pixels a byte, and last the nibbles
@@ -365,7 +367,7 @@ namespace {
 [[gnu::noinline]] uint8_t* EncodeLine(const uint8_t* line, size_t n, uint8_t* out) {
   size_t i = 0;
   while (i < n) {
-#if defined(__SSE2__)
+#if BACSIM_X86_SIMD
     // A stretch of bytes below C0h, each unlike the next, goes out as it is, 16 at a
     // time; the first byte that starts a run or needs escaping ends it.
     const __m128i c0 = _mm_set1_epi8(char(0xC0));
@@ -437,7 +439,7 @@ namespace {
 // in the top bit. Only the bytes the row covers are written.
 void PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   int x = 0;
-#if defined(__SSE2__)
+#if BACSIM_X86_SIMD
   // 16 pixels at a time: reversed, the leftmost pixel's byte is the top bit of the byte
   // mask, so each plane is one shift and one movemask.
   for (; x + 16 <= width; x += 16) {

@@ -278,13 +278,12 @@ void MouseHidePointer() {
 void MouseRead(int* buttons, int* x, int* y) {
   Core& c = C();
   if (!c.transitions.empty()) {
+    // Every press and release keeps the place it happened at, even when the pointer was
+    // moved since (a wait that puts the pointer back where it left it, say): a release
+    // given a later place could fall outside its button. Moves that came after the change
+    // are not lost either: they show on the next read.
     c.reported = c.transitions.front();
     c.transitions.pop_front();
-    // Moves that came after the change are not lost either: they show on the next read.
-    if (c.transitions.empty()) {
-      c.reported.x = c.latest.x;
-      c.reported.y = c.latest.y;
-    }
   } else {
     c.reported = c.latest;
   }

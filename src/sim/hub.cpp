@@ -2,14 +2,15 @@
 // runs; the model runs only when the schedule changed since the last result.
 #include "sim/hub.h"
 
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
+#include "person/person.h"
+#include "person/person_dialogs.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "sim/model.h"
-#include "sim/person.h"
-#include "sim/person_dialogs.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
+#include "ui/looks.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim {
@@ -18,9 +19,9 @@ int ShownKind = 1;
 int SimulationRuns = 0;
 
 void ShowPersonFields() {
-  ShowPersonField(Sim1Napit[7], SexText, 1);
-  ShowPersonField(Sim1Napit[9], WeightText, 1);
-  ShowPersonField(Sim1Napit[8], HeightText, 1);
+  ShowPersonField(Sim1Napit[7], SexText, kAlignLeft);
+  ShowPersonField(Sim1Napit[9], WeightText, kAlignLeft);
+  ShowPersonField(Sim1Napit[8], HeightText, kAlignLeft);
 }
 
 void HubScreen(bool redrawBelow) {
@@ -58,14 +59,14 @@ void HubScreen(bool redrawBelow) {
 }
 
 void ShowValueText(const ButtonEntry& entry, const std::string& text) {
-  DrawFieldText(entry, text, 15, 4, 2);
+  DrawFieldText(entry, text, kWhite, kRed, kAlignCentre);
 }
 
 void ShowCellValue(double value, const ButtonEntry& source, const ButtonEntry& cell) {
   if (value > 0)
     CopyRegion(source, cell);
   else
-    FillEntry(cell, 4, 0, 0);
+    FillEntry(cell, kRed, 0, 0);
 }
 
 void UpdateTotals() {
@@ -101,8 +102,8 @@ void ScheduleScreen(bool redrawBelow) {
   SlowdownSet = 0;
   SlowdownColumn = 0;
   SlowdownHalfHour = false;
-  MarkColour = 1;
-  UnmarkColour = 7;
+  MarkColour = kBlue;
+  UnmarkColour = kLightGrey;
   MarkEntry(Sim2Napit[4]);
   int b = 0;
   while (b != 2) {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "sim/person.h"
+#include "person/person.h"
 
 namespace bacsim {
 
@@ -105,6 +105,10 @@ void SimulateEvening() {
   double level = 0.0;
   PeakLevel = 0.0;
   PeakStep = kLastCurveStep;
+  // The loop computes steps 1 to 479, so a mark on the very first moment (the full hour
+  // of column 1, step 0) would never be met: it takes effect at the first step computed,
+  // as every other mark does at its own.
+  const int slowdown_at = SlowdownStep == 0 ? 1 : SlowdownStep;
   int k = 0;
   // The loop stops at the first step that reaches the deadly level: that step is the peak
   // and every later step stays 0.
@@ -112,7 +116,7 @@ void SimulateEvening() {
     ++k;
     stomach += StepIntake[k];
     if (rate < kFullRate) rate += kRateRecovery;
-    if (k == SlowdownStep) rate = kSlowRate;
+    if (k == slowdown_at) rate = kSlowRate;
     double absorbed = stomach * rate;
     stomach -= absorbed;
     body = (body + absorbed) - elimination;

@@ -1,15 +1,16 @@
 // The evening's result: the person data, the schedule as entered, the totals and the
 // filled curve of the level over 24 hours with its peak and, from 4.0 per mille on,
 // the warning picture.
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
+#include "person/person.h"
 #include "platform/graphics.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "sim/hub.h"
 #include "sim/model.h"
-#include "sim/person.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
+#include "ui/looks.h"
 #include "ui/screen_stack.h"
 
 #include <cmath>
@@ -25,9 +26,9 @@ int RoundHalfUp(double v) {
 }  // namespace
 
 void ShowResultFields() {
-  DrawFieldText(Sim3Napit[47], SexText, 15, 4, 1);
-  DrawFieldText(Sim3Napit[49], WeightText, 15, 4, 3);
-  DrawFieldText(Sim3Napit[48], HeightText, 15, 4, 3);
+  DrawFieldText(Sim3Napit[47], SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(Sim3Napit[49], WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(Sim3Napit[48], HeightText, kWhite, kRed, kAlignRight);
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= 10; ++j)
       if (DrinkGrid[i][j] > 0)
@@ -37,7 +38,7 @@ void ShowResultFields() {
 
 void DrawGraph() {
   gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kNormalWidth);
-  gfx::SetColor(1);
+  gfx::SetColor(kBlue);
   gfx::Line(32, 275, CurveX[FirstStep], 275);
   int p = CurveX[FirstStep];
   int q = 0;
@@ -52,7 +53,7 @@ void DrawGraph() {
   }
   if (PeakLevel < 4.0) gfx::Line(32, 275, 608, 275);
 
-  gfx::SetColor(7);
+  gfx::SetColor(kLightGrey);
   gfx::Line(32, 276, 608, 276);
   gfx::Line(608, 276, 608, 84);
   gfx::Line(608, 84, 32, 84);
@@ -65,7 +66,7 @@ void DrawGraph() {
     for (int n : {1, 3, 6, 8, 9}) gfx::Line(32, 84 + 24 * (n - 1), 608, 84 + 24 * (n - 1));
   }
 
-  gfx::SetColor(11);
+  gfx::SetColor(kLightCyan);
   if (PeakX > 370) PeakX = 370;
   gfx::OutTextXY(PeakX - 10, PeakY - 16, FixedOneDecimal(PeakLevel));
   if (PeakLevel >= 4.0) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);

@@ -8,22 +8,23 @@
 #include "imaging/kit.h"
 #include "platform/platform.h"
 #include "ui/input_loop.h"
+#include "ui/looks.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim {
 
-int16_t MarkColour = 4;
-int16_t UnmarkColour = 14;
+int16_t MarkColour = kRed;
+int16_t UnmarkColour = kYellow;
 ButtonEntry MarkedEntry;
 bool HeldPressed = false;
 size_t LargestFreeBlock = size_t(256) << 20;
 
 namespace {
 
-SavedImage WholeButton;  // the rectangle under a pressed look
-SavedImage InnerButton;  // the bevel's inside, moved one pixel right and down
-SavedImage CopySlot;     // CopyRegion's passing copy
-int PressColour = 15;    // drawing colour from PressLook to ReleaseLook
+SavedImage WholeButton;    // the rectangle under a pressed look
+SavedImage InnerButton;    // the bevel's inside, moved one pixel right and down
+SavedImage CopySlot;       // CopyRegion's passing copy
+int PressColour = kWhite;  // drawing colour from PressLook to ReleaseLook
 
 [[noreturn]] void HeapFull() {
   kit::SetGraphicsMode(0);
@@ -57,8 +58,8 @@ void InitToolkit() {
   PaletteCount = 0;
   PointerX = 320;
   PointerY = 240;
-  MarkColour = 4;
-  UnmarkColour = 14;
+  MarkColour = kRed;
+  UnmarkColour = kYellow;
   HeldPressed = false;
 }
 
@@ -147,12 +148,12 @@ void PressLook(const ButtonEntry& e) {
   inner.cy = uint16_t(cy - 6);
   SaveRegion(inner, &InnerButton);
   // Light lower and right edges, dark upper and left ones: the button looks sunk in.
-  gfx::SetColor(7);
+  gfx::SetColor(kLightGrey);
   gfx::Line(x + 1, y + cy - 1, x + cx - 1, y + cy - 1);
   gfx::Line(x + 1, y + cy - 2, x + cx - 1, y + cy - 2);
   gfx::Line(x + cx - 1, y + 1, x + cx - 1, y + cy - 1);
   gfx::Line(x + cx - 2, y + 1, x + cx - 2, y + cy - 2);
-  gfx::SetColor(8);
+  gfx::SetColor(kDarkGrey);
   gfx::Line(x + 1, y + 1, x + 1, y + cy - 1);
   gfx::Line(x + 2, y + 1, x + 2, y + cy - 1);
   gfx::Line(x + 1, y + 1, x + cx - 1, y + 1);

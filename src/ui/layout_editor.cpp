@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
+#include "ui/looks.h"
 
 namespace bacsim {
 
@@ -24,7 +25,7 @@ struct Editor {
 
 void BeginXor(gfx::LineStyle style) {
   gfx::SetWriteMode(gfx::WriteMode::kXor);
-  gfx::SetColor(15);
+  gfx::SetColor(kWhite);
   gfx::SetLineStyle(style, gfx::kNormalWidth);
 }
 

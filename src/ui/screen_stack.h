@@ -33,6 +33,8 @@ struct ScreenStack {
 };
 
 extern ScreenStack TheScreenStack;
+// Module start: an empty stack whose slots name their temporary files TEMP00.PCX ...
+void InitScreenStack();
 // How many picture palettes have been read so far; only the first two are applied.
 extern uint16_t PaletteCount;
 // The status of the last picture operation here; nothing reports it to the user.

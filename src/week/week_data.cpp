@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/texts.h"
+#include "screens/texts.h"
 
 namespace bacsim {
 
@@ -15,6 +15,13 @@ std::string WeekTotalText = "0";
 
 void SetDrinkFactors() {
   DrinkFactors = {0, 1, 1.5, 1.25, 1, 6.5, 10.5, 1, 14};
+}
+
+void InitWeekData() {
+  SetDrinkFactors();
+  WeekTotal = 0.0;
+  WeekTotalText = "0";
+  MaxDayTotal = 0.0;
 }
 
 void ClearWeek() {

@@ -13,7 +13,7 @@ inline constexpr int kWeekDays = 7;
 inline constexpr double kTotalCap = 999.0;
 
 extern std::array<std::array<double, kWeekDays + 1>, kDrinkKinds + 1> WeekDiary;  // [1..8][1..7]
-// Portions per drink of kinds 1..8; set by the layouts' start routine and never changed.
+// Portions per drink of kinds 1..8; set by InitWeekData and never changed.
 extern std::array<double, kDrinkKinds + 1> DrinkFactors;  // [1..8]
 extern double WeekTotal;    // portions of the week, whole number 0..999
 extern double MaxDayTotal;  // portions of the heaviest day, whole number 0..999
@@ -21,6 +21,8 @@ extern std::string WeekTotalText;
 
 // The start values of the drink factors.
 void SetDrinkFactors();
+// Module start: the drink factors and zero totals; the diary is left as it is.
+void InitWeekData();
 
 // Zeroes the diary and the totals.
 void ClearWeek();

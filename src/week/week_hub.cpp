@@ -2,13 +2,14 @@
 // the totals are brought up to date when the diary is left.
 #include "week/week_hub.h"
 
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
-#include "sim/person.h"
-#include "sim/person_dialogs.h"
+#include "person/person.h"
+#include "person/person_dialogs.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
+#include "ui/looks.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
 
@@ -17,10 +18,10 @@
 namespace bacsim {
 
 void ShowWeekPersonFields() {
-  ShowPersonField(Aik1Napit[8], SexText, 1);
-  ShowPersonField(Aik1Napit[10], WeightText, 1);
-  ShowPersonField(Aik1Napit[9], HeightText, 1);
-  ShowPersonField(Aik1Napit[11], WeekTotalText, 1);
+  ShowPersonField(Aik1Napit[8], SexText, kAlignLeft);
+  ShowPersonField(Aik1Napit[10], WeightText, kAlignLeft);
+  ShowPersonField(Aik1Napit[9], HeightText, kAlignLeft);
+  ShowPersonField(Aik1Napit[11], WeekTotalText, kAlignLeft);
 }
 
 void WeekHubScreen(bool redrawBelow) {
@@ -67,7 +68,7 @@ void WeekHubScreen(bool redrawBelow) {
 void ShowDiaryCell(double count, const ButtonEntry& cell) {
   long n = std::lround(count);
   if (n == 0) {
-    FillEntry(cell, 12, 1, 1);
+    FillEntry(cell, kLightRed, 1, 1);
     return;
   }
   std::string name = (n <= 9 ? "ANN0" : "ANN") + WholeNumberText(count) + ".PCX";
@@ -86,8 +87,8 @@ void DiaryScreen(bool redrawBelow) {
   ShowDiaryCells();
   // The selection, kept so that DiaryCell = (DiaryKind − 1) × 7 + DiaryDay.
   int DiaryKind = 1, DiaryDay = 1, DiaryCell = 1;
-  MarkColour = 11;
-  UnmarkColour = 8;
+  MarkColour = kLightCyan;
+  UnmarkColour = kDarkGrey;
   MarkEntry(Aik2Napit[34]);
   int choice = 0;
   while (choice != 18) {

@@ -1,12 +1,13 @@
 // The week's result: the marker on the scale, the risk picture and the limits. Nothing
 // outlives one opening; the rating is made afresh from the data of the moment.
-#include "app/layouts.h"
-#include "app/screen_flow.h"
-#include "app/texts.h"
+#include "person/person.h"
 #include "platform/graphics.h"
-#include "sim/person.h"
+#include "screens/help_screens.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
+#include "ui/looks.h"
 #include "ui/screen_stack.h"
 #include "week/risk.h"
 #include "week/week_data.h"
@@ -16,7 +17,7 @@ namespace bacsim {
 namespace {
 
 void DrawWeekMarker(const WeekRisk& risk) {
-  gfx::SetColor(13);
+  gfx::SetColor(kLightMagenta);
   gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kThickWidth);
   gfx::Line(risk.MarkerX, 121, risk.MarkerX, 160);
   gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kNormalWidth);
@@ -27,17 +28,19 @@ void ShowRiskPicture(const WeekRisk& risk) {
 }
 
 void ShowWeekResultFields(const WeekRisk& risk) {
-  DrawFieldText(Aik3Napit[8], SexText, 15, 4, 1);
-  DrawFieldText(Aik3Napit[10], WeightText, 15, 4, 3);
-  DrawFieldText(Aik3Napit[9], HeightText, 15, 4, 3);
+  DrawFieldText(Aik3Napit[8], SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(Aik3Napit[10], WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(Aik3Napit[9], HeightText, kWhite, kRed, kAlignRight);
   std::string t = WholeNumberText(risk.WeekLimit1);
-  DrawFieldText(Aik3Napit[3], t, 15, 4, 2);
+  DrawFieldText(Aik3Napit[3], t, kWhite, kRed, kAlignCentre);
   t = WholeNumberText(risk.WeekLimit2);
-  DrawFieldText(Aik3Napit[4], t, 15, 4, 2);
-  if (ShowsSecondLimitAgain(risk)) DrawFieldText(Aik3Napit[6], t, 11, 9, 2);
+  DrawFieldText(Aik3Napit[4], t, kWhite, kRed, kAlignCentre);
+  if (ShowsSecondLimitAgain(risk))
+    DrawFieldText(Aik3Napit[6], t, kLightCyan, kLightBlue, kAlignCentre);
   t = WholeNumberText(risk.WeekLimit3);
-  DrawFieldText(Aik3Napit[5], t, 15, 4, 2);
-  if (ShowsDayLimit(risk)) DrawFieldText(Aik3Napit[7], WholeNumberText(risk.DayLimit), 15, 1, 2);
+  DrawFieldText(Aik3Napit[5], t, kWhite, kRed, kAlignCentre);
+  if (ShowsDayLimit(risk))
+    DrawFieldText(Aik3Napit[7], WholeNumberText(risk.DayLimit), kWhite, kBlue, kAlignCentre);
 }
 
 }  // namespace

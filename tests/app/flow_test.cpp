@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/layouts.h"
 #include "app_harness.h"
+#include "person/person.h"
 #include "platform/platform.h"
-#include "sim/person.h"
+#include "screens/layouts.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim::testing {

@@ -9,11 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/layouts.h"
 #include "app/startup.h"
 #include "app_harness.h"
+#include "person/person.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 #include "ui/picture_state.h"
+#include "ui/screen_stack.h"
+#include "week/week_data.h"
 
 namespace bacsim::testing {
 namespace {
@@ -126,6 +129,44 @@ TEST_F(StartUpTest, TemporaryScreensGoAwayWhenALibraryCallsExit) {
       },
       ::testing::ExitedWithCode(3), "");
   EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(InitProgramDataTest, StartValues) {
+  // Spoil everything first: a second start must bring it all back.
+  SexCode = 2;
+  SexText = "Nainen";
+  Height = 99;
+  HeightText = "99";
+  Weight = 99;
+  WeightText = "99";
+  WeekTotal = 12;
+  MaxDayTotal = 5;
+  WeekTotalText = "12";
+  DrinkFactors.fill(0);
+  TheScreenStack.top = 3;
+  TheScreenStack.slots[2].name = "pms.pcx";
+  GraphDriver = GraphMode = 0;
+
+  InitProgramData();
+  EXPECT_EQ(GraphDriver, 9);
+  EXPECT_EQ(GraphMode, 2);
+  EXPECT_EQ(TheScreenStack.top, -1);
+  EXPECT_EQ(TheScreenStack.slots[2].name, "");
+  EXPECT_EQ(TheScreenStack.slots[0].tempFile, "TEMP00.PCX");
+  EXPECT_EQ(TheScreenStack.slots[9].tempFile, "TEMP09.PCX");
+  EXPECT_EQ(TheScreenStack.slots[10].tempFile, "TEMP10.PCX");
+  EXPECT_EQ(SexCode, 1);
+  EXPECT_EQ(SexText, "Mies");
+  EXPECT_EQ(Height, 180.0);
+  EXPECT_EQ(HeightText, "180");
+  EXPECT_EQ(Weight, 75.0);
+  EXPECT_EQ(WeightText, "75");
+  EXPECT_EQ(WeekTotal, 0.0);
+  EXPECT_EQ(MaxDayTotal, 0.0);
+  EXPECT_EQ(WeekTotalText, "0");
+  EXPECT_EQ(DrinkFactors[2], 1.5);
+  EXPECT_EQ(DrinkFactors[8], 14);
+  FreeButtonTables();
 }
 
 TEST(LibraryPathTest, TheProgramsDirectoryWhateverItsLength) {

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <functional>
 
-#include "app/layouts.h"
 #include "app_harness.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim::testing {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/layouts.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 
 using namespace bacsim;
 
@@ -16,7 +16,7 @@ int main() {
   platform::Attach(&user);
   platform::InstallSignalHandlers();
   platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");
-  InitLayouts();
+  InitProgramData();
   FillButtonTables();
   auto click = [&](const ButtonEntry& e) { user.Click(e.x + e.cx / 2, e.y + e.cy / 2); };
   user.Click(600, 20);

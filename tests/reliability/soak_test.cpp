@@ -10,9 +10,9 @@
 #include <random>
 #include <set>
 
-#include "app/layouts.h"
 #include "app_harness.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim::testing {

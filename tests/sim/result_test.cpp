@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/layouts.h"
+#include "screens/layouts.h"
 #include "sim/hub.h"
 #include "sim/model.h"
 #include "sim_walk.h"
@@ -204,12 +204,12 @@ const ResultCase kCases[] = {
      "Sim31s.pcx",
      false,
      Worked{"0.5", 75, 212, 0, -1}},
-    {"four portions, mark on the full hour changes nothing",
+    {"four portions, mark on the full hour slows from the first step",
      {},
      {{1, 1, 4}, {4, 1, 1}},
      "Sim31s.pcx",
      false,
-     Worked{"0.6", 64, 206, 0, 128}},
+     Worked{"0.5", 70, 209, 5, 129}},
     {"five portions of each kind over three columns",
      {},
      {{1, 1, 5}, {2, 2, 5}, {3, 3, 5}},

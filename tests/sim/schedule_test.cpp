@@ -318,5 +318,60 @@ TEST_F(ScheduleTest, ScreensComeBackIntactAfterTheScreensOverThem) {
   EXPECT_TRUE(user.ScriptDone());
 }
 
+// A count clicked while the cell's 100 ms pause still runs, with the pauses taking input
+// as the SDL backend's do: the press and the release keep the place they happened at, so
+// the count lands in the cell however soon after it comes. The cell is chosen by a click
+// or by Enter (whose press feedback pauses too); 110 ms falls after the pause.
+TEST_F(ScheduleTest, ACountClickedDuringTheCellsPauseIsTaken) {
+  using Event = platform::InputEvent;
+  auto move = [](const ButtonEntry& e) {
+    Event m;
+    m.kind = Event::Kind::kMouseMove;
+    m.x = e.x + e.cx / 2;
+    m.y = e.y + e.cy / 2;
+    return m;
+  };
+  auto buttons = [](const ButtonEntry& e, int state) {
+    Event b;
+    b.kind = Event::Kind::kMouseButton;
+    b.x = e.x + e.cx / 2;
+    b.y = e.y + e.cy / 2;
+    b.buttons = state;
+    return b;
+  };
+  const uint32_t kDelays[] = {0, 30, 60, 90, 110};
+  WalkToSchedule();
+  user.Then([&] { user.TakeInputInPauses(true); });
+  for (int row : {1, 2}) {
+    const bool by_enter = row == 2;
+    for (int column = 1; column <= 5; ++column) {
+      const uint32_t delay = kDelays[column - 1];
+      const int n = column;  // a different count in every cell
+      const ButtonEntry cell = Cell(row, column), count = CountButton(n);
+      if (by_enter) {
+        user.Push({{move(cell)}, nullptr, 200});
+        user.Push({{Event::Key(13, 0)}, nullptr, 0});
+        user.Push({{move(count), buttons(count, platform::kLeftButton)}, nullptr, delay});
+      } else {
+        user.Push({{move(cell), buttons(cell, platform::kLeftButton)}, nullptr, 200});
+        user.Push({{buttons(cell, 0)}, nullptr, delay / 2});
+        user.Push(
+            {{move(count), buttons(count, platform::kLeftButton)}, nullptr, delay - delay / 2});
+      }
+      user.Push({{buttons(count, 0)}, nullptr, 0});
+      // Well after the pause, when the screen has taken whatever it was going to take.
+      user.Push({{},
+                 [=] {
+                   EXPECT_EQ(DrinkGrid[row][column], n)
+                       << (by_enter ? "Enter" : "click") << " on the cell, the count " << delay
+                       << " ms later";
+                 },
+                 150});
+    }
+  }
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(user.ScriptDone());
+}
+
 }  // namespace
 }  // namespace bacsim::testing

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/layouts.h"
 #include "app_harness.h"
+#include "screens/layouts.h"
 
 namespace bacsim::testing {
 

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/layouts.h"
 #include "app_harness.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
 #include "platform/font8x8.h"
+#include "screens/layouts.h"
 #include "week/risk.h"
 
 namespace bacsim::testing {

@@ -6,30 +6,18 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/looks.h"
+
 namespace bacsim::pictures {
 
 struct Rgb {
   uint8_t r, g, b;
 };
 
-enum Colour : uint8_t {
-  kBlack = 0,
-  kBlue = 1,
-  kGreen = 2,
-  kCyan = 3,
-  kRed = 4,
-  kMagenta = 5,
-  kBrown = 6,
-  kLightGrey = 7,
-  kDarkGrey = 8,
-  kLightBlue = 9,
-  kLightGreen = 10,
-  kLightCyan = 11,
-  kLightRed = 12,
-  kLightMagenta = 13,
-  kYellow = 14,
-  kWhite = 15,
-};
+// The colour names are the program's own (ui/looks.h), so a picture and the screen
+// drawn over it mean the same colour by the same name.
+using bacsim::Colour;
+using enum bacsim::Colour;
 
 // The program's fixed colour pairs leave little room, and the shades below are where the
 // limits meet. White and yellow text on blue cap blue's luminance, the blue curve on the

@@ -10,7 +10,7 @@
 
 #include "catalogue.h"
 #include "icons.h"
-#include "sim/person.h"
+#include "person/person.h"
 #include "tables.h"
 
 namespace bacsim::pictures {
@@ -101,7 +101,7 @@ Picture Lopetus() {
   DrawDrink(c, Drink::kSpirits, 370, 150, 70, 90);
   Text(c, 320, 280, "Haluatko lopettaa ohjelman?", TextStyle{26, kWhite, true, Align::kCentre});
   TextIn(c, 100, 324, 440, 60,
-         "Päävalikkoon pääset takaisin vasemmasta painikkeesta. Kiitos käynnistä!",
+         "Painike Päävalikkoon vie takaisin ohjelmaan.\nKiitos, että käytit Promillelaskuria!",
          Wrapped(Aligned(kProse, Align::kCentre), 440));
   BevelButton(c, t[1], "Päävalikkoon");
   BevelButton(c, t[2], "Lopeta");
@@ -126,10 +126,10 @@ Picture Pms() {
   DrawDrink(c, Drink::kBeer, sim.x + 10, sim.y + 14, 44, 56);
   DrawDrink(c, Drink::kWine, sim.x + 60, sim.y + 14, 44, 56);
   DrawCurve(c, sim.x + 112, sim.y + 14, 48, 56);
-  TextIn(c, sim.x + 8, sim.y + 80, sim.cx - 14, 34, "Illan juomat",
+  // Each activity has one name: its button says it, and the hub's title repeats it.
+  TextIn(c, sim.x + 8, sim.y + 80, sim.cx - 14, 34, "Illan promillet",
          TextStyle{18, kBlack, true, Align::kCentre});
-  TextIn(c, 224, sim.y + 6, 400, 30, "Illan simulointi", kHeading);
-  TextIn(c, 224, sim.y + 36, 400, 84,
+  TextIn(c, 224, sim.y + 8, 400, 104,
          "Merkitse illan juomat tunneittain. Ohjelma laskee veren alkoholipitoisuuden "
          "vuorokauden ajalta ja piirtää sen käyräksi.",
          Wrapped(kProse, 400));
@@ -139,12 +139,11 @@ Picture Pms() {
   DrawCalendar(c, week.x + 14, week.y + 10, 66, 66);
   DrawDrink(c, Drink::kWineBottle, week.x + 88, week.y + 10, 34, 66);
   DrawDrink(c, Drink::kBeer, week.x + 122, week.y + 20, 40, 56);
-  TextIn(c, week.x + 8, week.y + 80, week.cx - 14, 34, "Viikon juomat",
+  TextIn(c, week.x + 8, week.y + 80, week.cx - 14, 34, "Viikon kulutus",
          TextStyle{18, kBlack, true, Align::kCentre});
-  TextIn(c, 224, week.y + 6, 400, 30, "Viikon kulutus", kHeading);
-  TextIn(c, 224, week.y + 36, 400, 84,
+  TextIn(c, 224, week.y + 8, 400, 104,
          "Merkitse viikon juomat päivittäin. Ohjelma laskee viikon annokset ja vertaa niitä "
-         "sinun riskirajoihisi.",
+         "omiin riskirajoihisi.",
          Wrapped(kProse, 400));
 
   BevelButton(c, t[5], "Tietoja ohjelmasta", 15);
@@ -156,44 +155,54 @@ Picture Pms() {
 Picture Ohjes() {
   const ButtonTable& t = TableOf("ohjes.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Ohje", 8);
+  Title(c, "Ohje", 6);
   const ButtonEntry& ok = t[2];
-  // Left column: using the program. Right column, above and below the middle button:
-  // what the calculation assumes.
-  const int lx = 20, lw = ok.x - 16 - lx;
-  const int rx = ok.x, rw = 620 - ok.x;
-  const TextStyle body = Wrapped(kProse, lw, 1);
-  int y = 44;
-  auto section = [&](int x, int w, int& yy, int limit, const std::string& head,
-                     const std::string& text) {
-    TextSize h = TextIn(c, x, yy, w, 24, head, TextStyle{17, kYellow, true});
-    yy += h.height + 1;
-    TextSize s = TextIn(c, x, yy, w, limit - yy, text, Wrapped(kProse, w, 1));
-    yy += s.height + 8;
+  const ButtonEntry& back = t[1];
+  // Left column: the evening and how to read its graph. Right column above the middle
+  // button: the week and its result; below it, what the calculation assumes and the keys.
+  const int lx = 16, lw = ok.x - 14 - lx;
+  const int rx = ok.x, rw = 624 - ok.x;
+  auto section = [&](int x, int w, int& y, int limit, const char* head, const char* text) {
+    TextSize h = TextIn(c, x, y, w, 20, head, TextStyle{15, kYellow, true});
+    y += h.height;
+    TextSize s = TextIn(c, x, y, w, limit - y, text, Wrapped(TextStyle{13, kWhite}, w, 0));
+    y += s.height + 5;
   };
-  section(lx, lw, y, 428, "Illan simulointi",
-          "Anna sukupuoli, pituus ja paino. Valitse juomataulukosta ruutu ja sitten "
-          "annosmäärä. Rivi Ateria merkitsee ruokailun, joka hidastaa imeytymistä: "
-          "1 = tasatunnilla, 2 = puolen tunnin kohdalla.");
-  section(lx, lw, y, 428, "Viikon kulutus",
-          "Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Tulos vertaa "
-          "viikon annoksia henkilökohtaisiin rajoihisi.");
-  section(lx, lw, y, 428, "Näppäimet",
-          "Nuolinäppäimet siirtävät osoitinta, ja näppäimet + ja - muuttavat sen "
-          "askelta. Enter valitsee. Esc tai hiiren oikea painike peruu.");
-  (void)body;
-  int ry = 44;
-  section(rx, rw, ry, ok.y - 6, "Laskennan oletukset",
-          "Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
-          "väkevää. "
-          "Alkoholi jakautuu kehon nesteisiin, joiden osuus lasketaan sukupuolesta, "
-          "pituudesta ja painosta. Elimistö polttaa alkoholia 0,1 g painokiloa kohti "
-          "tunnissa.");
-  int ry2 = ok.y + ok.cy + 10;
-  section(rx, rw, ry2, 428, "Tulos on arvio",
-          "Sen perusteella ei saa koskaan päättää, voiko ajaa autoa.");
+  // No-break spaces and hyphens keep "1 = tunnin" and "Ateria-rivi" on one line.
+  int y = 40;
+  section(lx, lw, y, 476, "Illan promillet",
+          "Anna sukupuoli, pituus ja paino. Valitse taulukosta ruutu ja sitten annosmäärä. "
+          "Ateria‑rivi merkitsee ruokailun, joka hidastaa imeytymistä: 1 = tunnin alussa "
+          "(esim. 18.00), 2 = puoli tuntia myöhemmin (18.30); 3–5 toimivat kuten 2.");
+  section(lx, lw, y, 476, "Käyrän lukeminen",
+          "Käyrä näyttää veren alkoholipitoisuuden promilleina (‰) klo 16:sta seuraavan "
+          "päivän klo 16:een. Asteikko on 0–2 ‰, tai 0–4 ‰ jos huippu nousee 2 "
+          "promilleen. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
+          "rattijuopumuksen rajan 0,5 ‰ ja törkeän rattijuopumuksen rajan 1,2 ‰. Käyrä "
+          "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso, eikä "
+          "laskentaa jatketa.");
+  section(lx, lw, y, 476, "Laskennan oletukset",
+          "Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
+          "väkevää alkoholijuomaa (40 %). Alkoholi jakautuu kehon nesteisiin, joiden "
+          "osuus arvioidaan sukupuolen, pituuden ja painon perusteella. Maksa poistaa "
+          "alkoholia noin 0,1 g painokiloa kohti tunnissa.");
+  int ry = 40;
+  section(rx, rw, ry, ok.y - 3, "Viikon kulutus",
+          "Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Ohjelma vertaa "
+          "viikon annoksia henkilökohtaisiin rajoihisi. Tuloksen asteikolla viiva näyttää "
+          "viikon annoksesi. Kolme rajaa jakaa asteikon neljään riskitasoon matalasta "
+          "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
+          "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
+          "annoksia.");
+  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3),
+         "Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa.",
+         Wrapped(TextStyle{13, kYellow, true}, rw, 0));
+  int ry2 = ok.y + ok.cy + 5;
+  section(rx, rw, ry2, back.y - 3, "Näppäimet",
+          "Nuolinäppäimet siirtävät osoitinta ja näppäimet + ja – muuttavat askeleen "
+          "pituutta. Enter valitsee. Takaisin palaa edelliseen näkymään.");
   BevelButton(c, ok, "Selvä");
-  LeaveButton(c, t[1]);
+  LeaveButton(c, back);
   return c.Finish("ohjes.pcx");
 }
 
@@ -205,16 +214,27 @@ Picture Abouts() {
   Outline(c, 60, 70, 579, 399, kBlack);
   DrawDrink(c, Drink::kWine, 84, 90, 64, 80);
   Text(c, 170, 92, "Promillelaskuri", TextStyle{34, kBlack, true});
-  Text(c, 172, 138, "Versio 1.0", TextStyle{18, kBlack});
-  TextIn(c, 84, 190, 472, 120,
-         "Terveyskasvatusohjelma alkoholista. Illan simulointi näyttää, miten veren "
+  char version[64];
+  std::snprintf(version, sizeof version, "Versio %s", BACSIM_VERSION);
+  Text(c, 172, 138, version, TextStyle{18, kBlack});
+  const TextStyle prose = Wrapped(Coloured(TextStyle{14, kWhite}, kBlack), 472, 1);
+  TextSize s = TextIn(c, 84, 184, 472, 80,
+         "Terveyskasvatusohjelma alkoholista. Illan promillet näyttää, miten veren "
          "alkoholipitoisuus muuttuu juomien mukaan. Viikon kulutus arvioi juomisen "
          "terveysriskit henkilökohtaisten rajojen avulla.",
-         Wrapped(Coloured(kProse, kBlack), 472));
-  TextIn(c, 84, 316, 472, 76,
+         prose);
+  int y = 184 + s.height + 8;
+  s = TextIn(c, 84, y, 472, 396 - y,
+         "Laskennan luvut ovat yleisesti käytettyjä arvioita alkoholin imeytymisestä, "
+         "jakautumisesta elimistöön ja poistumisesta. Riskirajat ovat ohjelman omia, "
+         "kehon kokoon suhteutettuja ohjearvoja; ne eivät ole virallinen taulukko. "
+         "Tulokset ovat arvioita, eivät mittauksia.",
+         prose);
+  y += s.height + 8;
+  TextIn(c, 84, y, 472, 396 - y,
          "Lisenssi: MIT. Ohjelmaa saa käyttää, kopioida, muuttaa ja levittää vapaasti. "
          "Ohjelma toimitetaan ilman takuuta.",
-         Wrapped(Coloured(kProse, kBlack), 472));
+         prose);
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
   return c.Finish("abouts.pcx");
@@ -258,7 +278,7 @@ void HubRows(Canvas& c, const std::vector<HubRow>& rows) {
 Picture Sim11s(const std::string& name = "Sim11s.pcx") {
   const ButtonTable& t = TableOf("Sim11s.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Illan simulointi");
+  Title(c, "Illan promillet");
   // Kept left of the buttons, so that a dialog's panel hides all of it.
   TextIn(c, 24, 48, 376, 64,
          "Alkoholin vaikutus riippuu sukupuolesta, pituudesta ja painosta. Muuta tietoja "
@@ -271,7 +291,7 @@ Picture Sim11s(const std::string& name = "Sim11s.pcx") {
               {&t[4], &t[8], "Pituus", "cm"},
               {&t[5], &t[9], "Paino", "kg"},
               {&t[6], nullptr, "Illan juomat", ""}});
-  TextIn(c, 24, 364, 376, 50, "Kun tiedot ovat kohdallaan, merkitse illan juomat lasin kuvasta.",
+  TextIn(c, 24, 364, 376, 50, "Kun tiedot ovat kohdallaan, merkitse illan juomat tuopin kuvasta.",
          Wrapped(kProse, 376));
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
@@ -346,16 +366,18 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
   return c.Finish(hub.name);
 }
 
-std::string Range(const char* what, double low, double high, const char* unit) {
-  return "Sallittu " + std::string(what) + " " + std::to_string(int(low)) + "–" +
-         std::to_string(int(high)) + " " + unit;
+// A whole range sentence as one format, filled in with the dialog's own limits.
+std::string Range(const char* format, double low, double high) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, int(low), int(high));
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------
 // The drink schedule.
 
 constexpr Drink kEveningDrinks[4] = {Drink::kBeer, Drink::kWine, Drink::kSpirits, Drink::kMeal};
-const char* const kEveningRows[4] = {"Olut", "Viini", "Väkevä", "Ateria"};
+const char* const kEveningRows[4] = {"Olut", "Viini", "Väkevät", "Ateria"};
 
 // What a schedule cell shows for a count: colour 4 with edges in the unmark colour 7 when
 // empty; a count's face otherwise. The count buttons carry exactly these faces.
@@ -373,9 +395,9 @@ Picture Juoma(int kind) {
   Canvas c(96, 49, kScreen);
   // The plate is narrower than a glass, which leaves the meal's longer words their room.
   const bool meal = kind == 4;
-  // Two pixels are kept clear before the count buttons that follow at x 112.
-  const int tx = meal ? 20 : 28, tw = 96 - 2 - tx;
-  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 17 : 24, 38);
+  // Three pixels are kept clear before the count buttons that follow at x 112.
+  const int tx = meal ? 19 : 28, tw = 96 - 3 - tx;
+  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 16 : 24, 38);
   const char* line2[4] = {"1 annos =", "1 annos =", "1 annos =", "hidastaa"};
   const char* line3[4] = {"0,33 l", "12 cl", "4 cl", "imeytymistä"};
   TextIn(c, tx, 1, tw, 17, kEveningRows[kind - 1], TextStyle{14, kYellow, true});
@@ -389,7 +411,7 @@ Picture Teksti(int n) {
   Canvas c(kTekstiW, kTekstiH, kScreen);
   TextIn(c, 0, 0, kTekstiW, kTekstiH,
          n == 1 ? "Annosta tunnissa (1 annos = 12 g alkoholia):"
-                : "Ateria: 1 = tasatunnilla, 2 = puolen tunnin kohdalla",
+                : "Ateria: 1 = tunnin alussa, 2 = puoli tuntia myöhemmin",
          TextStyle{14, kYellow, true});
   return c.Finish(n == 1 ? "Teksti1.pcx" : "Teksti2.pcx");
 }
@@ -412,9 +434,10 @@ Picture Sim21s() {
   for (int r = 0; r < 4; ++r) {
     const ButtonEntry& e = t[44 + r];
     PictureButton(c, e, kLightGrey);
-    DrawDrink(c, kEveningDrinks[r], e.x + 4, e.y + 6, 26, 37);
-    TextIn(c, e.x + 33, CentreY(e) - 10, e.cx - 35, 22, kEveningRows[r],
-           TextStyle{15, kBlack, true});
+    // The name ends at least 3 pixels inside the button's white inner edge.
+    DrawDrink(c, kEveningDrinks[r], e.x + 4, e.y + 6, 22, 37);
+    TextIn(c, e.x + 29, CentreY(e) - 10, e.cx - 29 - 5, 22, kEveningRows[r],
+           TextStyle{14, kBlack, true});
   }
   for (int n = 4; n <= 43; ++n) ScheduleCell(c, t[n], 0);
   // Hour labels above the first row's cells.
@@ -462,7 +485,7 @@ Picture Sim3(bool magnified) {
   // Above the graph the program writes the peak's value and, from 4.0 per mille on,
   // places the warning picture up to 35 pixels over the peak: everything between the
   // title row and the graph stays empty, so the legends share the title's row.
-  TextSize title = TextIn(c, 24, 6, 592, 40, "Veren alkoholipitoisuus", kTitle);
+  TextSize title = TextIn(c, 16, 8, 592, 40, "Veren alkoholipitoisuus", TextStyle{23, kYellow, true});
   // The graph area stays plain: the program draws the frame, the lines and the curve.
   Fill(c, kGraphLeft, kGraphTop, kGraphRight - kGraphLeft + 1, kGraphBottom - kGraphTop + 1,
        kBlack);
@@ -486,19 +509,27 @@ Picture Sim3(bool magnified) {
   }
   TextSize permille = Text(c, 1, 60, "‰", TextStyle{14, kWhite, true});
   if (1 + permille.width > kLevelRight) throw std::runtime_error("‰ runs into the peak's place");
-  // The drink-driving limit, pointed at from the right margin and named top right.
+  // The two drink-driving limits, pointed at from the right margin and named top right:
+  // one arrowhead for the limit, two for the aggravated limit, so that the shape and not
+  // only the colour tells them apart.
+  const int aggravated_y = kGraphBottom - int(1.2 * (magnified ? 96 : 48) + 0.5);
   Triangle(c, kGraphRight + 3, limit_y, kLightRed);
-  const TextStyle legend{14, kWhite, false, Align::kRight};
-  const std::string limit_text = "0,5 ‰ = rattijuopumuksen raja";
-  const std::string hours_text = "Kello 16:sta seuraavaan päivään";
-  TextSize limit = Text(c, 624, 8, limit_text, legend);
-  TextSize hours = Text(c, 624, 26, hours_text, legend);
-  const int legend_left = 624 - std::max(limit.width + 14, hours.width);
-  if (24 + title.width + 12 > legend_left || 26 + hours.height > 48) {
+  Triangle(c, kGraphRight + 3, aggravated_y, kLightRed);
+  Triangle(c, kGraphRight + 12, aggravated_y, kLightRed);
+  const TextStyle legend{13, kWhite, false, Align::kRight};
+  TextSize limit = Text(c, 624, 6, "0,5 ‰ = rattijuopumuksen raja", legend);
+  TextSize aggravated = Text(c, 624, 25, "1,2 ‰ = törkeän rattijuopumuksen raja", legend);
+  const int legend_left = 624 - std::max(limit.width, aggravated.width) - 23;
+  if (16 + title.width + 12 > legend_left || 25 + aggravated.height > 47) {
     throw std::runtime_error("the graph's legends run into the title or below its row: " +
                              std::to_string(title.width) + " " + std::to_string(legend_left));
   }
-  Triangle(c, 624 - limit.width - 13, 8 + limit.height / 2, kLightRed);
+  Triangle(c, 624 - limit.width - 13, 6 + limit.height / 2, kLightRed);
+  Triangle(c, 624 - aggravated.width - 22, 25 + aggravated.height / 2, kLightRed);
+  Triangle(c, 624 - aggravated.width - 13, 25 + aggravated.height / 2, kLightRed);
+  // What the time axis spans, under its clock times.
+  Text(c, kGraphRight, 295, "klo 16 – seuraavana päivänä klo 16",
+       TextStyle{12, kWhite, false, Align::kRight});
   // Clock times under the hour lines: hour h at x = 32 + 24 (h - 16).
   for (int h = 18; h <= 39; h += 3) {
     int x = kGraphLeft + 24 * (h - 16);
@@ -515,14 +546,17 @@ Picture Sim3(bool magnified) {
   Text(c, t[43].x + t[43].cx / 2 + 1, 297, "Yht.", TextStyle{12, kWhite, true, Align::kCentre});
   TextIn(c, 312, 312, 124, 100, "Illan juomat annoksina tunneittain. Ateria näkyy lukuna 1.",
          Wrapped(TextStyle{13, kWhite}, 124, 1));
-  // The person.
-  TextIn(c, t[47].x, 312, 150, 22, "Henkilö", TextStyle{15, kYellow, true});
+  // The person: sex ("Henkilö: mies") and height side by side with their labels above
+  // them, the weight below the height with its label to the left.
+  const TextStyle person_label{13, kWhite, true};
+  TextIn(c, t[47].x, t[47].y - 18, t[48].x - 4 - t[47].x, 17, "Henkilö", person_label);
+  TextIn(c, t[48].x, t[48].y - 18, 80, 17, "Pituus", person_label);
   Field(c, t[47], kRed, kWhite);
   Field(c, t[48], kRed, kWhite);
   Field(c, t[49], kRed, kWhite);
   Unit(c, t[48], "cm");
   Unit(c, t[49], "kg");
-  LabelLeftOf(c, t[49].x - 6, CentreY(t[49]), "Paino", TextStyle{13, kWhite, true});
+  LabelLeftOf(c, t[49].x - 6, CentreY(t[49]), "Paino", person_label);
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
   return c.Finish(name);
@@ -555,7 +589,7 @@ struct WeekKind {
 const WeekKind kWeekKinds[8] = {
     {"Keskiolut", "0,33 l", Drink::kBeer},
     {"Keskiolut", "0,5 l", Drink::kBeer},
-    {"Lonkero", "siideri 0,33 l", Drink::kCider},
+    {"Lonkero tai", "siideri 0,33 l", Drink::kCider},
     {"Viinilasi", "12 cl", Drink::kWine},
     {"Viinipullo", "0,75 l", Drink::kWineBottle},
     {"Väkevä viini", "0,75 l", Drink::kWineBottle},
@@ -585,7 +619,7 @@ Picture Ann(int count) {
 Picture Aik21s() {
   const ButtonTable& t = TableOf("aik21s.pcx");
   Canvas c(kW, kH, kScreen);
-  TextIn(c, 8, 2, 420, 22, "Viikon juomapäiväkirja", TextStyle{17, kYellow, true});
+  TextIn(c, 8, 2, 420, 22, "Viikon juomat", TextStyle{17, kYellow, true});
   TextIn(c, 4, 30, 90, 20, "Juoma", TextStyle{14, kWhite, true});
   TextIn(c, 48, 50, 46, 20, "Päivä", TextStyle{13, kWhite});
   for (int d = 0; d < 7; ++d) {
@@ -644,9 +678,10 @@ Picture Aik31s() {
     Text(c, (x + x2) / 2, 140, kBandName[b], s);
   }
   TextIn(c, kScale[0] + 3, 120, 40, 18, "0", TextStyle{13, kWhite, true});
+  const char* const limit_names[3] = {"1. raja", "2. raja", "3. raja"};
   for (int n = 3; n <= 5; ++n) {
     Field(c, t[n], kRed, kWhite);
-    Text(c, t[n].x + t[n].cx / 2 + 1, t[n].y + t[n].cy + 2, std::to_string(n - 2) + ". raja",
+    Text(c, t[n].x + t[n].cx / 2 + 1, t[n].y + t[n].cy + 3, limit_names[n - 3],
          TextStyle{13, kWhite, false, Align::kCentre});
   }
   TextSize lim = MeasureText("Viikkorajasi (annosta):", kSmall);
@@ -663,19 +698,24 @@ Picture Aik31s() {
   return c.Finish("aik31s.pcx");
 }
 
-// A line of prose with a field in it: the words before end just left of the field, the
-// words after begin just right of it.
-void SentenceAround(Canvas& c, const ButtonEntry& field, const std::string& before,
-                    const std::string& after, Colour inside) {
+// The risk picture's prose, all of it starting at one left margin.
+constexpr int kRiskMargin = 12;
+const TextStyle kRiskProse{15, kWhite};
+
+// A line of prose with a field in it: the words before start at the margin and a dotted
+// leader takes the eye on to the field; the words after begin just right of it.
+void SentenceAround(Canvas& c, const ButtonEntry& field, const char* before, const char* after,
+                    Colour inside) {
   int fx = field.x - kRiskX, fy = field.y - kRiskY;
-  TextStyle s{16, kWhite};
-  TextSize b = MeasureText(before, s);
-  if (fx - 6 - b.width < 10) throw std::runtime_error("risk text runs off: " + before);
-  Text(c, fx - 6 - b.width, fy + field.cy / 2 - b.height / 2, before, s);
-  TextSize a = MeasureText(after, s);
+  TextSize b = MeasureText(before, kRiskProse);
+  const int centre = fy + field.cy / 2;
+  if (kRiskMargin + b.width + 12 > fx) throw std::runtime_error(std::string("risk text runs into its field: ") + before);
+  Text(c, kRiskMargin, centre - b.height / 2, before, kRiskProse);
+  for (int x = kRiskMargin + b.width + 6; x <= fx - 6; x += 4) Fill(c, x, centre + 4, 1, 1, kLightGrey);
+  TextSize a = MeasureText(after, kRiskProse);
   if (fx + field.cx + 6 + a.width > kRiskW - 6)
-    throw std::runtime_error("risk text runs off: " + after);
-  Text(c, fx + field.cx + 6, fy + field.cy / 2 - a.height / 2, after, s);
+    throw std::runtime_error(std::string("risk text runs off: ") + after);
+  Text(c, fx + field.cx + 6, centre - a.height / 2, after, kRiskProse);
   ButtonEntry local = At(fx, fy, field.cx, field.cy);
   Field(c, local, inside, kWhite);
 }
@@ -695,31 +735,36 @@ Picture Riski(int level, bool heavy_day) {
       "Viikon annosmääräsi jää ensimmäisen rajasi alle. Alkoholin terveyshaitat ovat "
       "todennäköisesti vähäisiä, mutta täysin riskitöntä juomista ei ole.",
       "Viikon annosmääräsi ylittää ensimmäisen rajasi. Sairauksien ja tapaturmien riski "
-      "on kohonnut, ja juomisen vähentäminen kannattaa.",
+      "on kohonnut ja juomisen vähentäminen kannattaa.",
       "Viikon annosmääräsi ylittää toisen rajasi. Alkoholi vaarantaa jo terveytesi. "
-      "Vähennä juomistasi selvästi.",
+      "Vähennä juomistasi selvästi: tavoitteeksi kannattaa ottaa ensimmäinen rajasi.",
       "Viikon annosmääräsi ylittää kolmannen rajasi. Terveytesi on vakavassa vaarassa. "
-      "Puhu juomisestasi lääkärin tai terveydenhoitajan kanssa.",
+      "Puhu juomisestasi lääkärin tai terveydenhoitajan kanssa. Tavoitteeksi kannattaa "
+      "ottaa ensimmäinen rajasi.",
   };
-  int prose_bottom = f6.y - kRiskY - 4;
-  TextIn(c, 12, 40, kRiskW - 24, prose_bottom - 40, prose[level - 1],
-         Wrapped(kProse, kRiskW - 24, 1));
+  const int prose_bottom = f6.y - kRiskY - 4;
+  TextIn(c, kRiskMargin, 40, kRiskW - 2 * kRiskMargin, prose_bottom - 40, prose[level - 1],
+         Wrapped(kRiskProse, kRiskW - 2 * kRiskMargin, 1));
+  // The program writes the second limit into field 6 from level 3 on: it is the way
+  // down, while the first limit stays the goal the prose names.
   if (level >= 3) {
-    SentenceAround(c, f6, "Pienennä riskiä: juo viikossa enintään", "annosta.", kLightBlue);
+    SentenceAround(c, f6, "Välitavoite: juo viikossa enintään", "annosta.", kLightBlue);
   } else {
-    TextIn(c, 12, f6.y - kRiskY + 2, kRiskW - 24, 24,
+    TextIn(c, kRiskMargin, f6.y - kRiskY + 2, kRiskW - 2 * kRiskMargin, 24,
            level == 1 ? "Pysy jatkossakin ensimmäisen rajasi alapuolella."
-                      : "Tavoitteeksi kannattaa ottaa ensimmäinen raja.",
-           kProse);
+                      : "Pyri jäämään ensimmäisen rajasi alapuolelle.",
+           kRiskProse);
   }
   if (heavy_day) {
     SentenceAround(c, f7, "Ainakin yhtenä päivänä joit yli päivärajasi, joka on", "annosta.",
                    kBlue);
-    TextIn(c, 12, f7.y - kRiskY + f7.cy + 6, kRiskW - 24, kRiskH - (f7.y - kRiskY + f7.cy + 6),
-           "Humalajuominen lisää tapaturmien, väkivallan ja myrkytyksen vaaraa.", kProse);
+    const int top = f7.y - kRiskY + f7.cy + 6;
+    TextIn(c, kRiskMargin, top, kRiskW - 2 * kRiskMargin, kRiskH - 4 - top,
+           "Humalajuominen lisää tapaturmien, väkivallan ja alkoholimyrkytyksen vaaraa.",
+           kRiskProse);
   } else {
-    TextIn(c, 12, f7.y - kRiskY + 2, kRiskW - 24, 24, "Yksikään päivä ei ylittänyt päivärajaasi.",
-           kProse);
+    TextIn(c, kRiskMargin, f7.y - kRiskY + 2, kRiskW - 2 * kRiskMargin, 24,
+           "Yksikään päivä ei ylittänyt päivärajaasi.", kRiskProse);
   }
   return c.Finish("RISKI" + std::to_string(level) + (heavy_day ? "1" : "0") + ".PCX");
 }
@@ -743,8 +788,8 @@ std::vector<Picture> MakePictures() {
   all.push_back(Kallo());
   {
     const ButtonTable& hub = TableOf("aik11s.pcx");
-    const std::string height = Range("pituus", kHeightMin, kHeightMax, "cm");
-    const std::string weight = Range("paino", kWeightMin, kWeightMax, "kg");
+    const std::string height = Range("Sallittu pituus %d–%d cm", kHeightMin, kHeightMax);
+    const std::string weight = Range("Sallittu paino %d–%d kg", kWeightMin, kWeightMax);
     all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", height,
                          {&hub[8], &hub[10], &hub[11]}));
     all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino (kg)", weight,

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "app/layouts.h"
+#include "screens/layouts.h"
 
 namespace bacsim::pictures {
 

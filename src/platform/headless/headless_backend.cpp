@@ -97,18 +97,10 @@ void HeadlessBackend::Present(const uint8_t* indices, const Palette& palette) {
   ++present_count_;
 }
 
-void HeadlessBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
-  if (script_.empty()) {
-    // The scripted user has nothing more to do: close the window, so a run always ends.
-    events->push_back(InputEvent::Quit());
-    return;
-  }
+bool HeadlessBackend::HandOver(uint64_t deadline_ms, std::vector<InputEvent>* events) {
   Step& step = script_.front();
   uint64_t due = last_step_ms_ + step.after_ms;
-  if (due > deadline_ms) {
-    if (deadline_ms > now_ms_) now_ms_ = deadline_ms;
-    return;
-  }
+  if (due > deadline_ms) return false;
   if (due > now_ms_) now_ms_ = due;
   Step taken = std::move(step);
   script_.pop_front();
@@ -124,9 +116,25 @@ void HeadlessBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* 
     events->push_back(e);
   }
   if (taken.action) taken.action();
+  return true;
 }
 
-void HeadlessBackend::Pause(uint64_t deadline_ms, std::vector<InputEvent>*) {
+void HeadlessBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
+  if (script_.empty()) {
+    // The scripted user has nothing more to do: close the window, so a run always ends.
+    events->push_back(InputEvent::Quit());
+    return;
+  }
+  if (!HandOver(deadline_ms, events) && deadline_ms > now_ms_) now_ms_ = deadline_ms;
+}
+
+void HeadlessBackend::Pause(uint64_t deadline_ms, std::vector<InputEvent>* events) {
+  if (input_in_pauses_) {
+    while (!script_.empty() && HandOver(deadline_ms, events)) {
+    }
+    if (deadline_ms > now_ms_) now_ms_ = deadline_ms;
+    return;
+  }
   if (deadline_ms > now_ms_) now_ms_ = deadline_ms;
   last_step_ms_ = now_ms_;
 }

@@ -35,6 +35,12 @@ class HeadlessBackend : public Backend {
   void CloseWindow_();  // the user closes the window
   void Push(Step step);
 
+  // By default a pause lets its time pass without handing over the user's next step, as
+  // a user waits for the screen to react. Taking input in pauses hands over every step
+  // that falls due before the pause ends, as the SDL backend's pauses take whatever
+  // arrives: steps are then timed from one another only, never from a pause's end.
+  void TakeInputInPauses(bool take) { input_in_pauses_ = take; }
+
   bool ScriptDone() const { return script_.empty(); }
   bool ShowingWindow() const { return window_open_; }
   // The last presented frame and palette (pointer included, as a user saw it).
@@ -65,7 +71,11 @@ class HeadlessBackend : public Backend {
   void ClearConsole() override { console_.clear(); }
 
  private:
+  // Hands over the first step if it is due by the deadline; false when it is not.
+  bool HandOver(uint64_t deadline_ms, std::vector<InputEvent>* events);
+
   std::deque<Step> script_;
+  bool input_in_pauses_ = false;
   int cur_x_ = 320, cur_y_ = 240;  // where the scripted mouse is, warps included
   uint64_t now_ms_ = 0;
   uint64_t last_step_ms_ = 0;  // when the previous step was handed over

@@ -44,13 +44,8 @@ extern TableHandle DialogNapit[kDialogTables];
 ButtonTable& PainoNapit(int variant);
 ButtonTable& PituusNapit(int variant);
 
-// The graphics request handed to the graphics library's initialisation.
-extern int GraphDriver;
-extern int GraphMode;
-
-// Module start: graphics request, empty screen stack with its file names, the table
-// blocks (contents zero until FillButtonTables), person data, drink factors and weekly
-// totals. Running it again starts all of that afresh, releasing blocks still held.
+// Module start: the table blocks, contents zero until FillButtonTables. Running it again
+// starts afresh, releasing blocks still held.
 void InitLayouts();
 // Writes the header and the rectangles of every table.
 void FillButtonTables();

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "person/person.h"
 #include "sim/model.h"
-#include "sim/person.h"
 
 namespace bacsim {
 namespace {
@@ -110,20 +110,21 @@ const std::vector<EveningCase>& EveningCases() {
        std::nullopt,
        10,
        2.0},
-      {"column 1, mark on the full hour is step 0, never reached",
+      // Step 0 comes before the first step the loop computes; the mark acts from step 1.
+      {"column 1, mark on the full hour is step 0, acting from step 1",
        1,
        180,
        75,
        {{1, 4}},
        1,
        false,
-       0.5617,
+       0.5339,
        5e-5,
-       35,
-       74,
-       222,
-       0,
-       128,
+       40,
+       80,
+       225,
+       std::nullopt,
+       std::nullopt,
        0,
        2.0},
       {"four portions in column 2",
@@ -255,11 +256,22 @@ TEST(SimulateEveningTest, EmptyAndEliminatedEveningsLeaveTheWholeCurveAtZero) {
   }
 }
 
-TEST(SimulateEveningTest, MarkOnTheFullHourOfColumnOneChangesNothing) {
+// A meal at 16.00 slows the absorption as a meal at any other moment does: the level
+// falls behind the evening without a meal from the first step that has any, and the
+// peak comes later and lower.
+TEST(SimulateEveningTest, MarkOnTheFullHourOfColumnOneSlowsFromTheFirstStep) {
   RunEvening(1, 180, 75, {{1, 4}}, 0, false);
   auto without_mark = LevelCurve;
+  double plain_peak = PeakLevel;
+  int plain_step = PeakStep;
   RunEvening(1, 180, 75, {{1, 4}}, 1, false);
-  EXPECT_EQ(LevelCurve, without_mark);
+  EXPECT_EQ(SlowdownStep, 0);
+  EXPECT_NE(LevelCurve, without_mark);
+  for (int k = 1; k <= plain_step; ++k)
+    ASSERT_LE(LevelCurve[k], without_mark[k]) << "step " << k;
+  EXPECT_LT(LevelCurve[plain_step], without_mark[plain_step]);
+  EXPECT_LT(PeakLevel, plain_peak);
+  EXPECT_GT(int(PeakStep), plain_step);
 }
 
 TEST(SimulateEveningTest, DeadlyLevelEndsTheCurveEvenAfterALongerRun) {

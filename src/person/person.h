@@ -15,6 +15,9 @@ extern std::string SexText;     // "Mies" or "Nainen"
 extern std::string WeightText;  // whole-number text of Weight
 extern std::string HeightText;  // whole-number text of Height
 
+// Module start: a man of 180 cm and 75 kg.
+void InitPersonData();
+
 inline constexpr double kHeightMin = 50.0;
 inline constexpr double kHeightMax = 250.0;
 inline constexpr double kWeightMin = 20.0;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/texts.h"
-#include "sim/person.h"
+#include "person/person.h"
+#include "screens/texts.h"
 
 namespace bacsim {
 namespace {

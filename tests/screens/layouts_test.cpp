@@ -3,11 +3,7 @@
 
 #include <string>
 
-#include "app/layouts.h"
-#include "platform/graphics.h"
-#include "sim/person.h"
-#include "ui/screen_stack.h"
-#include "week/week_data.h"
+#include "screens/layouts.h"
 
 namespace bacsim {
 namespace {
@@ -233,44 +229,6 @@ TEST(CopyTableShiftedTest, CopiesHeaderAndEntriesIn16BitArithmetic) {
   EXPECT_EQ(target[3].y, 65533);  // 2 − 5 wraps
   EXPECT_EQ(target[4].x, 0);
   EXPECT_EQ(target[4].tyyli, 0);
-}
-
-TEST(InitLayoutsTest, StartValues) {
-  // Spoil everything first: a second start must bring it all back.
-  SexCode = 2;
-  SexText = "Nainen";
-  Height = 99;
-  HeightText = "99";
-  Weight = 99;
-  WeightText = "99";
-  WeekTotal = 12;
-  MaxDayTotal = 5;
-  WeekTotalText = "12";
-  DrinkFactors.fill(0);
-  TheScreenStack.top = 3;
-  TheScreenStack.slots[2].name = "pms.pcx";
-  GraphDriver = GraphMode = 0;
-
-  InitLayouts();
-  EXPECT_EQ(GraphDriver, 9);
-  EXPECT_EQ(GraphMode, 2);
-  EXPECT_EQ(TheScreenStack.top, -1);
-  EXPECT_EQ(TheScreenStack.slots[2].name, "");
-  EXPECT_EQ(TheScreenStack.slots[0].tempFile, "TEMP00.PCX");
-  EXPECT_EQ(TheScreenStack.slots[9].tempFile, "TEMP09.PCX");
-  EXPECT_EQ(TheScreenStack.slots[10].tempFile, "TEMP10.PCX");
-  EXPECT_EQ(SexCode, 1);
-  EXPECT_EQ(SexText, "Mies");
-  EXPECT_EQ(Height, 180.0);
-  EXPECT_EQ(HeightText, "180");
-  EXPECT_EQ(Weight, 75.0);
-  EXPECT_EQ(WeightText, "75");
-  EXPECT_EQ(WeekTotal, 0.0);
-  EXPECT_EQ(MaxDayTotal, 0.0);
-  EXPECT_EQ(WeekTotalText, "0");
-  EXPECT_EQ(DrinkFactors[2], 1.5);
-  EXPECT_EQ(DrinkFactors[8], 14);
-  FreeButtonTables();
 }
 
 TEST(InitLayoutsTest, BlocksAreZeroUntilFilledAndAllReleased) {

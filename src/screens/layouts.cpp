@@ -1,14 +1,8 @@
-// The rectangles of every screen's buttons, the blocks that hold them and the start
-// values of the data the screens share.
-#include "app/layouts.h"
+// The rectangles of every screen's buttons and the blocks that hold them.
+#include "screens/layouts.h"
 
 #include <array>
 #include <string>
-
-#include "platform/graphics.h"
-#include "sim/person.h"
-#include "ui/screen_stack.h"
-#include "week/week_data.h"
 
 namespace bacsim {
 
@@ -24,9 +18,6 @@ TableHandle Aik1Napit;
 TableHandle Aik2Napit;
 TableHandle Aik3Napit;
 TableHandle DialogNapit[kDialogTables];
-
-int GraphDriver = 0;
-int GraphMode = 0;
 
 namespace {
 
@@ -240,33 +231,12 @@ ButtonTable& PituusNapit(int variant) {
 }
 
 void InitLayouts() {
-  GraphDriver = gfx::kVgaDriver;
-  GraphMode = gfx::kVgaHiMode;
-
-  TheScreenStack = ScreenStack{};
-  for (int k = 0; k < kScreenSlots; ++k)
-    TheScreenStack.slots[k].tempFile =
-        std::string("TEMP") + (k < 10 ? "0" : "") + std::to_string(k) + ".PCX";
-
   // A second start must not leave the first start's blocks behind.
   ReleaseBlocks();
   for (const Layout& layout : kLayouts) {
     layout.handle->block = new ButtonTable();
     ++live_blocks;
   }
-
-  SetDrinkFactors();
-
-  SexCode = 1;
-  Height = 180.0;
-  HeightText = "180";
-  Weight = 75.0;
-  WeightText = "75";
-  SexText = "Mies";
-
-  WeekTotal = 0.0;
-  WeekTotalText = "0";
-  MaxDayTotal = 0.0;
 }
 
 void FillButtonTables() {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/layouts.h"
 #include "app_harness.h"
-#include "sim/person.h"
+#include "person/person.h"
+#include "screens/layouts.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim::testing {

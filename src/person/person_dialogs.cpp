@@ -1,12 +1,13 @@
 // The person data dialogs. A dialog works on a private copy of its table, shows "0" in
 // its field while the number is typed, and keeps the old value when nothing was typed.
-#include "sim/person_dialogs.h"
+#include "person/person_dialogs.h"
 
-#include "app/layouts.h"
-#include "app/texts.h"
-#include "sim/person.h"
+#include "person/person.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
+#include "ui/looks.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim {
@@ -30,7 +31,7 @@ void RunDialog(const DialogKind& kind, const ButtonTable& table, bool redrawBelo
   PushScreen(variant == 1 ? kind.weekly_picture : kind.simulation_picture, 0, 0, redrawBelow);
   double entered = 0.0;
   text = WholeNumberText(0);
-  ShowPersonField(copy[kValueField], text, 1);
+  ShowPersonField(copy[kValueField], text, kAlignLeft);
   int b = 0;
   while (b != kDoneButton) {
     b = ChooseButton(copy, kind.table_name);
@@ -41,14 +42,14 @@ void RunDialog(const DialogKind& kind, const ButtonTable& table, bool redrawBelo
   }
   value = KeypadFinalValue(value, entered, kind.low, kind.high);
   text = WholeNumberText(value);
-  ShowPersonField(copy[kValueField], text, 1);
+  ShowPersonField(copy[kValueField], text, kAlignLeft);
   PopScreen();
 }
 
 }  // namespace
 
 void ShowPersonField(const ButtonEntry& entry, const std::string& text, int alignment) {
-  DrawFieldText(entry, text, 0, 15, alignment);
+  DrawFieldText(entry, text, kBlack, kWhite, alignment);
 }
 
 void ToggleSex(const ButtonEntry& field) {
@@ -59,19 +60,19 @@ void ToggleSex(const ButtonEntry& field) {
     SexCode = 1;
     SexText = "Mies";
   }
-  ShowPersonField(field, SexText, 1);
+  ShowPersonField(field, SexText, kAlignLeft);
 }
 
 void EnterDigit(const ButtonEntry& field, double& entered, int digit) {
   // A digit that would take the number past 999 changes nothing, not even the field.
   if (entered * 10 + digit > 999) return;
   entered = KeypadAfterDigit(entered, digit);
-  ShowPersonField(field, WholeNumberText(entered), 1);
+  ShowPersonField(field, WholeNumberText(entered), kAlignLeft);
 }
 
 void DeleteDigit(const ButtonEntry& field, double& entered) {
   entered = KeypadAfterDelete(entered);
-  ShowPersonField(field, WholeNumberText(entered), 1);
+  ShowPersonField(field, WholeNumberText(entered), kAlignLeft);
 }
 
 void HeightDialog(bool redrawBelow, int variant) {

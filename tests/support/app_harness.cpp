@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "app/layouts.h"
 #include "app/startup.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 #include "ui/button_table.h"
 #include "ui/buttons.h"
 
@@ -28,7 +28,7 @@ void AppRun::SetUp() {
   std::filesystem::current_path(scratch);
   platform::Attach(&user);
   // The script is written with the rectangles of the program's own tables.
-  InitLayouts();
+  InitProgramData();
   FillButtonTables();
   // The program looks for its library beside its own file: pretend to be the built one.
   platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");

@@ -1,0 +1,11 @@
+// Which vector instructions the codecs and backends may use. A build configured with
+// BACSIM_SIMD=OFF defines BACSIM_NO_SIMD and takes the portable paths everywhere (the
+// browser build has no x86 intrinsics); otherwise SSE2 is the x86-64 baseline, and wider
+// paths are compiled per function and chosen at run time.
+#pragma once
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(BACSIM_NO_SIMD)
+#define BACSIM_X86_SIMD 1
+#else
+#define BACSIM_X86_SIMD 0
+#endif
