@@ -311,6 +311,19 @@ TextSize TextIn(Canvas& c, int x, int y, int max_width, int max_height, const st
   return size;
 }
 
+TextSize TextMiddle(Canvas& c, int x, int y, int max_width, int max_height,
+                    const std::string& markup, TextStyle style) {
+  if (style.width <= 0 && style.align != Align::kLeft) style.width = max_width;
+  std::optional<TextStyle> fitted = Fit(markup, style, max_width, max_height);
+  if (!fitted) throw Overflow(markup, style, max_width, max_height);
+  Need need = NeedOf(markup, *fitted);
+  PangoLayout* layout = MakeLayout(c.cr(), markup, *fitted);
+  TextSize size = Show(c, layout, x + need.shift_x, y + (max_height - need.height) / 2 + need.shift_y,
+                       *fitted, {x, y, max_width, max_height}, style.px);
+  g_object_unref(layout);
+  return size;
+}
+
 void Bevel(Canvas& c, const ButtonEntry& e, Colour face) {
   int x = e.x, y = e.y, cx = e.cx, cy = e.cy;
   Outline(c, x, y, x + cx, y + cy, kBlack);
@@ -329,16 +342,18 @@ void Bevel(Canvas& c, const ButtonEntry& e, Colour face) {
 void BevelButton(Canvas& c, const ButtonEntry& e, const std::string& label, int px) {
   Bevel(c, e);
   TextStyle style{px, kBlack, true, Align::kCentre};
-  int inner_w = e.cx - 5, inner_h = e.cy - 5;
-  std::optional<TextStyle> fitted = Fit(label, style, inner_w, inner_h);
-  if (!fitted) throw Overflow(label, style, inner_w, inner_h);
+  const int inner_h = e.cy - 5;
+  // The label keeps 3 pixels of face clear of the bevel's lines on every side.
+  const int room_w = e.cx - 11, room_h = e.cy - 11;
+  std::optional<TextStyle> fitted = Fit(label, style, room_w, room_h);
+  if (!fitted) throw Overflow(label, style, room_w, room_h);
   PangoLayout* layout = MakeLayout(c.cr(), label, *fitted);
   TextSize s = LayoutSize(layout);
   Need need = NeedOf(label, *fitted);
   // A label on one line is centred on the face's middle; a wrapped one in the face.
-  int left = fitted->width > 0 ? e.x + 3 : e.x + 3 + (e.cx - 5) / 2 - 1 - s.width / 2;
+  int left = fitted->width > 0 ? e.x + 6 : e.x + 3 + (e.cx - 5) / 2 - 1 - s.width / 2;
   Show(c, layout, left + need.shift_x, e.y + 3 + (inner_h - s.height) / 2 - 1, *fitted,
-       {e.x + 3, e.y + 3, inner_w, inner_h}, px);
+       {e.x + 6, e.y + 6, room_w, room_h}, px);
   g_object_unref(layout);
 }
 

@@ -102,6 +102,11 @@ constexpr int kMinTextPx = 12;
 TextSize TextIn(Canvas& c, int x, int y, int max_width, int max_height, const std::string& markup,
                 TextStyle style);
 
+// Like TextIn, with the text's block centred vertically in the room (a label beside a
+// field or a button, whose lines a translation may double).
+TextSize TextMiddle(Canvas& c, int x, int y, int max_width, int max_height,
+                    const std::string& markup, TextStyle style);
+
 // A raised bevel exactly on the inclusive rectangle of e: black outline, two light lines
 // top and left, two dark lines bottom and right, a light grey face. The dark and light
 // lines lie exactly where a press draws the opposite shades, so a press reads as the

@@ -46,6 +46,11 @@ constexpr const char* TrMark(const char* finnish) {
   return finnish;
 }
 
+// The same with a context.
+constexpr const char* TrMarkCtx(const char*, const char* finnish) {
+  return finnish;
+}
+
 // Messages asked for that the catalogue in use lacks; they were drawn in Finnish.
 const std::set<std::string>& MissingMessages();
 
