@@ -1,8 +1,25 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds bacsim and starts it.
+# Sets up a Debian 12 machine, builds the program and its picture library (not the tests
+# or the benchmarks) and starts it. The build shows one progress line; its whole log is
+# printed only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup-debian.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build
+log=build/run-build.log
+progress() {
+  local line
+  while IFS= read -r line; do
+    if [[ -t 1 && "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      printf '\rBuilding bacsim: step %s of %s ' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    fi
+  done
+  [[ ! -t 1 ]] || printf '\r\033[K'
+}
+if ! cmake --build build --target bacsim bacsim_pictures 2>&1 | tee "$log" | progress; then
+  cat "$log"
+  echo "run.sh: the build failed (log above, also in $log)" >&2
+  exit 1
+fi
+echo "Built build/bacsim and build/S0001.LIB; starting."
 exec build/bacsim

@@ -1,14 +1,17 @@
 #!/bin/bash
 # Whole-program figures of the SDL program under Xvfb: start-up to the first presented
 # frame, each click to the presented frame of the next screen (less the press pause the
-# button holds), the CPU used while a screen waits for 10 seconds, and the peak resident
-# memory over a walk through every screen.
+# button holds), the CPU used and the wake-ups while a screen waits for 10 seconds, the
+# peak resident memory over a walk through every screen, and then, in a second run on a
+# display big enough for scale 2, the CPU while the pointer circles for 10 seconds.
 #
-# Needs Xvfb and xdotool; the SDL backend writes the presented frames to the file named
-# by BACSIM_TRACE_PRESENT. Usage: bench/whole_program.sh [build directory]
+# Needs Xvfb and xdotool; the bench's build of the program, bacsim-traced, writes the
+# presented frames to the file named by BACSIM_TRACE_PRESENT (the program users run has no
+# such hook). Usage: bench/whole_program.sh [build directory]
+# WHOLE_PROGRAM_DISPLAY=:N picks the X display (otherwise one at random from :90 on).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-program="$build/bacsim"
+program="$build/bacsim-traced"
 [ -x "$program" ] || { echo "whole_program: $program is not built" >&2; exit 1; }
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "whole_program: $tool is missing" >&2; exit 1; }
@@ -16,7 +19,7 @@ done
 
 work=$(mktemp -d)
 trace="$work/trace"
-display=:$((90 + RANDOM % 100))
+display=${WHOLE_PROGRAM_DISPLAY:-:$((90 + RANDOM % 100))}
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=""
@@ -81,11 +84,15 @@ click() {
 echo "click to the next screen's presented frame:"
 click "start picture -> main menu" 320 240 100
 
-# The main menu waits: CPU over 10 s.
+# The main menu waits: CPU and wake-ups over 10 s. A wake-up is a context switch of any
+# of the program's threads: each sleep that ends is one.
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
-c0=$(cpu); sleep 10; c1=$(cpu)
-echo "CPU while the main menu waits 10 s: $(awk -v d=$((c1 - c0)) -v hz="$ticks" 'BEGIN { printf "%.2f%% of a core", 100 * d / hz / 10 }')"
+switches() { cat /proc/"$app"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+percent() { awk -v d="$1" -v hz="$ticks" -v s="$2" 'BEGIN { printf "%.2f%% of a core", 100 * d / hz / s }'; }
+c0=$(cpu); w0=$(switches); sleep 10; c1=$(cpu); w1=$(switches)
+echo "CPU while the main menu waits 10 s: $(percent $((c1 - c0)) 10)"
+echo "wake-ups while the main menu waits: $(awk -v n=$((w1 - w0)) 'BEGIN { printf "%.1f a second", n / 10 }') (goal: at most 2)"
 
 click "main menu -> help" 380 449 200
 click "help -> main menu" 536 449 200
@@ -110,4 +117,40 @@ echo "peak resident memory over the walk: $(awk '/VmHWM/ { printf "%.1f MB", $2 
 click "main menu -> quit screen" 536 449 200
 click "quit" 428 425 200
 wait "$app" 2>/dev/null && echo "the program quit with exit code 0" || echo "the program ended with $?"
+app=""
+
+# The pointer circling over the main menu at scale 2: one xdotool run moving it every
+# 10 ms (about 100 moves a second) for 10 s, the program's CPU over that time.
+kill "$xvfb" 2>/dev/null || true
+wait "$xvfb" 2>/dev/null || true
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+: >"$trace"
+BACSIM_TRACE_PRESENT="$trace" "$program" >"$work/stderr" 2>&1 &
+app=$!
+for _ in $(seq 100); do [ -s "$trace" ] && break; sleep 0.05; done
+sleep 1
+window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
+read -r ww wh < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2}/HEIGHT/{h=$2}END{print w, h}')
+scale=$(( ww / 640 < wh / 480 ? ww / 640 : wh / 480 )); [ "$scale" -ge 1 ] || scale=1
+ox=$(( (ww - 640 * scale) / 2 )); oy=$(( (wh - 480 * scale) / 2 ))
+click "start picture -> main menu (scale $scale)" 320 240 100
+moves=$(awk -v ox="$ox" -v oy="$oy" -v s="$scale" 'BEGIN {
+  for (i = 0; i < 1000; i++) {
+    a = i * 2 * 3.14159265 / 200
+    printf "mousemove --window %s %d %d sleep 0.01 ", "WINDOW", ox + s * (320 + 150 * cos(a)), oy + s * (240 + 150 * sin(a))
+  }
+}')
+moves=${moves//WINDOW/$window}
+presents0=$(grep -c '^present' "$trace")
+c0=$(cpu); t0=$(now)
+# shellcheck disable=SC2086
+xdotool $moves
+c1=$(cpu); t1=$(now)
+presents1=$(grep -c '^present' "$trace")
+seconds=$(awk -v d=$((t1 - t0)) 'BEGIN { printf "%.2f", d / 1e9 }')
+echo "pointer circling at scale $scale for ${seconds} s: $(percent $((c1 - c0)) "$seconds"), $((presents1 - presents0)) frames presented (goal: at most 3% at scale 2)"
+kill -TERM "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
 app=""

@@ -71,6 +71,10 @@ std::string BuildLibraryPath(const std::string& program_file) {
 }
 
 int StartUp(const char* argv0) {
+  return StartUp(argv0, StartScreen);
+}
+
+int StartUp(const char* argv0, void (*flow)()) {
   ModuleStarts();
   int16_t status = 0;
 
@@ -126,7 +130,7 @@ int StartUp(const char* argv0) {
 
   int exit_code = 0;
   try {
-    StartScreen();
+    flow();
   } catch (const platform::QuitRequested&) {
     // The window was closed or the process was asked to stop: a normal quit.
     exit_code = 0;

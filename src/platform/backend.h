@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ struct Rgb6 {
   friend bool operator==(const Rgb6&, const Rgb6&) = default;
 };
 using Palette = std::array<Rgb6, 16>;
+
+// The DAC's six bits stretched to eight, so that 63 becomes full brightness.
+inline uint8_t WidenDac(uint8_t v) {
+  return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
+}
 
 // Bits of a mouse button state, as the mouse driver reports them.
 inline constexpr int kLeftButton = 1;
@@ -65,6 +71,14 @@ class Backend {
 
   // Shows one composed frame (640 × 480 colour indices, the pointer already drawn in).
   virtual void Present(const uint8_t* indices, const Palette& palette) = 0;
+  // The same frame, when the caller knows it differs from the one it presented last only
+  // inside the rectangle (x, y, w, h): a moving pointer. A backend may look at that
+  // part only.
+  virtual void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                           int h) {
+    (void)x, (void)y, (void)w, (void)h;
+    Present(indices, palette);
+  }
 
   // Waits until at least one event is there or until deadline_ms on NowMs(), whichever
   // comes first, and appends what arrived. A headless backend advances its clock instead
@@ -77,6 +91,11 @@ class Backend {
     WaitEvents(deadline_ms, events);
   }
   virtual uint64_t NowMs() = 0;
+
+  // The largest block of memory a saved screen region may take: the PC's free memory,
+  // far above any screen rectangle on a machine of today. A scripted backend makes it
+  // small to show what a full memory does.
+  virtual size_t LargestFreeBlock() { return size_t(256) << 20; }
 
   // Moves the system cursor to a screen pixel, only while it is over our window.
   virtual void WarpPointer(int x, int y) = 0;

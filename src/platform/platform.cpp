@@ -10,16 +10,25 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <set>
 #include <vector>
 
+#include "platform/frame_convert.h"
+
 namespace bacsim::platform {
 namespace {
 
-// A frame tick: the longest the program sleeps when nothing happens.
+// A frame tick: how long a wait sleeps while a mouse button is held (a held repeat
+// button is chosen again at the next pass without any new event) or input is waiting
+// to be read.
 constexpr uint32_t kTickMs = 16;
+// With every button up nothing but an event changes what a screen does, so a wait
+// sleeps until one comes. This bound is only for a SIGINT or SIGTERM, which SDL's wait
+// does not end: its poll retries when a signal interrupts it.
+constexpr uint32_t kLongestSleepMs = 1000;
 // The BIOS keyboard buffer held about fifteen keys; a little more does no harm.
 constexpr size_t kKeyBufferLimit = 64;
 constexpr size_t kMouseQueueLimit = 64;
@@ -32,7 +41,15 @@ struct Core {
   Backend* backend = nullptr;
   std::vector<uint8_t> frame = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
   Palette palette{};
-  bool dirty = true;
+  // What the next wait must present: the frame or palette changed (the whole frame is
+  // composed again), or only the pointer moved, appeared, went or changed shape (only
+  // its old and new places are).
+  bool frame_dirty = true;
+  bool pointer_dirty = false;
+  // The frame with the pointer drawn in, as presented last, and where the pointer lies
+  // in it (w == 0: not drawn).
+  std::vector<uint8_t> composed;
+  FrameRect pointer_at;
   int video_mode = kTextMode;
   uint64_t next_tick = 0;
 
@@ -77,38 +94,60 @@ void Clamp(int* x, int* y) {
   *y = std::clamp(*y, 0, kScreenHeight - 1);
 }
 
+FrameRect Union(const FrameRect& a, const FrameRect& b) {
+  if (a.w == 0) return b;
+  if (b.w == 0) return a;
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
 // The driver draws its pointer over the screen; here it goes over a copy of the frame,
-// so a saved or copied screen never holds it.
-void DrawPointer(std::vector<uint8_t>* out) {
+// so a saved or copied screen never holds it. Returns the part of the screen it covers.
+FrameRect DrawPointer(std::vector<uint8_t>* out) {
   const Core& c = C();
-  int left = c.latest.x - c.hot_x, top = c.latest.y - c.hot_y;
-  for (int row = 0; row < 16; ++row) {
-    int y = top + row;
-    if (y < 0 || y >= kScreenHeight) continue;
-    for (int col = 0; col < 16; ++col) {
-      int x = left + col;
-      if (x < 0 || x >= kScreenWidth) continue;
-      uint16_t bit = uint16_t(0x8000u >> col);
+  const int left = c.latest.x - c.hot_x, top = c.latest.y - c.hot_y;
+  const int x0 = std::max(left, 0), x1 = std::min(left + 16, kScreenWidth);
+  const int y0 = std::max(top, 0), y1 = std::min(top + 16, kScreenHeight);
+  if (x0 >= x1 || y0 >= y1) return {};
+  for (int y = y0; y < y1; ++y) {
+    const int row = y - top;
+    for (int x = x0; x < x1; ++x) {
+      uint16_t bit = uint16_t(0x8000u >> (x - left));
       uint8_t& p = (*out)[size_t(y) * kScreenWidth + x];
       uint8_t and_mask = (c.masks[row] & bit) ? 0x0F : 0x00;
       uint8_t xor_mask = (c.masks[16 + row] & bit) ? 0x0F : 0x00;
       p = uint8_t((p & and_mask) ^ xor_mask);
     }
   }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void PresentIfChanged() {
   Core& c = C();
-  if (!c.dirty || c.video_mode != kGraphicsMode) return;
-  c.dirty = false;
-  if (!c.pointer_shown) {
-    c.backend->Present(c.frame.data(), c.palette);
+  if (!(c.frame_dirty || c.pointer_dirty) || c.video_mode != kGraphicsMode) return;
+  const size_t size = c.frame.size();
+  // With the frame as it was, a pointer that moved changes only its old and new places:
+  // the old one is put back from the frame and the new one drawn.
+  const bool pointer_only = !c.frame_dirty && c.composed.size() == size;
+  c.frame_dirty = c.pointer_dirty = false;
+  const FrameRect old = c.pointer_at;
+  if (pointer_only) {
+    for (int y = old.y; y < old.y + old.h; ++y) {
+      const size_t at = size_t(y) * kScreenWidth + size_t(old.x);
+      std::memcpy(c.composed.data() + at, c.frame.data() + at, size_t(old.w));
+    }
+  } else {
+    c.composed.resize(size);
+    CopyFrameBytes(c.composed.data(), c.frame.data(), size);
+  }
+  c.pointer_at = c.pointer_shown ? DrawPointer(&c.composed) : FrameRect{};
+  if (!pointer_only) {
+    c.backend->Present(c.composed.data(), c.palette);
     return;
   }
-  static std::vector<uint8_t> composed;
-  composed = c.frame;
-  DrawPointer(&composed);
-  c.backend->Present(composed.data(), c.palette);
+  const FrameRect part = Union(old, c.pointer_at);
+  if (part.w == 0) return;
+  c.backend->PresentPart(c.composed.data(), c.palette, part.x, part.y, part.w, part.h);
 }
 
 void TakeEvents() {
@@ -122,7 +161,7 @@ void TakeEvents() {
         if (x != c.latest.x || y != c.latest.y) {
           c.latest.x = x;
           c.latest.y = y;
-          if (c.pointer_shown) c.dirty = true;
+          if (c.pointer_shown) c.pointer_dirty = true;
         }
         break;
       }
@@ -131,7 +170,7 @@ void TakeEvents() {
         Clamp(&x, &y);
         c.latest = {e.buttons & (kLeftButton | kRightButton), x, y};
         if (c.transitions.size() < kMouseQueueLimit) c.transitions.push_back(c.latest);
-        if (c.pointer_shown) c.dirty = true;
+        if (c.pointer_shown) c.pointer_dirty = true;
         break;
       }
       case InputEvent::Kind::kKey:
@@ -172,7 +211,7 @@ uint8_t* Frame() {
   return C().frame.data();
 }
 void MarkFrameChanged() {
-  C().dirty = true;
+  C().frame_dirty = true;
 }
 const Palette& CurrentPalette() {
   return C().palette;
@@ -186,7 +225,7 @@ void SetPaletteEntry(int index, Rgb6 value) {
   Core& c = C();
   if (c.palette[index] == value) return;
   c.palette[index] = value;
-  c.dirty = true;
+  c.frame_dirty = true;
 }
 
 bool StartVideo(std::string* error) {
@@ -202,7 +241,7 @@ bool SetVideoMode(int mode, std::string* error) {
     }
     // Setting a mode clears the screen.
     std::fill(c.frame.begin(), c.frame.end(), 0);
-    c.dirty = true;
+    c.frame_dirty = true;
     return true;
   }
   if (c.video_mode == kGraphicsMode) c.backend->CloseWindow();
@@ -223,9 +262,12 @@ void WaitUntil(uint64_t deadline, bool pause) {
   Core& c = C();
   CheckSignals();
   PresentIfChanged();
-  uint64_t now = c.backend->NowMs();
+  const uint64_t now = c.backend->NowMs();
   if (now >= c.next_tick) c.next_tick = now + kTickMs;
-  uint64_t until = std::min(deadline, c.next_tick);
+  // Input already taken but not yet read is read at the next pass, as before.
+  const bool ticking = c.latest.buttons != 0 || !c.transitions.empty() || !c.keys.empty();
+  const uint64_t wake = ticking ? c.next_tick : now + kLongestSleepMs;
+  const uint64_t until = std::min(deadline, wake);
   if (pause)
     c.backend->Pause(until, &c.events);
   else
@@ -245,6 +287,10 @@ uint64_t NowMs() {
   return C().backend->NowMs();
 }
 
+size_t LargestFreeBlock() {
+  return C().backend->LargestFreeBlock();
+}
+
 void Delay(uint32_t ms) {
   uint64_t deadline = NowMs() + ms;
   while (NowMs() < deadline) WaitUntil(deadline, true);
@@ -255,7 +301,7 @@ void Delay(uint32_t ms) {
 int MouseReset() {
   Core& c = C();
   if (!c.mouse_present) return 0;
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
   c.pointer_shown = false;
   c.transitions.clear();
   c.latest = {0, kScreenWidth / 2, kScreenHeight / 2};
@@ -265,13 +311,13 @@ int MouseReset() {
 
 void MouseShowPointer() {
   Core& c = C();
-  if (!c.pointer_shown) c.dirty = true;
+  if (!c.pointer_shown) c.pointer_dirty = true;
   c.pointer_shown = true;
 }
 
 void MouseHidePointer() {
   Core& c = C();
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
   c.pointer_shown = false;
 }
 
@@ -297,7 +343,7 @@ void MouseSetPosition(int x, int y) {
   Clamp(&x, &y);
   c.latest.x = x;
   c.latest.y = y;
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
   if (c.video_mode == kGraphicsMode) c.backend->WarpPointer(x, y);
 }
 
@@ -306,7 +352,7 @@ void MouseDefineGraphicsPointer(int hot_x, int hot_y, const uint16_t masks[32]) 
   c.hot_x = hot_x;
   c.hot_y = hot_y;
   std::copy(masks, masks + 32, c.masks);
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
 }
 
 void SetMousePresent(bool present) {

@@ -43,10 +43,13 @@ bool SetVideoMode(int mode, std::string* error);
 int VideoMode();  // INT 10h function 0Fh
 
 // ---- The one wait --------------------------------------------------------------
-// Pumps events, presents the frame if it changed, and sleeps until the next event or
-// the next frame tick. Every poll, pause and wait of the program goes through here.
+// Pumps events, presents what changed of the frame, and sleeps until the next event (or
+// the next frame tick while a mouse button is held or input waits to be read). Every
+// poll, pause and wait of the program goes through here.
 void WaitForEvent();
 uint64_t NowMs();
+// The backend's free memory for a saved region (Backend::LargestFreeBlock).
+size_t LargestFreeBlock();
 // Waits ms milliseconds through WaitForEvent; input that arrives meanwhile is kept.
 void Delay(uint32_t ms);
 

@@ -16,7 +16,6 @@
 namespace bacsim {
 
 int ShownKind = 1;
-int SimulationRuns = 0;
 
 void ShowPersonFields() {
   ShowPersonField(Sim1Napit[7], SexText, kAlignLeft);
@@ -115,7 +114,6 @@ void ScheduleScreen(bool redrawBelow) {
       if (result_stale) {
         result_stale = false;
         SimulateEvening();
-        ++SimulationRuns;
       }
       ResultScreen(false);
     } else if (b >= 52 && b <= 57) {

@@ -21,8 +21,4 @@ void ResultScreen(bool redrawBelow);
 void ShowResultFields();
 void DrawGraph();
 
-// How many times the schedule screen has run the model (tests check that an unchanged
-// schedule is not computed again).
-extern int SimulationRuns;
-
 }  // namespace bacsim

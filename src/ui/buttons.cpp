@@ -5,8 +5,8 @@
 #include <cmath>
 #include <new>
 
-#include "imaging/kit.h"
 #include "platform/platform.h"
+#include "ui/fatal_stop.h"
 #include "ui/input_loop.h"
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
@@ -17,7 +17,6 @@ int16_t MarkColour = kRed;
 int16_t UnmarkColour = kYellow;
 ButtonEntry MarkedEntry;
 bool HeldPressed = false;
-size_t LargestFreeBlock = size_t(256) << 20;
 
 namespace {
 
@@ -27,11 +26,7 @@ SavedImage CopySlot;       // CopyRegion's passing copy
 int PressColour = kWhite;  // drawing colour from PressLook to ReleaseLook
 
 [[noreturn]] void HeapFull() {
-  kit::SetGraphicsMode(0);
-  platform::ConsoleClear();
-  platform::ConsoleWriteLine("Heap full error.");
-  // A failure: the exit code says so.
-  throw platform::ProgramExit{1};
+  FatalStop("Heap full error.", 1, WayOut::kKitClearingText);
 }
 
 void Free(SavedImage* image) {
@@ -90,7 +85,7 @@ void FillEntry(const ButtonEntry& e, int colour, int dx, int dy) {
 void SaveRegion(const ButtonEntry& e, SavedImage* image) {
   int x2 = e.x + e.cx, y2 = e.y + e.cy;
   size_t size = gfx::ImageSize(e.x, e.y, x2, y2);
-  if (size >= LargestFreeBlock) HeapFull();
+  if (size >= platform::LargestFreeBlock()) HeapFull();
   try {
     image->image = gfx::Image{};
     gfx::GetImage(e.x, e.y, x2, y2, &image->image);

@@ -27,9 +27,6 @@ extern ButtonEntry MarkedEntry;
 // Set when a mouse click was completed on a button: a StyleBevelHold button then stays
 // drawn pressed after its release.
 extern bool HeldPressed;
-// The largest memory block a saved region may take; a region of that size or more ends
-// the program. Far above any screen rectangle; tests lower it.
-extern size_t LargestFreeBlock;
 
 // Start values of the toolkit: palette counter, pointer position, mark colours, hold flag.
 void InitToolkit();
@@ -47,7 +44,8 @@ void ReleaseLook(const ButtonEntry& e);
 // Shows the press, waits 200 ms (StyleBevel) or 100 ms, releases; 0 for StylePassive.
 int PressFeedback(const ButtonEntry& e, int number);
 
-// Ends the program with "Heap full error." when the rectangle's image is too big.
+// Ends the program with "Heap full error." when the rectangle's image does not fit the
+// largest free block of memory (platform::LargestFreeBlock).
 void SaveRegion(const ButtonEntry& e, SavedImage* image);
 void RestoreRegion(const ButtonEntry& e, SavedImage* image);
 

@@ -1,11 +1,13 @@
-// The input loop. Each pass takes one turn of the platform's wait (an event or a frame
-// tick), so a screen that waits costs no processor time between inputs.
+// The input loop. Each pass takes one turn of the platform's wait (an event, or a frame
+// tick while a button is held), so a screen that waits costs no processor time between
+// inputs.
 #include "ui/input_loop.h"
 
 #include <algorithm>
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "ui/buttons.h"
 #include "ui/layout_editor.h"
 #include "ui/mouse.h"
@@ -19,12 +21,12 @@ int16_t KeyStep = 4;
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
+using platform::kScanDown;
+using platform::kScanLeft;
+using platform::kScanRight;
+using platform::kScanUp;
+constexpr uint8_t kEsc = platform::kCharEsc;
+constexpr uint8_t kEnter = platform::kCharEnter;
 
 struct Point {
   int x = 0, y = 0;

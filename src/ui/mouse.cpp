@@ -2,6 +2,7 @@
 #include "ui/mouse.h"
 
 #include "platform/platform.h"
+#include "ui/fatal_stop.h"
 
 namespace bacsim {
 
@@ -77,9 +78,7 @@ void ResetMouse() {
 void CheckMouseDriver(bool haltIfMissing) {
   ResetMouse();
   if (MouseInstalled || !haltIfMissing) return;
-  platform::SetVideoMode(platform::kTextMode, nullptr);
-  platform::ConsoleWriteLine("Error: DOS mouse driver NOT installed.");
-  throw platform::ProgramExit{1};
+  FatalStop("Error: DOS mouse driver NOT installed.", 1, WayOut::kVideoDirect);
 }
 
 void InitMouse() {

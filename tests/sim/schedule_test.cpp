@@ -10,6 +10,20 @@
 
 namespace bacsim::testing {
 namespace {
+// How many times the program has run the model: the link wraps every call the program
+// makes to SimulateEvening (see CMakeLists.txt), so the program keeps no counter of its own.
+int SimulationRuns = 0;
+}  // namespace
+}  // namespace bacsim::testing
+
+extern "C" void __real__ZN6bacsim15SimulateEveningEv();
+extern "C" void __wrap__ZN6bacsim15SimulateEveningEv() {
+  ++bacsim::testing::SimulationRuns;
+  __real__ZN6bacsim15SimulateEveningEv();
+}
+
+namespace bacsim::testing {
+namespace {
 
 using ScheduleTest = SimWalk;
 

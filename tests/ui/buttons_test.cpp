@@ -192,7 +192,7 @@ TEST_F(ButtonsTest, BeepSoundsForTwoHundredMillisecondsThenStops) {
 TEST_F(ButtonsTest, RegionTooBigForMemoryEndsTheRunAsAFailure) {
   PaintPattern();
   const ButtonEntry e = Entry(0, 0, 99, 99);
-  LargestFreeBlock = gfx::ImageSize(0, 0, 99, 99);  // not smaller than the free block
+  backend.SetLargestFreeBlock(gfx::ImageSize(0, 0, 99, 99));  // not smaller than the free block
   try {
     PressLook(e);
     FAIL() << "no stop";
@@ -202,7 +202,7 @@ TEST_F(ButtonsTest, RegionTooBigForMemoryEndsTheRunAsAFailure) {
   EXPECT_EQ(backend.ConsoleText(), "Heap full error.\n");
   EXPECT_EQ(platform::VideoMode(), platform::kTextMode);
 
-  LargestFreeBlock = gfx::ImageSize(0, 0, 99, 99) + 1;
+  backend.SetLargestFreeBlock(gfx::ImageSize(0, 0, 99, 99) + 1);
   ASSERT_EQ(kit::SetGraphicsMode(1), 0);
   SavedImage image;
   SaveRegion(e, &image);

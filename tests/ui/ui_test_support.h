@@ -88,7 +88,6 @@ class UiTest : public ::testing::Test {
     for (int k = 0; k < kScreenSlots; ++k)
       TheScreenStack.slots[k].tempFile =
           std::string("TEMP") + (k < 10 ? "0" : "") + std::to_string(k) + ".PCX";
-    LargestFreeBlock = size_t(256) << 20;
     old_cwd = std::filesystem::current_path();
     char tmpl[] = "/tmp/bacsim-ui-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);

@@ -318,8 +318,9 @@ TextSize TextMiddle(Canvas& c, int x, int y, int max_width, int max_height,
   if (!fitted) throw Overflow(markup, style, max_width, max_height);
   Need need = NeedOf(markup, *fitted);
   PangoLayout* layout = MakeLayout(c.cr(), markup, *fitted);
-  TextSize size = Show(c, layout, x + need.shift_x, y + (max_height - need.height) / 2 + need.shift_y,
-                       *fitted, {x, y, max_width, max_height}, style.px);
+  TextSize size =
+      Show(c, layout, x + need.shift_x, y + (max_height - need.height) / 2 + need.shift_y, *fitted,
+           {x, y, max_width, max_height}, style.px);
   g_object_unref(layout);
   return size;
 }

@@ -21,8 +21,8 @@ struct TextBox {
 // pixels it changed. The record lets the tests check every language's words without
 // reading glyphs back.
 struct DrawnText {
-  std::string text;  // as drawn, markup removed
-  int px = 0;        // font size used, after any shrinking to fit
+  std::string text;   // as drawn, markup removed
+  int px = 0;         // font size used, after any shrinking to fit
   int design_px = 0;  // the size it was styled with
   Colour colour = kWhite;
   TextBox room;  // the rectangle it had to stay in
@@ -32,7 +32,7 @@ struct DrawnText {
 struct Picture {
   std::string name;  // library member name
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // colour indices, row major
+  std::vector<uint8_t> pixels;   // colour indices, row major
   std::vector<DrawnText> texts;  // still visible, in drawing order
 };
 

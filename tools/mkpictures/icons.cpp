@@ -1,8 +1,12 @@
 // Pictograms made of plain filled shapes; with anti-aliasing off they stay crisp at
-// every size and use the palette's colours only.
+// every size and use the palette's colours only. The desktop icon reuses the shapes on a
+// surface of its own, anti-aliased, in its own colours.
 #include "icons.h"
 
+#include <cairo-svg.h>
+
 #include <cmath>
+#include <stdexcept>
 
 namespace bacsim::pictures {
 namespace {
@@ -37,6 +41,11 @@ struct Box {
   }
 };
 
+void SetRgb(cairo_t* cr, uint32_t rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+}
+
 Box MakeBox(Canvas& c, int x, int y, int w, int h) {
   return {c.cr(), double(x), double(y), double(w), double(h)};
 }
@@ -70,6 +79,16 @@ void Glass(const Box& b, double left, double right, double top, double bottom, d
   b.Stroke(kBlack, 3);
 }
 
+// The wine glass's bowl, as a closed path.
+void Bowl(const Box& b, double top, double left, double right, double bottom) {
+  b.Move(left, top);
+  b.Line(right, top);
+  b.Line(74, 40);
+  b.Line(50, bottom);
+  b.Line(26, 40);
+  cairo_close_path(b.cr);
+}
+
 }  // namespace
 
 void DrawDrink(Canvas& c, Drink d, int x, int y, int w, int h) {
@@ -85,23 +104,15 @@ void DrawDrink(Canvas& c, Drink d, int x, int y, int w, int h) {
     case Drink::kCider:
       Glass(b, 30, 70, 4, 96, 20, kLightGreen, false);
       b.Rect(55, 0, 4, 40);
-      b.Paint(kLightRed);
+      b.Paint(kRed);
       break;
     case Drink::kWine: {
       // Bowl, stem and foot: the bowl filled white, the wine in it, then the bowl's outline.
-      auto bowl = [&b](int top, int left, int right, int bottom) {
-        b.Move(left, top);
-        b.Line(right, top);
-        b.Line(74, 40);
-        b.Line(50, bottom);
-        b.Line(26, 40);
-        cairo_close_path(b.cr);
-      };
-      bowl(6, 22, 78, 56);
+      Bowl(b, 6, 22, 78, 56);
       b.Paint(kWhite);
-      bowl(24, 24, 76, 54);
+      Bowl(b, 24, 24, 76, 54);
       b.Paint(kRed);
-      bowl(6, 22, 78, 56);
+      Bowl(b, 6, 22, 78, 56);
       b.Stroke(kBlack, 3);
       b.Rect(46, 56, 8, 32);
       b.Rect(26, 88, 48, 8);
@@ -254,6 +265,93 @@ void DrawSkull(Canvas& c, int x, int y, int w, int h) {
   b.Paint(kBlack);
   for (int i = 0; i < 4; ++i) b.Rect(33 + i * 9.5, 78, 3, 12);
   b.Paint(kBlack);
+}
+
+void DrawAppIcon(cairo_t* cr, double size) {
+  constexpr uint32_t kTile = 0x2456C8, kHill = 0x5B8DEF, kEdge = 0x0B1A40, kGlass = 0xFFFFFF,
+                     kWine = 0xB01030;
+  cairo_save(cr);
+  Box tile{cr, 0, 0, size, size};
+  // A rounded tile, so the icon reads as one object on light and dark panels alike.
+  const double r = 18;
+  cairo_new_path(cr);
+  cairo_arc(cr, tile.X(4 + r), tile.Y(4 + r), r * size / 100, M_PI, 1.5 * M_PI);
+  cairo_arc(cr, tile.X(96 - r), tile.Y(4 + r), r * size / 100, 1.5 * M_PI, 2 * M_PI);
+  cairo_arc(cr, tile.X(96 - r), tile.Y(96 - r), r * size / 100, 0, 0.5 * M_PI);
+  cairo_arc(cr, tile.X(4 + r), tile.Y(96 - r), r * size / 100, 0.5 * M_PI, M_PI);
+  cairo_close_path(cr);
+  cairo_path_t* outline = cairo_copy_path(cr);
+  SetRgb(cr, kTile);
+  cairo_fill_preserve(cr);
+  cairo_clip(cr);
+  // The evening's curve behind the glass: a quick rise and a long fall.
+  tile.Move(0, 96);
+  tile.Line(0, 78);
+  cairo_curve_to(cr, tile.X(14), tile.Y(76), tile.X(20), tile.Y(40), tile.X(32), tile.Y(40));
+  cairo_curve_to(cr, tile.X(50), tile.Y(40), tile.X(70), tile.Y(76), tile.X(100), tile.Y(82));
+  tile.Line(100, 96);
+  cairo_close_path(cr);
+  SetRgb(cr, kHill);
+  cairo_fill(cr);
+  cairo_reset_clip(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, outline);
+  cairo_path_destroy(outline);
+  SetRgb(cr, kEdge);
+  cairo_set_line_width(cr, std::max(1.0, 3 * size / 100));
+  cairo_stroke(cr);
+
+  // The glass, the same shape as the schedule's wine, in the middle of the tile.
+  Box g{cr, size * 0.18, size * 0.12, size * 0.64, size * 0.78};
+  const double line = std::max(1.0, 4 * g.sx / 100);
+  Bowl(g, 6, 22, 78, 56);
+  SetRgb(cr, kGlass);
+  cairo_fill(cr);
+  Bowl(g, 24, 24, 76, 54);
+  SetRgb(cr, kWine);
+  cairo_fill(cr);
+  // Stem and foot as one outline, so no seam shows where they meet.
+  g.Move(45, 55);
+  g.Line(55, 55);
+  g.Line(55, 88);
+  g.Line(76, 88);
+  g.Line(76, 97);
+  g.Line(24, 97);
+  g.Line(24, 88);
+  g.Line(45, 88);
+  cairo_close_path(cr);
+  SetRgb(cr, kGlass);
+  cairo_fill_preserve(cr);
+  SetRgb(cr, kEdge);
+  cairo_set_line_width(cr, line);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  Bowl(g, 6, 22, 78, 56);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void WriteAppIconPng(const std::string& path, int size) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(s);
+  DrawAppIcon(cr, size);
+  cairo_destroy(cr);
+  cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteAppIconSvg(const std::string& path) {
+  // 128 user units: the size a panel asks for most; the drawing scales from there.
+  cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), 128, 128);
+  cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
+  cairo_t* cr = cairo_create(s);
+  DrawAppIcon(cr, 128);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  cairo_status_t status = cairo_surface_status(s);
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace bacsim::pictures

@@ -1,8 +1,9 @@
 // bacsim-mkpictures: draws every picture of the image library and packs them into
-// S0001.LIB; on request also writes each picture as PNG for review, and the icon.
+// S0001.LIB; on request also writes each picture as PNG for review, all of them on one
+// labelled contact sheet, and the icon.
 //
 //   bacsim-mkpictures [--catalogue LANG.mo] [--lib FILE] [--texts FILE] [--png DIR]
-//                     [--icon FILE.png SIZE]
+//                     [--sheet FILE.png] [--icon FILE.png SIZE]
 //
 // --catalogue draws the pictures in that catalogue's language (Finnish without one);
 // --texts writes every text each member shows, with its room and its pixels, one a line.
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "contact_sheet.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
 #include "pictures.h"
@@ -22,7 +24,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: bacsim-mkpictures [--catalogue LANG.mo] [--lib FILE] [--texts FILE]\n"
-               "                         [--png DIR] [--icon FILE.png SIZE]\n");
+               "                         [--png DIR] [--sheet FILE.png] [--icon FILE.png SIZE]\n");
   return 2;
 }
 
@@ -49,14 +51,15 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// member, size, design size, colour, room x y w h, ink x y w h, text: tab-separated, a line per text.
+// member, size, design size, colour, room x y w h, ink x y w h, text: tab-separated, a line per
+// text.
 void WriteTexts(const std::string& path, const std::vector<bacsim::pictures::Picture>& all) {
   std::string out;
   for (const bacsim::pictures::Picture& p : all) {
     for (const bacsim::pictures::DrawnText& t : p.texts) {
       out += p.name;
-      for (int v : {t.px, t.design_px, int(t.colour), t.room.x, t.room.y, t.room.w, t.room.h, t.ink.x,
-                    t.ink.y, t.ink.w, t.ink.h}) {
+      for (int v : {t.px, t.design_px, int(t.colour), t.room.x, t.room.y, t.room.w, t.room.h,
+                    t.ink.x, t.ink.y, t.ink.w, t.ink.h}) {
         out += '\t' + std::to_string(v);
       }
       out += '\t' + Escaped(t.text) + '\n';
@@ -69,7 +72,7 @@ void WriteTexts(const std::string& path, const std::vector<bacsim::pictures::Pic
 
 int main(int argc, char** argv) {
   using namespace bacsim;
-  std::string catalogue, lib, texts, png_dir, icon;
+  std::string catalogue, lib, texts, png_dir, sheet, icon;
   int icon_size = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
       texts = argv[++i];
     } else if (a == "--png" && i + 1 < argc) {
       png_dir = argv[++i];
+    } else if (a == "--sheet" && i + 1 < argc) {
+      sheet = argv[++i];
     } else if (a == "--icon" && i + 2 < argc) {
       icon = argv[++i];
       icon_size = std::atoi(argv[++i]);
@@ -89,17 +94,19 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (lib.empty() && texts.empty() && png_dir.empty() && icon.empty()) return Usage();
+  if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty() && icon.empty()) {
+    return Usage();
+  }
   try {
     if (!catalogue.empty()) pictures::UseCatalogue(pictures::Catalogue::Read(catalogue));
     if (!icon.empty()) pictures::WritePng(pictures::MakeIcon(icon_size), icon);
-    if (lib.empty() && texts.empty() && png_dir.empty()) return 0;
+    if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty()) return 0;
     std::vector<pictures::Picture> all = pictures::MakePictures();
     // An untranslated text is drawn in Finnish; the build goes on, and the language tests
     // name what is missing.
     for (const std::string& m : pictures::MissingMessages()) {
-      std::fprintf(stderr, "bacsim-mkpictures: %s: no translation of \"%s\"\n",
-                   catalogue.c_str(), m.c_str());
+      std::fprintf(stderr, "bacsim-mkpictures: %s: no translation of \"%s\"\n", catalogue.c_str(),
+                   m.c_str());
     }
     if (!texts.empty()) WriteTexts(texts, all);
     if (!png_dir.empty()) {
@@ -108,6 +115,7 @@ int main(int argc, char** argv) {
         pictures::WritePng(p, (std::filesystem::path(png_dir) / (p.name + ".png")).string());
       }
     }
+    if (!sheet.empty()) pictures::WriteContactSheet(all, sheet);
     if (!lib.empty()) {
       std::vector<kit::LibraryMember> members;
       const auto palette = pictures::PcxPalette();

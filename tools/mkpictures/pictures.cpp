@@ -178,28 +178,28 @@ Picture Ohjes() {
   int y = 40;
   section(lx, lw, y, 476, Tr("Illan promillet"),
           Tr("Anna sukupuoli, pituus ja paino. Valitse taulukosta ruutu ja sitten annosmäärä. "
-          "Ateria‑rivi merkitsee ruokailun, joka hidastaa imeytymistä: 1 = tunnin alussa "
-          "(esim. 18.00), 2 = puoli tuntia myöhemmin (18.30); 3–5 toimivat kuten 2."));
+             "Ateria‑rivi merkitsee ruokailun, joka hidastaa imeytymistä: 1 = tunnin alussa "
+             "(esim. 18.00), 2 = puoli tuntia myöhemmin (18.30); 3–5 toimivat kuten 2."));
   section(lx, lw, y, 476, Tr("Käyrän lukeminen"),
           Tr("Käyrä näyttää veren alkoholipitoisuuden promilleina (‰) klo 16:sta seuraavan "
-          "päivän klo 16:een. Asteikko on 0–2 ‰, tai 0–4 ‰ jos huippu nousee 2 "
-          "promilleen. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
-          "rattijuopumuksen rajan 0,5 ‰ ja törkeän rattijuopumuksen rajan 1,2 ‰. Käyrä "
-          "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso, eikä "
-          "laskentaa jatketa."));
+             "päivän klo 16:een. Asteikko on 0–2 ‰, tai 0–4 ‰ jos huippu nousee 2 "
+             "promilleen. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
+             "rattijuopumuksen rajan 0,5 ‰ ja törkeän rattijuopumuksen rajan 1,2 ‰. Käyrä "
+             "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso, eikä "
+             "laskentaa jatketa."));
   section(lx, lw, y, 476, Tr("Laskennan oletukset"),
           Tr("Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
-          "väkevää alkoholijuomaa (40 %). Alkoholi jakautuu kehon nesteisiin, joiden "
-          "osuus arvioidaan sukupuolen, pituuden ja painon perusteella. Maksa poistaa "
-          "alkoholia noin 0,1 g painokiloa kohti tunnissa."));
+             "väkevää alkoholijuomaa (40 %). Alkoholi jakautuu kehon nesteisiin, joiden "
+             "osuus arvioidaan sukupuolen, pituuden ja painon perusteella. Maksa poistaa "
+             "alkoholia noin 0,1 g painokiloa kohti tunnissa."));
   int ry = 40;
   section(rx, rw, ry, ok.y - 3, Tr("Viikon kulutus"),
           Tr("Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Ohjelma vertaa "
-          "viikon annoksia henkilökohtaisiin rajoihisi. Tuloksen asteikolla viiva näyttää "
-          "viikon annoksesi. Kolme rajaa jakaa asteikon neljään riskitasoon matalasta "
-          "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
-          "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
-          "annoksia."));
+             "viikon annoksia henkilökohtaisiin rajoihisi. Tuloksen asteikolla viiva näyttää "
+             "viikon annoksesi. Kolme rajaa jakaa asteikon neljään riskitasoon matalasta "
+             "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
+             "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
+             "annoksia."));
   TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3),
          Tr("Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa."),
          Wrapped(TextStyle{13, kYellow, true}, rw, 0));
@@ -224,17 +224,17 @@ Picture Abouts() {
   TextIn(c, 172, 138, 380, 26, TrFormat("Versio %s", BACSIM_VERSION), TextStyle{18, kBlack});
   const TextStyle prose = Wrapped(Coloured(TextStyle{14, kWhite}, kBlack), 472, 1);
   TextSize s = TextIn(c, 84, 184, 472, 80,
-         Tr("Terveyskasvatusohjelma alkoholista. Illan promillet näyttää, miten veren "
-         "alkoholipitoisuus muuttuu juomien mukaan. Viikon kulutus arvioi juomisen "
-         "terveysriskit henkilökohtaisten rajojen avulla."),
-         prose);
+                      Tr("Terveyskasvatusohjelma alkoholista. Illan promillet näyttää, miten veren "
+                         "alkoholipitoisuus muuttuu juomien mukaan. Viikon kulutus arvioi juomisen "
+                         "terveysriskit henkilökohtaisten rajojen avulla."),
+                      prose);
   int y = 184 + s.height + 8;
   s = TextIn(c, 84, y, 472, 396 - y,
-         Tr("Laskennan luvut ovat yleisesti käytettyjä arvioita alkoholin imeytymisestä, "
-         "jakautumisesta elimistöön ja poistumisesta. Riskirajat ovat ohjelman omia, "
-         "kehon kokoon suhteutettuja ohjearvoja; ne eivät ole virallinen taulukko. "
-         "Tulokset ovat arvioita, eivät mittauksia."),
-         prose);
+             Tr("Laskennan luvut ovat yleisesti käytettyjä arvioita alkoholin imeytymisestä, "
+                "jakautumisesta elimistöön ja poistumisesta. Riskirajat ovat ohjelman omia, "
+                "kehon kokoon suhteutettuja ohjearvoja; ne eivät ole virallinen taulukko. "
+                "Tulokset ovat arvioita, eivät mittauksia."),
+             prose);
   y += s.height + 8;
   TextIn(c, 84, y, 472, 396 - y,
          Tr("Lisenssi: MIT. Ohjelmaa saa käyttää, kopioida, muuttaa ja levittää vapaasti. "
@@ -250,12 +250,13 @@ Picture Abouts() {
 
 void PersonButtons(Canvas& c, const ButtonEntry& sex, const ButtonEntry& height,
                    const ButtonEntry& weight) {
+  // Drawings keep 3 pixels of face inside the bevel's two light or dark lines.
   Bevel(c, sex);
-  DrawPerson(c, sex.x + 5, sex.y + 5, sex.cx - 9, sex.cy - 9);
+  DrawPerson(c, sex.x + 6, sex.y + 6, sex.cx - 11, sex.cy - 11);
   Bevel(c, height);
-  DrawRuler(c, height.x + 5, height.y + 5, height.cx - 9, height.cy - 9);
+  DrawRuler(c, height.x + 6, height.y + 6, height.cx - 11, height.cy - 11);
   Bevel(c, weight);
-  DrawScales(c, weight.x + 5, weight.y + 5, weight.cx - 9, weight.cy - 9);
+  DrawScales(c, weight.x + 6, weight.y + 6, weight.cx - 11, weight.cy - 11);
 }
 
 // A unit right of a field, up to `right`, on a row as high as the hub's buttons.
@@ -319,13 +320,12 @@ Picture Aik11s(const std::string& name = "aik11s.pcx") {
          Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
-  DrawCalendar(c, t[6].x + 5, t[6].y + 5, t[6].cx - 9, t[6].cy - 9);
+  DrawCalendar(c, t[6].x + 6, t[6].y + 6, t[6].cx - 11, t[6].cy - 11);
   Bevel(c, t[7]);
   DrawCurve(c, t[7].x + 7, t[7].y + 8, 28, t[7].cy - 15);
   // TRANSLATORS: the short label of the button that opens the weekly risk result.
   TextMiddle(c, t[7].x + 40, t[7].y + 4, t[7].cx - 45, t[7].cy - 7,
-             TrCtx("the weekly result's button", "Tulos"),
-             TextStyle{17, kBlack, true});
+             TrCtx("the weekly result's button", "Tulos"), TextStyle{17, kBlack, true});
   HubRows(c, {{&t[3], &t[8], Tr("Sukupuoli"), ""},
               {&t[4], &t[9], Tr("Pituus"), Tr("cm")},
               {&t[5], &t[10], Tr("Paino"), Tr("kg")},
@@ -381,7 +381,6 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
   return c.Finish(hub.name);
 }
 
-
 // ---------------------------------------------------------------------------------------
 // The drink schedule.
 
@@ -410,8 +409,7 @@ Picture Juoma(int kind) {
   DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 15 : 24, 38);
   const char* line2[4] = {TrMark("1 annos ="), TrMark("1 annos ="), TrMark("1 annos ="),
                           TrMark("hidastaa")};
-  const char* line3[4] = {TrMark("0,33 l"), TrMark("12 cl"), TrMark("4 cl"),
-                          TrMark("imeytymistä")};
+  const char* line3[4] = {TrMark("0,33 l"), TrMark("12 cl"), TrMark("4 cl"), TrMark("imeytymistä")};
   TextIn(c, tx, 1, tw, 17, Tr(kEveningRows[kind - 1]), TextStyle{14, kYellow, true});
   TextIn(c, tx, 18, tw, 15, Tr(line2[kind - 1]), TextStyle{12, kWhite});
   TextIn(c, tx, 33, tw, 15, Tr(line3[kind - 1]), TextStyle{12, kWhite});
@@ -421,9 +419,9 @@ Picture Juoma(int kind) {
 const int kTekstiW = 448, kTekstiH = 18;
 Picture Teksti(int n) {
   Canvas c(kTekstiW, kTekstiH, kScreen);
-  // The count buttons follow 18 pixels below the picture's top: the text's room ends 3
-  // pixels before them.
-  TextIn(c, 0, 0, kTekstiW, kTekstiH - 3,
+  // Raised by the layout's blank top, so that its last three rows stay empty above the
+  // count buttons the picture stands on.
+  TextIn(c, 0, -2, kTekstiW, kTekstiH,
          n == 1 ? Tr("Annosta tunnissa (1 annos = 12 g alkoholia):")
                 : Tr("Ateria: 1 = tunnin alussa, 2 = puoli tuntia myöhemmin"),
          TextStyle{14, kYellow, true});
@@ -449,7 +447,7 @@ Picture Sim21s() {
     const ButtonEntry& e = t[44 + r];
     PictureButton(c, e, kLightGrey);
     // The name ends at least 3 pixels inside the button's white inner edge.
-    DrawDrink(c, kEveningDrinks[r], e.x + 4, e.y + 6, 22, 37);
+    DrawDrink(c, kEveningDrinks[r], e.x + 5, e.y + 6, 22, 37);
     TextMiddle(c, e.x + 29, e.y + 5, e.cx - 29 - 5, e.cy - 9, Tr(kEveningRows[r]),
                TextStyle{14, kBlack, true});
   }
@@ -540,9 +538,9 @@ Picture Sim3(bool magnified) {
   // one arrowhead for the limit, two for the aggravated limit, so that the shape and not
   // only the colour tells them apart.
   const int aggravated_y = kGraphBottom - int(1.2 * (magnified ? 96 : 48) + 0.5);
-  Triangle(c, kGraphRight + 3, limit_y, kLightRed);
-  Triangle(c, kGraphRight + 3, aggravated_y, kLightRed);
-  Triangle(c, kGraphRight + 12, aggravated_y, kLightRed);
+  Triangle(c, kGraphRight + 3, limit_y, kYellow);
+  Triangle(c, kGraphRight + 3, aggravated_y, kYellow);
+  Triangle(c, kGraphRight + 12, aggravated_y, kYellow);
   const TextStyle legend{13, kWhite, false, Align::kRight};
   // The legends take what the title leaves of its row, and shrink to fit it.
   const int legend_room = 624 - (16 + title.width + 12) - 23;
@@ -555,9 +553,9 @@ Picture Sim3(bool magnified) {
     throw std::runtime_error("the graph's legends run into the title or below its row: " +
                              std::to_string(title.width) + " " + std::to_string(legend_left));
   }
-  Triangle(c, 624 - limit.width - 13, 6 + limit.height / 2, kLightRed);
-  Triangle(c, 624 - aggravated.width - 22, 25 + aggravated.height / 2, kLightRed);
-  Triangle(c, 624 - aggravated.width - 13, 25 + aggravated.height / 2, kLightRed);
+  Triangle(c, 624 - limit.width - 13, 6 + limit.height / 2, kYellow);
+  Triangle(c, 624 - aggravated.width - 22, 25 + aggravated.height / 2, kYellow);
+  Triangle(c, 624 - aggravated.width - 13, 25 + aggravated.height / 2, kYellow);
   // What the time axis spans, under its clock times.
   TextIn(c, 300, 295, kGraphRight - 300, 16, Tr("klo 16 – seuraavana päivänä klo 16"),
          TextStyle{12, kWhite, false, Align::kRight});
@@ -630,8 +628,7 @@ const WeekKind kWeekKinds[8] = {
     {TrMark("Viinipullo"), TrMarkCtx("a diary drink's size", "0,75 l"), Drink::kWineBottle},
     {TrMark("Väkevä viini"), TrMarkCtx("a fortified wine's size", "0,75 l"), Drink::kWineBottle},
     {TrMark("Viinaryyppy"), TrMarkCtx("a diary drink's size", "4 cl"), Drink::kSpirits},
-    {TrMark("Viinapullo"), TrMarkCtx("a diary drink's size", "0,7 l, 30 %"),
-     Drink::kSpiritsBottle},
+    {TrMark("Viinapullo"), TrMarkCtx("a diary drink's size", "0,7 l, 30 %"), Drink::kSpiritsBottle},
 };
 // TRANSLATORS: the days of the week, Monday first, as short as a calendar writes them.
 const char* const kDays[7] = {TrMark("ma"), TrMark("ti"), TrMark("ke"), TrMark("to"),
@@ -672,7 +669,8 @@ Picture Aik21s() {
     const ButtonEntry& e = t[26 + k];
     PictureButton(c, e, kLightGrey);
     TextIn(c, e.x + 5, e.y + 7, e.cx - 7, 18, Tr(kWeekKinds[k].name), TextStyle{13, kBlack, true});
-    TextIn(c, e.x + 5, e.y + 26, e.cx - 7, 18, TrCtx(k == 5 ? "a fortified wine's size" : "a diary drink's size", kWeekKinds[k].size),
+    TextIn(c, e.x + 5, e.y + 26, e.cx - 7, 18,
+           TrCtx(k == 5 ? "a fortified wine's size" : "a diary drink's size", kWeekKinds[k].size),
            TextStyle{13, kBlack});
   }
   for (int n = 34; n <= 89; ++n) DiaryEmptyCell(c, t[n]);
@@ -693,7 +691,7 @@ Picture Aik21s() {
 // The weekly result and the risk pictures.
 
 constexpr int kRiskX = 8, kRiskY = 229, kRiskW = 632, kRiskH = 202;
-constexpr Colour kBandColour[4] = {kLightGreen, kYellow, kBrown, kRed};
+constexpr Colour kBandColour[4] = {kLightGreen, kYellow, kBrown, kMagenta};
 const char* const kBandName[4] = {TrMark("matala"), TrMark("kohonnut"), TrMark("korkea"),
                                   TrMark("erittäin korkea")};
 // The scale's x at 0 portions, at the three limits and at its end.
@@ -703,8 +701,7 @@ Picture Aik31s() {
   const ButtonTable& t = TableOf("aik31s.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, Tr("Viikon kulutuksen riski"), 6);
-  TextIn(c, 24, 40, 600, 22, Tr("Viikon annokset asteikolla: viiva näyttää oman kohtasi."),
-         kProse);
+  TextIn(c, 24, 40, 600, 22, Tr("Viikon annokset asteikolla: viiva näyttää oman kohtasi."), kProse);
   // The person.
   TextIn(c, t[8].x, 104, 100, 22, Tr("Henkilö"), TextStyle{15, kYellow, true});
   Field(c, t[8], kRed, kWhite);
@@ -712,15 +709,21 @@ Picture Aik31s() {
   Field(c, t[10], kRed, kWhite);
   Unit(c, t[9], Tr("cm"), t[9].x + t[9].cx + 30, kSmall, 5);
   Unit(c, t[10], Tr("kg"), t[10].x + t[10].cx + 30, kSmall, 5);
-  // The scale: a dark strip where the marker's top shows, then the four bands.
+  // The scale: a dark strip where the marker's top shows, then the four bands, ending
+  // four pixels above the limit fields. The marker runs from y 121 to 160 anywhere from
+  // x 152 to 609, so the band names stand above the strip and the "0" left of it.
   Fill(c, kScale[0] - 1, 116, kScale[4] - kScale[0] + 3, 44, kBlack);
   for (int b = 0; b < 4; ++b) {
     int x = kScale[b], x2 = kScale[b + 1];
-    Fill(c, x, 138, x2 - x, 21, kBandColour[b]);
-    TextStyle s{13, b == 3 ? kWhite : kBlack, true, Align::kCentre};
-    TextIn(c, x + 2, 140, x2 - x - 4, 17, Tr(kBandName[b]), s);
+    Fill(c, x, 136, x2 - x, 20, kBandColour[b]);
+    TextIn(c, x + 2, 97, x2 - x - 4, 17, Tr(kBandName[b]),
+           TextStyle{13, kWhite, true, Align::kCentre});
   }
-  TextIn(c, kScale[0] + 3, 120, 40, 18, "0", TextStyle{13, kWhite, true});
+  {
+    const TextStyle zero{13, kWhite, true};
+    TextSize z = MeasureText("0", zero);
+    Text(c, kScale[0] - 6 - z.width, 146 - z.height / 2, "0", zero);
+  }
   const char* const limit_names[3] = {TrMark("1. raja"), TrMark("2. raja"), TrMark("3. raja")};
   for (int n = 3; n <= 5; ++n) {
     Field(c, t[n], kRed, kWhite);
@@ -751,9 +754,10 @@ void SentenceAround(Canvas& c, const ButtonEntry& field, const std::string& befo
                     const std::string& after, Colour inside) {
   int fx = field.x - kRiskX, fy = field.y - kRiskY;
   const int centre = fy + field.cy / 2;
-  TextSize b = TextMiddle(c, kRiskMargin, centre - 12, fx - 12 - kRiskMargin, 24, before,
-                          kRiskProse);
-  for (int x = kRiskMargin + b.width + 6; x <= fx - 6; x += 4) Fill(c, x, centre + 4, 1, 1, kLightGrey);
+  TextSize b =
+      TextMiddle(c, kRiskMargin, centre - 12, fx - 12 - kRiskMargin, 24, before, kRiskProse);
+  for (int x = kRiskMargin + b.width + 6; x <= fx - 6; x += 4)
+    Fill(c, x, centre + 4, 1, 1, kLightGrey);
   // The words after the field may take two lines, as high as the rows around allow.
   TextMiddle(c, fx + field.cx + 6, centre - 17, kRiskW - 6 - (fx + field.cx + 6), 34, after,
              kRiskProse);
@@ -771,7 +775,8 @@ Picture Riski(int level, bool heavy_day) {
                                 Tr("Erittäin korkea riski")};
   Fill(c, 10, 10, 22, 22, kBandColour[level - 1]);
   Outline(c, 10, 10, 31, 31, kWhite);
-  TextIn(c, 42, 8, 400, 28, heads[level - 1], TextStyle{22, kWhite, true});
+  // Two pixels higher than the square, so that a descender ("Hög risk") ends within its rows.
+  TextIn(c, 42, 6, 400, 28, heads[level - 1], TextStyle{22, kWhite, true});
   const std::string prose[4] = {
       Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle. Alkoholin terveyshaitat ovat "
          "todennäköisesti vähäisiä, mutta täysin riskitöntä juomista ei ole."),
@@ -835,7 +840,8 @@ std::vector<Picture> MakePictures() {
     // The ranges are the dialogs' own limits.
     const std::string height =
         TrFormat("Sallittu pituus %d–%d cm", int(kHeightMin), int(kHeightMax));
-    const std::string weight = TrFormat("Sallittu paino %d–%d kg", int(kWeightMin), int(kWeightMax));
+    const std::string weight =
+        TrFormat("Sallittu paino %d–%d kg", int(kWeightMin), int(kWeightMax));
     const std::string height_title = Tr("Pituus (cm)"), weight_title = Tr("Paino (kg)");
     all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", height_title, height,
                          {&hub[8], &hub[10], &hub[11]}));

@@ -52,6 +52,9 @@ class HeadlessBackend : public Backend {
   int WarpX() const { return warp_x_; }
   int WarpY() const { return warp_y_; }
 
+  // Less free memory than a machine of today has, for the heap-full stop.
+  void SetLargestFreeBlock(size_t bytes) { largest_free_block_ = bytes; }
+
   // Make the video system or the window fail, for start-up tests.
   void FailVideo(std::string reason) { video_error_ = std::move(reason); }
   void FailWindow(std::string reason) { window_error_ = std::move(reason); }
@@ -61,9 +64,12 @@ class HeadlessBackend : public Backend {
   bool OpenWindow(std::string* error) override;
   void CloseWindow() override;
   void Present(const uint8_t* indices, const Palette& palette) override;
+  void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                   int h) override;
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   void Pause(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override { return now_ms_; }
+  size_t LargestFreeBlock() override { return largest_free_block_; }
   void WarpPointer(int x, int y) override;
   void StartTone(int hz) override { tone_hz_ = hz; }
   void StopTone() override { tone_hz_ = 0; }
@@ -87,6 +93,7 @@ class HeadlessBackend : public Backend {
   std::string console_;
   int tone_hz_ = 0;
   int warp_x_ = -1, warp_y_ = -1;
+  size_t largest_free_block_ = Backend::LargestFreeBlock();
 };
 
 }  // namespace bacsim::platform

@@ -5,16 +5,10 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/scan_codes.h"
 
 namespace bacsim::platform::sdl {
 namespace {
-
-// Scan codes of the PC keyboard for the extended keys.
-constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
-                  kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82,
-                  kScanDelete = 83;
-constexpr uint8_t kScanF1 = 59, kScanShiftF1 = 84, kScanCtrlF1 = 94, kScanAltF1 = 104;
-constexpr uint8_t kScanF11 = 133, kScanShiftF11 = 135, kScanCtrlF11 = 137, kScanAltF11 = 139;
 
 KeyCode Extended(uint8_t scan) {
   return {0, scan};
@@ -52,13 +46,13 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
   switch (p.key) {
     case Key::kEnter:
       if (p.alt) return std::nullopt;
-      return KeyCode{13, 0};
+      return KeyCode{kCharEnter, 0};
     case Key::kEscape:
-      return KeyCode{27, 0};
+      return KeyCode{kCharEsc, 0};
     case Key::kBackspace:
-      return KeyCode{8, 0};
+      return KeyCode{kCharBackspace, 0};
     case Key::kTab:
-      return KeyCode{9, 0};
+      return KeyCode{kCharTab, 0};
     case Key::kUp:
       return Extended(kScanUp);
     case Key::kDown:

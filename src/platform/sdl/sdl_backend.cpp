@@ -25,8 +25,10 @@ constexpr int16_t kToneAmplitude = 6000;  // loud enough to hear, short of harsh
 constexpr int kFrameAllowanceW = 0;
 constexpr int kFrameAllowanceH = 48;
 
+#ifdef BACSIM_PRESENT_TRACE
 // BACSIM_TRACE_PRESENT=file: one line per presented frame and per mouse button change,
-// with the wall clock in nanoseconds, for the whole-program timings of bench/.
+// with the wall clock in nanoseconds, for the whole-program timings of bench/. Compiled
+// only into bench's bacsim-traced; the program users run reads no variable of its own.
 std::FILE* TraceFile() {
   static std::FILE* file = [] {
     const char* path = std::getenv("BACSIM_TRACE_PRESENT");
@@ -36,6 +38,11 @@ std::FILE* TraceFile() {
   }();
   return file;
 }
+#else
+constexpr std::FILE* TraceFile() {
+  return nullptr;
+}
+#endif
 
 void Trace(const char* what, unsigned value) {
   std::FILE* f = TraceFile();
@@ -157,8 +164,6 @@ bool SdlBackend::StartVideo(std::string* error) {
     return false;
   }
   video_started_ = true;
-  // Sound is welcome, not needed: without it the beeps are silent.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) audio_failed_ = true;
   return true;
 }
 
@@ -181,31 +186,15 @@ bool SdlBackend::OpenWindow(std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels, no smoothing
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-  }
-  if (!renderer_ || !texture_) {
+  // The picture goes straight onto the window's surface: no renderer, no texture, and
+  // only the parts that changed are sent to the display.
+  if (!Surface()) {
     if (error) *error = SDL_GetError();
     CloseWindow();
     return false;
   }
-  // Until the first frame arrives the window is black, not whatever was there.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < kScreenHeight; ++y)
-      std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch),
-                  kScreenWidth, 0xFF000000u);
-    SDL_UnlockTexture(texture_);
-  }
   buttons_ = 0;
-  shown_.clear();
   SDL_StartTextInput();
-  Render();
   return true;
 }
 
@@ -213,74 +202,151 @@ void SdlBackend::CloseWindow() {
   if (!window_) return;
   SDL_StopTextInput();
   ShowSystemCursor(true);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  if (staging_) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  SDL_DestroyWindow(window_);  // frees its surface
   window_ = nullptr;
+  surface_ = nullptr;
+  shown_.clear();
   buttons_ = 0;
 }
 
-void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
-  if (!texture_) return;
-  // A button press with the pointer still asks for a frame that is already on the
-  // screen; a comparison is a hundred times cheaper than converting, scaling and
-  // sending it again.
-  const size_t size = size_t(kScreenWidth) * kScreenHeight;
-  if (!shown_.empty() && palette == shown_palette_ &&
-      std::memcmp(indices, shown_.data(), size) == 0)
-    return;
-  shown_.assign(indices, indices + size);
-  shown_palette_ = palette;
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    // The DAC's six bits stretched to eight, so 63 becomes full brightness.
-    auto widen = [](uint8_t v) { return uint32_t(((v & 63) << 2) | ((v & 63) >> 4)); };
-    colours[i] =
-        0xFF000000u | widen(palette[i].r) << 16 | widen(palette[i].g) << 8 | widen(palette[i].b);
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    const uint8_t* src = indices + size_t(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 15];
-  }
-  SDL_UnlockTexture(texture_);
-  Render();
-  if (TraceFile()) {
-    // Tells the frames apart, so a script can see when a new screen came.
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size_t(kScreenWidth) * kScreenHeight; ++i)
-      hash = (hash ^ indices[i]) * 16777619u;
-    Trace("present", hash);
-  }
+// Tells the frames apart, so a script can see when a new screen came: four lanes of
+// 64-bit words, so that tracing does not cost the whole-program figures much.
+static uint32_t FrameHash(const uint8_t* indices) {
+  uint64_t lane[4] = {1, 2, 3, 4};
+  const size_t words = size_t(kScreenWidth) * kScreenHeight / 8;
+  for (size_t i = 0; i < words; i += 4)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, indices + (i + size_t(k)) * 8, 8);
+      lane[k] = (lane[k] ^ w) * 0x100000001B3ull;
+    }
+  const uint64_t h = lane[0] ^ (lane[1] >> 7) ^ (lane[2] << 11) ^ (lane[3] >> 19);
+  return uint32_t(h ^ (h >> 32));
 }
 
-void SdlBackend::Render() {
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  sdl::View v = CurrentView();
-  SDL_Rect dst{v.x, v.y, v.w, v.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
+  Show(indices, palette, {0, 0, kScreenWidth, kScreenHeight});
+}
+
+void SdlBackend::PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                             int h) {
+  const int x0 = std::clamp(x, 0, kScreenWidth), y0 = std::clamp(y, 0, kScreenHeight);
+  const int x1 = std::clamp(x + w, x0, kScreenWidth), y1 = std::clamp(y + h, y0, kScreenHeight);
+  Show(indices, palette, {x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const FrameRect& within) {
+  if (!Surface()) return;  // a window that changed size is drawn in full first
+  const size_t size = size_t(kScreenWidth) * kScreenHeight;
+  const bool full = shown_.size() != size || palette != shown_palette_;
+  parts_.clear();
+  if (full) {
+    shown_.resize(size);
+    CopyFrameBytes(shown_.data(), indices, size);
+    shown_palette_ = palette;
+    parts_.push_back({0, 0, kScreenWidth, kScreenHeight});
+  } else {
+    // A button press with the pointer still asks for a frame that is already on the
+    // screen: then nothing is converted or sent.
+    const size_t at = size_t(within.y) * kScreenWidth + size_t(within.x);
+    ChangedBands(shown_.data() + at, indices + at, within.w, within.h, kScreenWidth, &parts_);
+    if (parts_.empty()) return;
+    for (FrameRect& r : parts_) {
+      r.x += within.x;
+      r.y += within.y;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(shown_.data() + size_t(y) * kScreenWidth + r.x,
+                    indices + size_t(y) * kScreenWidth + r.x, size_t(r.w));
+    }
+  }
+  Draw(parts_, full);
+  if (TraceFile()) Trace("present", FrameHash(indices));
+}
+
+SDL_Surface* SdlBackend::Surface() {
+  if (!window_) return nullptr;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) return nullptr;
+  if (s != surface_ || s->w != surface_w_ || s->h != surface_h_) {
+    surface_ = s;
+    surface_w_ = s->w;
+    surface_h_ = s->h;
+    Redraw();
+  }
+  return s;
+}
+
+void SdlBackend::Redraw() {
+  if (!surface_) return;
+  Draw({{0, 0, kScreenWidth, kScreenHeight}}, true);
+}
+
+void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
+  SDL_Surface* s = surface_;
+  if (!s) return;
+  const sdl::View v = sdl::FitPicture(s->w, s->h);
+  const int scale = v.w / kScreenWidth;
+  const bool direct = s->format->BytesPerPixel == 4 && scale >= 1;
+  const bool have_frame = shown_.size() == size_t(kScreenWidth) * kScreenHeight;
+  if (full) {
+    auto widen = [](uint8_t c) { return Uint8(WidenDac(c)); };
+    const SDL_PixelFormat* format = direct ? s->format : nullptr;
+    if (!direct) {
+      if (!staging_)
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+      if (!staging_) return;
+      format = staging_->format;
+    }
+    for (int i = 0; i < 16; ++i)
+      colours_[i] = SDL_MapRGB(format, widen(shown_palette_[i].r), widen(shown_palette_[i].g),
+                               widen(shown_palette_[i].b));
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  if (full) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  std::vector<SDL_Rect> rects;
+  if (have_frame && direct) {
+    uint8_t* origin =
+        static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) + size_t(v.x) * 4;
+    for (const FrameRect& r : parts) {
+      ConvertRect(shown_.data(), kScreenWidth, r, colours_, scale, origin, size_t(s->pitch));
+      rects.push_back({v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (have_frame && !direct && staging_) {
+    for (const FrameRect& r : parts)
+      ConvertRect(shown_.data(), kScreenWidth, r, colours_, 1,
+                  static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch));
+    // Smaller than the picture, or another pixel format: SDL scales and converts it all.
+    SDL_Rect dst{v.x, v.y, v.w, v.h};
+    SDL_BlitScaled(staging_, nullptr, s, &dst);
+    rects.assign(1, dst);
+  }
+  if (full || rects.empty())
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
 sdl::View SdlBackend::CurrentView() {
   int ow = kScreenWidth, oh = kScreenHeight;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (SDL_Surface* s = window_ ? Surface() : nullptr) {
+    ow = s->w;
+    oh = s->h;
+  }
   return sdl::FitPicture(ow, oh);
 }
 
 void SdlBackend::OutputScale(double* sx, double* sy) {
   *sx = *sy = 1.0;
-  if (!window_ || !renderer_) return;
-  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_Surface* s = window_ ? Surface() : nullptr;
+  if (!s) return;
+  int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int ow = s->w, oh = s->h;
   if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
     *sx = double(ow) / ww;
     *sy = double(oh) / wh;
@@ -310,7 +376,7 @@ void SdlBackend::ToggleFullScreen() {
   // Not every window manager, and no X server without one, gives the old size back.
   if (full && windowed_w_ > 0 && windowed_h_ > 0)
     SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
-  Render();
+  Surface();
 }
 
 void SdlBackend::FlushKeys(std::vector<InputEvent>* events) {
@@ -332,8 +398,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
           events->push_back(InputEvent::Quit());
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          // A new size gives a new surface, drawn in full by Surface(); otherwise the
+          // surface still holds the picture and only needs sending again.
+          if (Surface()) SDL_UpdateWindowSurface(window_);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Render();
+          Surface();
           break;
         case SDL_WINDOWEVENT_LEAVE:
           ShowSystemCursor(true);
@@ -450,6 +520,13 @@ void SdlBackend::StartTone(int hz) {
   }
   if (audio_failed_ || !video_started_) return;
   if (audio_device_ == 0) {
+    // Sound starts with the first beep: some audio drivers keep a thread that wakes ten
+    // times a second, which a waiting screen should not pay for. Sound is welcome, not
+    // needed: without it the beeps are silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_failed_ = true;
+      return;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;

@@ -160,8 +160,8 @@ std::regex FormatPattern(const std::string& format) {
       pattern += '%';
       ++i;
     } else if (ch == '%') {
-      while (i + 1 < format.size() && std::string("-0123456789").find(format[i + 1]) !=
-                                          std::string::npos) {
+      while (i + 1 < format.size() &&
+             std::string("-0123456789").find(format[i + 1]) != std::string::npos) {
         ++i;
       }
       ++i;
@@ -214,7 +214,8 @@ class LanguagesTest : public ::testing::Test {
   static void SetUpTestSuite() {
     data_ = new Data;
     for (const std::string& lang : kLanguages) {
-      data_->libraries[lang] = ReadLibrary(std::string(BACSIM_BUILD_DIR) + "/" + lang + "/S0001.LIB");
+      data_->libraries[lang] =
+          ReadLibrary(std::string(BACSIM_BUILD_DIR) + "/" + lang + "/S0001.LIB");
       data_->records[lang] = ReadRecord(std::string(BACSIM_TEXT_RECORDS) + "/" + lang + ".tsv");
       data_->catalogues.emplace(
           lang, Catalogue::Read(std::string(BACSIM_BUILD_DIR) + "/po/" + lang + ".mo"));
@@ -417,8 +418,8 @@ TEST_F(LanguagesTest, EveryTextFitsItsRoomAndKeepsClearOfEverythingElse) {
       for (int y = r.ink.y - kClear; y < r.ink.y + r.ink.h + kClear; ++y) {
         for (int x = r.ink.x - kClear; x < r.ink.x + r.ink.w + kClear; ++x) {
           if (x < 0 || y < 0 || x >= im.width || y >= im.height) continue;
-          bool inside = x >= r.ink.x && x < r.ink.x + r.ink.w && y >= r.ink.y &&
-                        y < r.ink.y + r.ink.h;
+          bool inside =
+              x >= r.ink.x && x < r.ink.x + r.ink.w && y >= r.ink.y && y < r.ink.y + r.ink.h;
           if (!inside) ring.try_emplace(im.At(x, y), x, y);
         }
       }

@@ -1,0 +1,199 @@
+// bacsim-report: an evening or a week from a text file, run through the program's own
+// model and screens, written out as the result screen (PNG), a one-page handout (PDF)
+// or the level curve (CSV).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "evaluate.h"
+#include "handout.h"
+#include "imaging/png.h"
+#include "input.h"
+#include "output.h"
+#include "platform/platform.h"
+#include "wording.h"
+
+namespace {
+
+using namespace bacsim::report;
+
+constexpr int kBadInput = 2;
+constexpr int kFailed = 1;
+
+const char* const kUsage =
+    "usage: bacsim-report [--png FILE] [--scale 1|2|3] [--pdf FILE] [--csv FILE]\n"
+    "                     [--compare OTHER] INPUT\n"
+    "INPUT (or OTHER) is an evening or a week in the text form of the README; \"-\" reads\n"
+    "standard input and, as FILE, writes standard output.\n";
+
+int Usage(const std::string& message) {
+  std::cerr << "bacsim-report: " << message << "\n" << kUsage;
+  return kBadInput;
+}
+
+bool ReadSource(const std::string& path, std::string* text, std::string* error) {
+  if (path == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    *text = s.str();
+    return true;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    *error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  // One byte past the limit is enough for the parser to refuse it.
+  text->assign(std::istreambuf_iterator<char>(file), {});
+  if (file.bad()) {
+    *error = path + ": read error";
+    return false;
+  }
+  return true;
+}
+
+// The source's name for messages and, when the file has no title, for the legend.
+std::string ShortName(const std::string& path) {
+  if (path == "-") return "stdin";
+  size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool Load(const std::string& path, Input* input, int* code) {
+  std::string text, error;
+  if (!ReadSource(path, &text, &error)) {
+    std::cerr << "bacsim-report: " << error << "\n";
+    *code = kBadInput;
+    return false;
+  }
+  ParseError fault;
+  auto parsed = ParseInput(text, &fault);
+  if (!parsed) {
+    std::cerr << "bacsim-report: " << FormatError(path == "-" ? "stdin" : path, fault) << "\n";
+    *code = kBadInput;
+    return false;
+  }
+  *input = *parsed;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string png, pdf, csv, compare, source;
+  int scale = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string* into) {
+      if (i + 1 >= argc) return false;
+      *into = argv[++i];
+      return true;
+    };
+    if (a == "--png" || a == "--pdf" || a == "--csv" || a == "--compare") {
+      std::string* into = a == "--png" ? &png : a == "--pdf" ? &pdf : a == "--csv" ? &csv : &compare;
+      if (!into->empty()) return Usage(a + " is given twice");
+      if (!value(into) || into->empty()) return Usage(a + " needs a file name");
+    } else if (a == "--scale") {
+      std::string s;
+      if (!value(&s) || (s != "1" && s != "2" && s != "3")) return Usage("--scale is 1, 2 or 3");
+      scale = s[0] - '0';
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option " + a);
+    } else {
+      if (!source.empty()) return Usage("one input at a time (two evenings: --compare)");
+      source = a;
+    }
+  }
+  if (source.empty()) return Usage("no input");
+  if (png.empty() && pdf.empty() && csv.empty()) return Usage("nothing to write: --png, --pdf or --csv");
+  int stdouts = (png == "-") + (pdf == "-") + (csv == "-");
+  if (stdouts > 1) return Usage("only one output can go to standard output");
+  if (source == "-" && compare == "-") return Usage("only one input can come from standard input");
+
+  int code = 0;
+  Input input;
+  if (!Load(source, &input, &code)) return code;
+  Input other;
+  bool comparing = !compare.empty();
+  if (comparing) {
+    if (!Load(compare, &other, &code)) return code;
+    if (input.activity != Activity::kEvening || other.activity != Activity::kEvening)
+      return Usage("--compare takes two evenings");
+  }
+  if (!csv.empty() && input.activity != Activity::kEvening)
+    return Usage("--csv writes an evening's curve; a week has none");
+
+  const std::string programFile = bacsim::platform::ProgramFilePath(argv[0]);
+  Screen screen;
+  bool needScreen = !png.empty() || (!pdf.empty() && !comparing);
+  if (needScreen) {
+    std::string error;
+    if (!DrawResultScreen(input, programFile, &screen, &error)) {
+      std::cerr << "bacsim-report: " << error << "\n";
+      return kFailed;
+    }
+  }
+
+  Evening first, second;
+  WeekFigures week;
+  if (input.activity == Activity::kEvening) {
+    first = {input, EvaluateEvening(input), input.title.empty() ? ShortName(source) : input.title};
+    if (comparing) {
+      second = {other, EvaluateEvening(other), other.title.empty() ? ShortName(compare) : other.title};
+      if (second.label == first.label) {
+        first.label += " (1)";
+        second.label += " (2)";
+      }
+    }
+  } else {
+    week = EvaluateWeek(input);
+  }
+
+  // Everything is made before anything is written.
+  struct Out {
+    std::string path;
+    std::vector<uint8_t> data;
+  };
+  std::vector<Out> outs;
+  if (!png.empty())
+    outs.push_back({png, bacsim::png::EncodeIndexed(screen.indices.data(), bacsim::platform::kScreenWidth,
+                                                    bacsim::platform::kScreenHeight,
+                                                    bacsim::png::Widen(screen.palette), scale)});
+  if (!pdf.empty()) {
+    std::vector<uint8_t> page = input.activity == Activity::kWeek ? WeekHandout(input, week, screen)
+                                : comparing ? CompareHandout(first, second)
+                                            : EveningHandout(first, screen);
+    if (page.empty()) {
+      std::cerr << "bacsim-report: the handout could not be drawn\n";
+      return kFailed;
+    }
+    outs.push_back({pdf, std::move(page)});
+  }
+  if (!csv.empty()) {
+    std::vector<CsvCurve> curves = {{first.label, &first.figures.curve,
+                                     first.figures.stopped ? first.figures.peakStep : kCurveSteps}};
+    if (comparing)
+      curves.push_back({second.label, &second.figures.curve,
+                        second.figures.stopped ? second.figures.peakStep : kCurveSteps});
+    std::string text = CurveCsv(curves);
+    outs.push_back({csv, {text.begin(), text.end()}});
+  }
+  for (const Out& o : outs) {
+    std::string error;
+    if (!WriteWhole(o.path, o.data, &error)) {
+      std::cerr << "bacsim-report: " << error << "\n";
+      return kFailed;
+    }
+  }
+  return 0;
+}
