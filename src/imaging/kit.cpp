@@ -104,9 +104,9 @@ int16_t EncodeScreen(int left, int top, int right, int bottom, std::vector<uint8
   std::array<uint8_t, 48> palette{};
   const platform::Palette& p = platform::CurrentPalette();
   for (int c = 0; c < 16; ++c) {
-    palette[size_t(c * 3)] = uint8_t(p[size_t(c)].r * 4);
-    palette[size_t(c * 3 + 1)] = uint8_t(p[size_t(c)].g * 4);
-    palette[size_t(c * 3 + 2)] = uint8_t(p[size_t(c)].b * 4);
+    palette[size_t(c * 3)] = platform::DacToPcxLevel(p[size_t(c)].r);
+    palette[size_t(c * 3 + 1)] = platform::DacToPcxLevel(p[size_t(c)].g);
+    palette[size_t(c * 3 + 2)] = platform::DacToPcxLevel(p[size_t(c)].b);
   }
   const uint8_t* frame = platform::Frame();
   *out = pcx::Encode(frame + size_t(top) * kScreenW + size_t(left), right - left + 1,
@@ -301,8 +301,10 @@ int16_t ReadPicturePalette(int display_type, ImageLibrary* library, const std::s
   uint8_t raw[pcx::kHeaderSize];
   int16_t status = ReadPictureHeader(library, name, raw);
   if (status != kOk) return status;
-  if (raw[1] != 5) return kNotVersion5;
-  for (size_t i = 0; i < 48; ++i) palette->rgb[i] = uint8_t(raw[16 + i] / 4);
+  pcx::Header header;
+  pcx::ParseHeader(raw, sizeof raw, &header);
+  if (header.version != 5) return kNotVersion5;
+  for (size_t i = 0; i < 48; ++i) palette->rgb[i] = platform::PcxToDacLevel(header.palette[i]);
   return kOk;
 }
 

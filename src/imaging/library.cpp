@@ -9,22 +9,15 @@
 #include <cstring>
 #include <ctime>
 
+#include "imaging/bytes.h"
+
 namespace bacsim::kit {
 namespace {
 
-uint16_t Word(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t Long(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void PutWord(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void PutLong(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
+using bytes::Long;
+using bytes::PutLong;
+using bytes::PutWord;
+using bytes::Word;
 
 LibraryEntry ParseEntry(const uint8_t* p) {
   LibraryEntry e;

@@ -23,7 +23,16 @@ struct Rgb6 {
 };
 using Palette = std::array<Rgb6, 16>;
 
-// The DAC's six bits stretched to eight, so that 63 becomes full brightness.
+// A DAC level and the 8-bit value a PCX header holds for it: four steps to one, as the
+// imaging kit writes and reads palettes.
+inline uint8_t DacToPcxLevel(uint8_t v) {
+  return uint8_t(v * 4);
+}
+inline uint8_t PcxToDacLevel(uint8_t v) {
+  return uint8_t(v / 4);
+}
+
+// The DAC's six bits stretched to eight for a display, so that 63 becomes full brightness.
 inline uint8_t WidenDac(uint8_t v) {
   return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "imaging/kit.h"
+#include "imaging/pcx.h"
 #include "platform/platform.h"
 #include "ui/picture_state.h"
 #include "ui/screen_stack.h"
@@ -15,10 +16,6 @@ kit::KitPalette PicturePalette;
 
 std::string CutName(const std::string& name) {
   return name.substr(0, kMaxPictureName);
-}
-
-uint16_t HeaderWord(const uint8_t* header, int offset) {
-  return uint16_t(header[offset] | (header[offset + 1] << 8));
 }
 
 bool SlotExists(int index) {
@@ -37,11 +34,14 @@ void ApplyPicturePalette(const std::string& name) {
 void ReadPictureExtent(const std::string& name, int16_t* width, int16_t* height) {
   *width = 0;
   *height = 0;
-  uint8_t header[128] = {};
-  KitStatus = kit::ReadPictureHeader(&TheImageLibrary, name, header);
+  uint8_t raw[pcx::kHeaderSize] = {};
+  KitStatus = kit::ReadPictureHeader(&TheImageLibrary, name, raw);
   if (KitStatus != 0) return;
-  *width = int16_t(HeaderWord(header, 8) - HeaderWord(header, 4));
-  *height = int16_t(HeaderWord(header, 10) - HeaderWord(header, 6));
+  pcx::Header header;
+  pcx::ParseHeader(raw, sizeof raw, &header);
+  // The extent less one, as the old program computed it from the header's corners.
+  *width = int16_t(header.xmax - header.xmin);
+  *height = int16_t(header.ymax - header.ymin);
 }
 
 void SaveScreenToFile(ScreenSlot* slot) {
