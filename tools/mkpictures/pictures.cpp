@@ -175,24 +175,24 @@ Picture Ohjes() {
     y += s.height + 5;
   };
   // No-break spaces and hyphens keep "1 = tunnin" and "Ateria-rivi" on one line.
-  int y = 40;
+  int y = 38;
   section(lx, lw, y, 476, Tr("Illan promillet"),
           Tr("Anna sukupuoli, pituus ja paino. Valitse taulukosta ruutu ja sitten annosmäärä. "
              "Ateria‑rivi merkitsee ruokailun, joka hidastaa imeytymistä: 1 = tunnin alussa "
              "(esim. 18.00), 2 = puoli tuntia myöhemmin (18.30); 3–5 toimivat kuten 2."));
   section(lx, lw, y, 476, Tr("Käyrän lukeminen"),
           Tr("Käyrä näyttää veren alkoholipitoisuuden promilleina (‰) klo 16:sta seuraavan "
-             "päivän klo 16:een. Asteikko on 0–2 ‰, tai 0–4 ‰ jos huippu nousee 2 "
-             "promilleen. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
+             "päivän klo 16:een. Asteikko on 0–2 ‰ tai, jos huippu nousee 2 promilleen, "
+             "0–4 ‰. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
              "rattijuopumuksen rajan 0,5 ‰ ja törkeän rattijuopumuksen rajan 1,2 ‰. Käyrä "
-             "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso, eikä "
+             "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso eikä "
              "laskentaa jatketa."));
   section(lx, lw, y, 476, Tr("Laskennan oletukset"),
           Tr("Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
              "väkevää alkoholijuomaa (40 %). Alkoholi jakautuu kehon nesteisiin, joiden "
              "osuus arvioidaan sukupuolen, pituuden ja painon perusteella. Maksa poistaa "
              "alkoholia noin 0,1 g painokiloa kohti tunnissa."));
-  int ry = 40;
+  int ry = 38;
   section(rx, rw, ry, ok.y - 3, Tr("Viikon kulutus"),
           Tr("Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Ohjelma vertaa "
              "viikon annoksia henkilökohtaisiin rajoihisi. Tuloksen asteikolla viiva näyttää "
