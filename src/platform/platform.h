@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace bacsim::platform {
 
@@ -86,14 +87,22 @@ void ConsoleClear();
 // ---- Process -------------------------------------------------------------------
 // The running program's own file: /proc/self/exe, argv0 only as a fall-back.
 std::string ProgramFilePath(const char* argv0);
+// The program's file as the shell found it from argument 0, for a system without /proc:
+// a name with a slash is taken from the current folder, a bare name is looked for in
+// the folders of path_list (as PATH: an empty entry is the current folder). Empty when
+// no executable file is found.
+std::string ProgramFileFromArgument(const char* argv0, const char* path_list);
 // Tests point the program at a directory of their own.
 void OverrideProgramFilePath(std::string path);
 
-// Files that must not outlive the process, however it ends.
-void RegisterTemporaryFile(const std::string& path);
-void ForgetTemporaryFile(const std::string& path);
-void RemoveTemporaryFiles();
-// SIGINT and SIGTERM become a QuitRequested at the next wait.
+// The signals that would end the process by default (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF) become a
+// QuitRequested at the next wait, so the program ends as from the quit screen and its
+// temporary files go. A signal the program was started with ignored stays ignored.
 void InstallSignalHandlers();
+
+// Writes to standard error and never ends the program over it: a closed pipe or a full
+// disk loses the text, nothing more. Takes no memory, so it serves when none is left.
+void WriteStandardError(std::string_view text);
 
 }  // namespace bacsim::platform

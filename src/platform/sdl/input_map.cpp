@@ -120,6 +120,10 @@ void KeyStream::Flush(std::vector<KeyCode>* out) {
   held_.reset();
 }
 
+bool ShowsNothing(std::string_view video_driver) {
+  return video_driver == "offscreen" || video_driver == "dummy" || video_driver == "evdev";
+}
+
 View FitPicture(int output_w, int output_h) {
   output_w = std::max(output_w, 1);
   output_h = std::max(output_h, 1);

@@ -72,6 +72,9 @@ class KeyStream {
   std::optional<KeyCode> held_;
 };
 
+// SDL's video drivers that open no window anyone can see.
+bool ShowsNothing(std::string_view video_driver);
+
 // Where the picture is drawn in the window's output, in output pixels.
 struct View {
   int x = 0, y = 0, w = 0, h = 0;

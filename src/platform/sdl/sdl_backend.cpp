@@ -3,6 +3,8 @@
 // tone, and the text screen on standard error.
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/platform.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -159,8 +161,21 @@ bool SdlBackend::StartVideo(std::string* error) {
   // and a few milliseconds a frame. Normal priority: the environment still decides.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Asked for by name, any driver is obeyed (the tests run on SDL's window-less one).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool named = asked && *asked;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
+    return false;
+  }
+  // With no display SDL falls back to a driver that shows nothing: the program would run
+  // unseen and never end. That is a video system that cannot start.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!named && driver && sdl::ShowsNothing(driver)) {
+    if (error)
+      *error = std::string("no display to show the window on (SDL found only its \"") + driver +
+               "\" video driver)";
+    SDL_Quit();
     return false;
   }
   video_started_ = true;
@@ -552,8 +567,7 @@ void SdlBackend::StopTone() {
 }
 
 void SdlBackend::WriteConsole(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  WriteStandardError(text);
 }
 
 void SdlBackend::ClearConsole() {
