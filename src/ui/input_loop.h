@@ -3,8 +3,10 @@
 // pointer's position carries over from one wait to the next.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/button_table.h"
 
@@ -24,10 +26,28 @@ enum class ChooseState { Idle, Pressing, PressedOutside, DraggedOff };
 void InitKeyboardState();
 void InitMouseInputState();
 
+// Keys that a keypad dialog gives to its buttons, on top of the pointer's keys: a digit
+// chooses its key's button, Backspace the erase button, and Enter the accept button
+// wherever Enter would choose nothing (no button, or a display field, under the pointer).
+struct KeypadKeys {
+  std::array<int16_t, 10> digit{};  // the button of each digit 0..9
+  int16_t erase = 0;
+  int16_t accept = 0;
+};
+
 // Opens the layout editor first when the table's mode is not 1.
-int ChooseButton(ButtonTable& table, const std::string& tableName);
+int ChooseButton(ButtonTable& table, const std::string& tableName,
+                 const KeypadKeys* keypad = nullptr);
 void WaitForChoice(ButtonTable& table);
-int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table);
+int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* keypad = nullptr);
+
+// Tab and Shift+Tab: the buttons a user can choose (display fields left out) in reading
+// order, rows top to bottom and left to right within a row. A button joins the row of the
+// first button above it whose height its centre lies within.
+std::vector<int> ReadingOrder(const ButtonTable& table);
+// The button after (step 1) or before (step −1) button from in that order, round the end;
+// from a button outside the order (0 included) the first or the last.
+int TabTarget(const ButtonTable& table, int from, int step);
 int HitTest(int px, int py, const ButtonTable& table);
 bool PointInEntry(int px, int py, const ButtonEntry& e);
 void PollKey();

@@ -54,6 +54,7 @@ TEST(KeyMap, KeysGiveTheCodesOfThePcKeyboard) {
       {"Esc", Press(Key::kEscape), Char(27)},
       {"Backspace", Press(Key::kBackspace), Char(8)},
       {"Tab", Press(Key::kTab), Char(9)},
+      {"Shift+Tab", Shift(Press(Key::kTab)), Scan(15)},
       {"Up", Press(Key::kUp), Scan(72)},
       {"Left", Press(Key::kLeft), Scan(75)},
       {"Right", Press(Key::kRight), Scan(77)},
@@ -96,6 +97,29 @@ TEST(KeyMap, FunctionKeysTakeTheirBlockByModifier) {
     EXPECT_EQ(TranslateKey(Alt(Press(Key::kFunction, n))), Scan(uint8_t(103 + n)));   // 104..113
   }
   EXPECT_EQ(TranslateKey(Press(Key::kFunction, 13)), std::nullopt);
+}
+
+TEST(KeyMap, F12PrintScreenAndCtrlPAreCommandsNotKeys) {
+  struct Case {
+    const char* name;
+    KeyPress press;
+    Command expected;
+  } cases[] = {
+      {"F12", Press(Key::kFunction, 12), Command::kSaveScreen},
+      {"Shift+F12", Shift(Press(Key::kFunction, 12)), Command::kSaveScreen},
+      {"Print Screen", Press(Key::kPrintScreen), Command::kSaveScreen},
+      {"Ctrl+P", Ctrl(Press(Key::kLetter, 'p')), Command::kPrintResult},
+      {"Ctrl+Shift+P", Shift(Ctrl(Press(Key::kLetter, 'p'))), Command::kPrintResult},
+      {"P alone", Press(Key::kLetter, 'p'), Command::kNone},
+      {"Ctrl+Alt+P", Alt(Ctrl(Press(Key::kLetter, 'p'))), Command::kNone},
+      {"Ctrl+O", Ctrl(Press(Key::kLetter, 'o')), Command::kNone},
+      {"F11", Press(Key::kFunction, 11), Command::kNone},
+      {"Enter", Press(Key::kEnter), Command::kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandOf(c.press), c.expected) << c.name;
+  // Their key presses are no characters either.
+  EXPECT_EQ(TranslateKey(Press(Key::kPrintScreen)), std::nullopt);
+  EXPECT_EQ(TranslateKey(Ctrl(Press(Key::kLetter, 'p'))), std::nullopt);
 }
 
 TEST(KeyMap, AltEnterTogglesTheFullScreenAndNothingElseDoes) {

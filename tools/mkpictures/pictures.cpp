@@ -204,10 +204,12 @@ Picture Ohjes() {
          Tr("Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa."),
          Wrapped(TextStyle{13, kYellow, true}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
-  // TRANSLATORS: "Takaisin" is the back button's label: use its translation here.
+  // TRANSLATORS: "Takaisin" is the back button's label and "Kuvat" the desktop's pictures
+  // folder: use their names in your language.
   section(rx, rw, ry2, back.y - 3, Tr("Näppäimet"),
-          Tr("Nuolinäppäimet siirtävät osoitinta ja näppäimet + ja – muuttavat askeleen "
-             "pituutta. Enter valitsee. Takaisin palaa edelliseen näkymään."));
+          Tr("Nuolet siirtävät osoitinta, + ja – muuttavat askelta, Tab vie painikkeelta "
+             "toiselle ja Enter valitsee. F12 tallentaa kuvan ja Ctrl+P tuloksen "
+             "Kuvat‑kansioon. Takaisin palaa edelliseen näkymään."));
   BevelButton(c, ok, Tr("Selvä"));
   LeaveButton(c, back);
   return c.Finish("ohjes.pcx");

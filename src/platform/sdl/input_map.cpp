@@ -42,6 +42,14 @@ bool IsFullScreenToggle(const KeyPress& press) {
   return press.key == Key::kEnter && press.alt;
 }
 
+platform::Command CommandOf(const KeyPress& press) {
+  if ((press.key == Key::kFunction && press.number == 12) || press.key == Key::kPrintScreen)
+    return platform::Command::kSaveScreen;
+  if (press.key == Key::kLetter && press.number == 'p' && press.ctrl && !press.alt)
+    return platform::Command::kPrintResult;
+  return platform::Command::kNone;
+}
+
 std::optional<KeyCode> TranslateKey(const KeyPress& p) {
   switch (p.key) {
     case Key::kEnter:
@@ -52,6 +60,8 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
     case Key::kBackspace:
       return KeyCode{kCharBackspace, 0};
     case Key::kTab:
+      // Shift+Tab is the PC keyboard's extended key 15.
+      if (p.shift) return Extended(kScanShiftTab);
       return KeyCode{kCharTab, 0};
     case Key::kUp:
       return Extended(kScanUp);
@@ -82,6 +92,8 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
     case Key::kKeypadPeriod:
       if (p.num_lock) return std::nullopt;
       return Extended(kScanDelete);
+    case Key::kPrintScreen:
+    case Key::kLetter:
     case Key::kOther:
       return std::nullopt;
   }

@@ -126,6 +126,9 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
     case SDLK_KP_PERIOD:
       p.key = Key::kKeypadPeriod;
       break;
+    case SDLK_PRINTSCREEN:
+      p.key = Key::kPrintScreen;
+      break;
     default:
       if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) {
         p.key = Key::kFunction;
@@ -133,6 +136,9 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
       } else if (sym.sym >= SDLK_KP_1 && sym.sym <= SDLK_KP_9) {
         p.key = Key::kKeypadDigit;
         p.number = int(sym.sym - SDLK_KP_1) + 1;
+      } else if (sym.sym >= SDLK_a && sym.sym <= SDLK_z) {
+        p.key = Key::kLetter;
+        p.number = int(sym.sym);
       } else if (sym.sym == SDLK_KP_0) {
         p.key = Key::kKeypadDigit;
         p.number = 0;
@@ -479,6 +485,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
         if (!e.key.repeat) ToggleFullScreen();
         break;
       }
+      if (Command command = sdl::CommandOf(press); command != Command::kNone) {
+        // A held key saves once.
+        if (!e.key.repeat) events->push_back(InputEvent::Do(command));
+        break;
+      }
       std::vector<sdl::KeyCode> codes;
       keys_.OnKey(press, &codes);
       if (codes.empty() && !SDL_IsTextInputActive() && e.key.keysym.sym >= 32 &&
@@ -498,6 +509,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
     default:
       break;
   }
+}
+
+void SdlBackend::ShowStatus(std::string_view text) {
+  if (!window_) return;
+  std::string title = "Promillelaskuri";
+  if (!text.empty()) title += " – " + std::string(text);
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
