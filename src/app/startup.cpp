@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app/screen_flow.h"
+#include "app/take_away.h"
 #include "imaging/kit.h"
 #include "person/person.h"
 #include "platform/graphics.h"
@@ -94,7 +95,10 @@ std::string BuildLibraryPath(const std::string& program_file) {
 }
 
 int StartUp(const char* argv0) {
-  return StartUp(argv0, StartScreen);
+  platform::SetCommandHandler(TakeAway);
+  int code = StartUp(argv0, StartScreen);
+  platform::SetCommandHandler(nullptr);
+  return code;
 }
 
 int StartUp(const char* argv0, void (*flow)()) {

@@ -66,6 +66,12 @@ struct Core {
 
   std::deque<uint8_t> keys;
   std::vector<InputEvent> events;
+
+  CommandHandler command_handler = nullptr;
+  std::deque<Command> commands;
+  bool running_command = false;
+  std::string status;
+  uint64_t status_until = 0;
 };
 
 Core& C() {
@@ -176,6 +182,10 @@ void TakeEvents() {
       case InputEvent::Kind::kQuit:
         quit = true;
         break;
+      case InputEvent::Kind::kCommand:
+        if (c.command_handler && c.commands.size() < kKeyBufferLimit)
+          c.commands.push_back(e.command);
+        break;
     }
   }
   c.events.clear();
@@ -254,6 +264,28 @@ int VideoMode() {
 
 namespace {
 
+void ExpireStatus() {
+  Core& c = C();
+  if (c.status.empty() || c.backend->NowMs() < c.status_until) return;
+  c.status.clear();
+  c.backend->ShowStatus("");
+}
+
+// Commands run outside the event handling and never inside one another.
+void RunCommands() {
+  Core& c = C();
+  if (c.running_command) return;
+  c.running_command = true;
+  struct Done {
+    ~Done() { C().running_command = false; }
+  } done;
+  while (!c.commands.empty() && c.command_handler) {
+    Command command = c.commands.front();
+    c.commands.pop_front();
+    c.command_handler(command);
+  }
+}
+
 void WaitUntil(uint64_t deadline, bool pause) {
   Core& c = C();
   CheckSignals();
@@ -271,6 +303,8 @@ void WaitUntil(uint64_t deadline, bool pause) {
   TakeEvents();
   CheckSignals();
   PresentIfChanged();
+  RunCommands();
+  ExpireStatus();
 }
 
 }  // namespace
@@ -290,6 +324,24 @@ size_t LargestFreeBlock() {
 void Delay(uint32_t ms) {
   uint64_t deadline = NowMs() + ms;
   while (NowMs() < deadline) WaitUntil(deadline, true);
+}
+
+// ---- Commands ------------------------------------------------------------------
+
+void SetCommandHandler(CommandHandler handler) {
+  C().command_handler = handler;
+  if (!handler) C().commands.clear();
+}
+
+void ShowStatus(const std::string& text, uint32_t ms) {
+  Core& c = C();
+  c.status = text;
+  c.status_until = c.backend->NowMs() + ms;
+  c.backend->ShowStatus(text);
+}
+
+const std::string& CurrentStatus() {
+  return C().status;
 }
 
 // ---- Mouse driver --------------------------------------------------------------

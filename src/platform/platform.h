@@ -54,6 +54,16 @@ size_t LargestFreeBlock();
 // Waits ms milliseconds through WaitForEvent; input that arrives meanwhile is kept.
 void Delay(uint32_t ms);
 
+// ---- Commands -------------------------------------------------------------------
+// The program's answer to a Command. It runs after the wait has taken its events, never
+// in the middle of them, and one at a time: a command that arrives while one runs waits
+// its turn. It may wait itself (through Delay); a screen is never drawn by it.
+using CommandHandler = void (*)(Command);
+void SetCommandHandler(CommandHandler handler);
+// Shows text in the window's title for ms milliseconds.
+void ShowStatus(const std::string& text, uint32_t ms);
+const std::string& CurrentStatus();
+
 // ---- Mouse driver (INT 33h) ----------------------------------------------------
 // Service 00h: resets the driver (pointer hidden, at the screen's centre); returns a
 // non-zero status when a mouse is there.

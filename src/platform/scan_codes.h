@@ -13,6 +13,9 @@ inline constexpr uint8_t kCharTab = 9;
 inline constexpr uint8_t kCharEnter = 13;
 inline constexpr uint8_t kCharEsc = 27;
 
+// Shift+Tab.
+inline constexpr uint8_t kScanShiftTab = 15;
+
 // Scan codes of the cursor block.
 inline constexpr uint8_t kScanHome = 71;
 inline constexpr uint8_t kScanUp = 72;

@@ -66,6 +66,7 @@ TEST(KeyMap, KeysGiveTheCodesOfThePcKeyboard) {
       {"Esc", Press(Key::kEscape), Char(27)},
       {"Backspace", Press(Key::kBackspace), Char(8)},
       {"Tab", Press(Key::kTab), Char(9)},
+      {"Shift+Tab", Shift(Press(Key::kTab)), Scan(15)},
       {"Up", Press(Key::kUp), Scan(72)},
       {"Left", Press(Key::kLeft), Scan(75)},
       {"Right", Press(Key::kRight), Scan(77)},
@@ -110,6 +111,29 @@ TEST(KeyMap, FunctionKeysTakeTheirBlockByModifier) {
   EXPECT_EQ(TranslateKey(Press(Key::kFunction, 13)), std::nullopt);
 }
 
+TEST(KeyMap, F12PrintScreenAndCtrlPAreCommandsNotKeys) {
+  struct Case {
+    const char* name;
+    KeyPress press;
+    Command expected;
+  } cases[] = {
+      {"F12", Press(Key::kFunction, 12), Command::kSaveScreen},
+      {"Shift+F12", Shift(Press(Key::kFunction, 12)), Command::kSaveScreen},
+      {"Print Screen", Press(Key::kPrintScreen), Command::kSaveScreen},
+      {"Ctrl+P", Ctrl(Press(Key::kLetter, 'p')), Command::kPrintResult},
+      {"Ctrl+Shift+P", Shift(Ctrl(Press(Key::kLetter, 'p'))), Command::kPrintResult},
+      {"P alone", Press(Key::kLetter, 'p'), Command::kNone},
+      {"Ctrl+Alt+P", Alt(Ctrl(Press(Key::kLetter, 'p'))), Command::kNone},
+      {"Ctrl+O", Ctrl(Press(Key::kLetter, 'o')), Command::kNone},
+      {"F11", Press(Key::kFunction, 11), Command::kNone},
+      {"Enter", Press(Key::kEnter), Command::kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandOf(c.press), c.expected) << c.name;
+  // Their key presses are no characters either.
+  EXPECT_EQ(TranslateKey(Press(Key::kPrintScreen)), std::nullopt);
+  EXPECT_EQ(TranslateKey(Ctrl(Press(Key::kLetter, 'p'))), std::nullopt);
+}
+
 TEST(KeyMap, AltEnterTogglesTheFullScreenAndNothingElseDoes) {
   EXPECT_TRUE(IsFullScreenToggle(Alt(Press(Key::kEnter))));
   EXPECT_FALSE(IsFullScreenToggle(Press(Key::kEnter)));
@@ -134,7 +158,7 @@ TEST(KeyMap, KeysWithoutAnAsciiCharacterAreKeysToo) {
       {"Alt+A, unless its text follows", Alt(Cap('a')), Scan(0)},
       {"Ctrl+Alt+E (AltGr on some systems), unless its text follows", Ctrl(Alt(Cap('e'))),
        Scan(0)},
-      {"Print Screen, Menu and other keys of no character", Press(Key::kOther), Scan(0)},
+      {"Pause, Menu and other keys of no character", Press(Key::kOther), Scan(0)},
       {"\xC3\xA4 (ä) alone: its text follows", Cap(U'\u00E4'), std::nullopt},
       {"a modifier alone", Press(Key::kModifier), std::nullopt},
       {"Ctrl alone", Ctrl(Press(Key::kModifier)), std::nullopt},
@@ -374,7 +398,7 @@ TEST(SdlKeys, KeysWithoutAnAsciiCharacterReachTheProgram) {
       {"Ctrl+A", {key(SDLK_a, KMOD_LCTRL)}, {{1, 0}}},
       {"Ctrl+A where the system sends its text too", {key(SDLK_a, KMOD_LCTRL), text("a")},
        {{'a', 0}}},
-      {"Print Screen", {key(SDLK_PRINTSCREEN, KMOD_NONE)}, {{0, 0}}},
+      {"Pause", {key(SDLK_PAUSE, KMOD_NONE)}, {{0, 0}}},
       {"the Menu key", {key(SDLK_APPLICATION, KMOD_NONE)}, {{0, 0}}},
       {"Shift, Ctrl and Caps Lock alone",
        {key(SDLK_LSHIFT, KMOD_NONE), key(SDLK_RCTRL, KMOD_NONE), key(SDLK_CAPSLOCK, KMOD_NONE)},

@@ -99,6 +99,12 @@ click $(cell 1 3)
 shot schedule
 click 520 378
 shot result
+# Five beers in every hour take the level past 4 per mille: the other scale and the
+# warning.
+click "${leave[@]}"
+for c in $(seq 1 10); do click $(cell 1 "$c"); click $(count 5); done
+click 520 378
+shot result-warning
 click "${leave[@]}"
 click "${leave[@]}"
 click "${leave[@]}"
@@ -116,6 +122,13 @@ click 587 420
 shot week-hub
 click 464 372
 shot weekresult
+# Three bottles of spirits on Sunday as well: the very high level.
+click "${leave[@]}"
+click 440 300
+click $(diary_cell 8 7); click $(diary_count 3)
+click 587 420
+click 464 372
+shot weekresult-very-high
 click "${leave[@]}"
 click "${leave[@]}"
 click "${leave[@]}"

@@ -43,6 +43,14 @@ bool IsFullScreenToggle(const KeyPress& press) {
   return press.key == Key::kEnter && press.alt;
 }
 
+platform::Command CommandOf(const KeyPress& press) {
+  if ((press.key == Key::kFunction && press.number == 12) || press.key == Key::kPrintScreen)
+    return platform::Command::kSaveScreen;
+  if (press.key == Key::kLetter && press.number == 'p' && press.ctrl && !press.alt)
+    return platform::Command::kPrintResult;
+  return platform::Command::kNone;
+}
+
 std::optional<KeyCode> TranslateKey(const KeyPress& p) {
   switch (p.key) {
     case Key::kEnter:
@@ -53,6 +61,8 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
     case Key::kBackspace:
       return KeyCode{kCharBackspace, 0};
     case Key::kTab:
+      // Shift+Tab is the PC keyboard's extended key 15.
+      if (p.shift) return Extended(kScanShiftTab);
       return KeyCode{kCharTab, 0};
     case Key::kUp:
       return Extended(kScanUp);
@@ -84,12 +94,17 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
       if (p.num_lock) return std::nullopt;
       return Extended(kScanDelete);
     case Key::kModifier:
+    case Key::kPrintScreen:  // a command of the program's own, never a key
       return std::nullopt;
-    case Key::kOther:
-      if (p.ctrl && !p.alt && CtrlLetter(p.character) != 0) return KeyCode{CtrlLetter(p.character), 0};
+    case Key::kLetter:
+    case Key::kOther: {
+      if (CommandOf(p) != platform::Command::kNone) return std::nullopt;
+      const char32_t c = p.character ? p.character : p.key == Key::kLetter ? char32_t(p.number) : 0;
+      if (p.ctrl && !p.alt && CtrlLetter(c) != 0) return KeyCode{CtrlLetter(c), 0};
       // A character typed plainly comes as text; with Ctrl or Alt none may follow.
-      if (p.character != 0 && !p.ctrl && !p.alt) return std::nullopt;
+      if (c != 0 && !p.ctrl && !p.alt) return std::nullopt;
       return Extended(kScanNone);
+    }
   }
   return std::nullopt;
 }
@@ -126,7 +141,7 @@ void KeyStream::OnKey(const KeyPress& press, std::vector<KeyCode>* out) {
   std::optional<KeyCode> code = TranslateKey(press);
   if (!code) return;
   if (press.key == Key::kKeypadDigit || press.key == Key::kKeypadPeriod ||
-      press.key == Key::kOther)
+      press.key == Key::kOther || press.key == Key::kLetter)
     held_ = code;
   else
     out->push_back(*code);

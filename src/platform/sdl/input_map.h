@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
+
 namespace bacsim::platform::sdl {
 
 // The keys that arrive as key presses. Everything printable arrives as text input
@@ -32,6 +34,8 @@ enum class Key {
   kFunction,     // number: 1 to 12
   kKeypadDigit,  // number: 0 to 9
   kKeypadPeriod,
+  kPrintScreen,
+  kLetter,  // number and character: the lower-case letter
 };
 
 struct KeyPress {
@@ -50,6 +54,10 @@ struct KeyCode {
 
 // Alt+Enter switches between the window and the full screen; it is not a key press.
 bool IsFullScreenToggle(const KeyPress& press);
+
+// F12 and Print Screen save the screen, Ctrl+P the result's handout: the program's own
+// commands, never key presses of a screen. kNone for every other key.
+platform::Command CommandOf(const KeyPress& press);
 
 // The key as the keyboard buffer holds it, or nothing when its character comes as text
 // input (or it is a modifier). Ctrl with a letter gives the letter's control character;

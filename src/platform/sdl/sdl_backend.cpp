@@ -140,6 +140,9 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
     case SDLK_SCROLLLOCK:
       p.key = Key::kModifier;
       break;
+    case SDLK_PRINTSCREEN:
+      p.key = Key::kPrintScreen;
+      break;
     default:
       if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) {
         p.key = Key::kFunction;
@@ -147,6 +150,10 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
       } else if (sym.sym >= SDLK_KP_1 && sym.sym <= SDLK_KP_9) {
         p.key = Key::kKeypadDigit;
         p.number = int(sym.sym - SDLK_KP_1) + 1;
+      } else if (sym.sym >= SDLK_a && sym.sym <= SDLK_z) {
+        p.key = Key::kLetter;
+        p.number = int(sym.sym);
+        p.character = char32_t(sym.sym);
       } else if (sym.sym == SDLK_KP_0) {
         p.key = Key::kKeypadDigit;
         p.number = 0;
@@ -496,9 +503,15 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
         if (!e.key.repeat) ToggleFullScreen();
         break;
       }
+      if (Command command = sdl::CommandOf(press); command != Command::kNone) {
+        // A held key saves once.
+        if (!e.key.repeat) events->push_back(InputEvent::Do(command));
+        break;
+      }
       std::vector<sdl::KeyCode> codes;
-      if (!SDL_IsTextInputActive() && press.key == sdl::Key::kOther && press.character >= 32 &&
-          press.character < 127 && !press.ctrl) {
+      if (!SDL_IsTextInputActive() &&
+          (press.key == sdl::Key::kOther || press.key == sdl::Key::kLetter) &&
+          press.character >= 32 && press.character < 127 && !press.ctrl) {
         // No text input to follow: the key's own character is the best there is.
         keys_.Flush(&codes);
         codes.push_back({uint8_t(press.character), 0});
@@ -517,6 +530,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
     default:
       break;
   }
+}
+
+void SdlBackend::ShowStatus(std::string_view text) {
+  if (!window_) return;
+  std::string title = "Promillelaskuri";
+  if (!text.empty()) title += " – " + std::string(text);
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {

@@ -31,6 +31,7 @@ class SdlBackend : public Backend {
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override;
   void WarpPointer(int x, int y) override;
+  void ShowStatus(std::string_view text) override;
   void StartTone(int hz) override;
   void StopTone() override;
   void WriteConsole(std::string_view text) override;
