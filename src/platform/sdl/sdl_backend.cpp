@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -536,7 +537,17 @@ void SdlBackend::ShowStatus(std::string_view text) {
   if (!window_) return;
   std::string title = "Promillelaskuri";
   if (!text.empty()) title += " – " + std::string(text);
+  // X11 takes a title beyond ASCII only in a character type that holds it, and then
+  // stores it in that type; the program runs in the C locale, so a UTF-8 one is lent for
+  // this call alone, and the plain title goes back as plain text.
+  bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+  std::string was;
+  if (!ascii) {
+    if (const char* now = std::setlocale(LC_CTYPE, nullptr)) was = now;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+  }
   SDL_SetWindowTitle(window_, title.c_str());
+  if (!ascii && !was.empty()) std::setlocale(LC_CTYPE, was.c_str());
 }
 
 void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
