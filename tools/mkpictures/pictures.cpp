@@ -155,6 +155,10 @@ Picture Ohjes() {
   const ButtonTable& t = TableOf("ohjes.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, "Ohje", 6);
+  // What matters most stands on the title's row.
+  TextIn(c, 110, 14, 624 - 110, 18,
+         "Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa.",
+         TextStyle{13, kYellow, true});
   const ButtonEntry& ok = t[2];
   const ButtonEntry& back = t[1];
   // Left column: the evening and how to read its graph. Right column above the middle
@@ -193,14 +197,13 @@ Picture Ohjes() {
           "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
           "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
           "annoksia.");
-  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3),
-         "Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa.",
+  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3), "Takaisin palaa edelliseen näkymään.",
          Wrapped(TextStyle{13, kYellow, true}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
   section(rx, rw, ry2, back.y - 3, "Näppäimet",
-          "Nuolet siirtävät osoitinta, + ja – muuttavat askelta, Tab vie painikkeelta "
-          "toiselle ja Enter valitsee. F12 tallentaa kuvan ja Ctrl+P tuloksen "
-          "Kuvat‑kansioon. Takaisin palaa edelliseen näkymään.");
+          "Nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askeleen pituutta. Tab "
+          "vie seuraavaan painikkeeseen, Enter valitsee. F12 tallentaa näytön kuvana ja "
+          "Ctrl+P tuloksen PDF-tiedostona Kuvat-kansioon.");
   BevelButton(c, ok, "Selvä");
   LeaveButton(c, back);
   return c.Finish("ohjes.pcx");
