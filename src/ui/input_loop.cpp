@@ -14,10 +14,7 @@
 
 namespace bacsim {
 
-int16_t PointerX = 320, PointerY = 240;
-uint8_t KeyChar = 0, KeyScan = 0;
-bool KeyReady = false;
-int16_t KeyStep = 4;
+InputLoopState InputLoop;
 
 namespace {
 
@@ -56,15 +53,20 @@ TabPlace LastTab;
 }  // namespace
 
 void InitKeyboardState() {
-  KeyChar = 0;
-  KeyScan = 0;
-  KeyReady = false;
+  const InputLoopState start;
+  KeyChar = start.keyChar;
+  KeyScan = start.keyScan;
+  KeyReady = start.keyReady;
+}
+
+void InitPointerPosition() {
+  const InputLoopState start;
+  PointerX = start.pointerX;
+  PointerY = start.pointerY;
 }
 
 void InitMouseInputState() {
-  MouseButtons = 0;
-  MouseX = 0;
-  MouseY = 0;
+  InitMouseReadings();
 }
 
 bool PointInEntry(int px, int py, const ButtonEntry& e) {
@@ -156,7 +158,7 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
   ChooseState state = ChooseState::Idle;
   int result = 0;
   HeldPressed = false;
-  KeyStep = 4;
+  KeyStep = InputLoopState{}.keyStep;
   const int max_x = gfx::GetMaxX(), max_y = gfx::GetMaxY();
   Point cur{x, y};
   if (x < 0 || x > max_x || y < 0 || y > max_y) cur = {max_x / 2, max_y / 2};

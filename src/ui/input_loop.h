@@ -12,18 +12,32 @@
 
 namespace bacsim {
 
-// Where the pointer was left by the last wait, in screen pixels.
-extern int16_t PointerX, PointerY;
-// The last key read: its character, and its scan code when the character is 0.
-extern uint8_t KeyChar, KeyScan;
-extern bool KeyReady;  // whether the last PollKey found a key
-// Pixels an arrow key moves the pointer; each wait starts it at 4, "+" and "-" double
-// and halve it between 1 and 64.
-extern int16_t KeyStep;
+// The module's state; its initial values are the start values.
+struct InputLoopState {
+  // Where the pointer was left by the last wait, in screen pixels.
+  int16_t pointerX = 320, pointerY = 240;
+  // The last key read: its character, and its scan code when the character is 0.
+  uint8_t keyChar = 0, keyScan = 0;
+  bool keyReady = false;  // whether the last PollKey found a key
+  // Pixels an arrow key moves the pointer; each wait starts it at 4, "+" and "-" double
+  // and halve it between 1 and 64.
+  int16_t keyStep = 4;
+};
+extern InputLoopState InputLoop;
+
+// The names the screens use.
+inline int16_t& PointerX = InputLoop.pointerX;
+inline int16_t& PointerY = InputLoop.pointerY;
+inline uint8_t& KeyChar = InputLoop.keyChar;
+inline uint8_t& KeyScan = InputLoop.keyScan;
+inline bool& KeyReady = InputLoop.keyReady;
+inline int16_t& KeyStep = InputLoop.keyStep;
 
 enum class ChooseState { Idle, Pressing, PressedOutside, DraggedOff };
 
 void InitKeyboardState();
+// The pointer back at the middle of the screen (part of the toolkit's start).
+void InitPointerPosition();
 void InitMouseInputState();
 
 // Keys that a keypad dialog gives to its buttons, on top of the pointer's keys: a digit
