@@ -80,6 +80,7 @@ class SdlBackend : public Backend {
   bool cursor_shown_ = true;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
   sdl::KeyStream keys_;
+  sdl::PointerMap pointer_map_;
   int buttons_ = 0;
 
   bool audio_failed_ = false;
