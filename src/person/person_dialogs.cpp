@@ -32,9 +32,13 @@ void RunDialog(const DialogKind& kind, const ButtonTable& table, bool redrawBelo
   double entered = 0.0;
   text = WholeNumberText(0);
   ShowPersonField(copy[kValueField], text, kAlignLeft);
+  KeypadKeys keys;
+  for (int d = 0; d <= 9; ++d) keys.digit[size_t(d)] = int16_t(d + 1);
+  keys.erase = kDeleteButton;
+  keys.accept = kDoneButton;
   int b = 0;
   while (b != kDoneButton) {
-    b = ChooseButton(copy, kind.table_name);
+    b = ChooseButton(copy, kind.table_name, &keys);
     if (b >= 1 && b <= 10)
       EnterDigit(copy[kValueField], entered, b - 1);
     else if (b == kDeleteButton)

@@ -3,8 +3,11 @@
 // screen. The backend is asked only to present, to wait and to report input.
 #include "platform/platform.h"
 
-#include <limits.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <csignal>
@@ -13,7 +16,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <set>
 #include <vector>
 
 #include "platform/frame_convert.h"
@@ -64,6 +66,12 @@ struct Core {
 
   std::deque<uint8_t> keys;
   std::vector<InputEvent> events;
+
+  CommandHandler command_handler = nullptr;
+  std::deque<Command> commands;
+  bool running_command = false;
+  std::string status;
+  uint64_t status_until = 0;
 };
 
 Core& C() {
@@ -74,13 +82,6 @@ Core& C() {
 std::string& OverriddenPath() {
   static std::string path;
   return path;
-}
-
-// Never destroyed: the exit handler that removes the files runs after the statics made
-// since its registration are gone, and a set made later would be gone by then.
-std::set<std::string>& TemporaryFiles() {
-  static auto* files = new std::set<std::string>;
-  return *files;
 }
 
 volatile std::sig_atomic_t g_signalled = 0;
@@ -181,6 +182,10 @@ void TakeEvents() {
       case InputEvent::Kind::kQuit:
         quit = true;
         break;
+      case InputEvent::Kind::kCommand:
+        if (c.command_handler && c.commands.size() < kKeyBufferLimit)
+          c.commands.push_back(e.command);
+        break;
     }
   }
   c.events.clear();
@@ -199,6 +204,7 @@ void Attach(Backend* backend) {
   c.backend = backend;
   c.next_tick = backend->NowMs() + kTickMs;
   g_signalled = 0;
+  ResetFiles();
 }
 
 Backend& CurrentBackend() {
@@ -258,6 +264,28 @@ int VideoMode() {
 
 namespace {
 
+void ExpireStatus() {
+  Core& c = C();
+  if (c.status.empty() || c.backend->NowMs() < c.status_until) return;
+  c.status.clear();
+  c.backend->ShowStatus("");
+}
+
+// Commands run outside the event handling and never inside one another.
+void RunCommands() {
+  Core& c = C();
+  if (c.running_command) return;
+  c.running_command = true;
+  struct Done {
+    ~Done() { C().running_command = false; }
+  } done;
+  while (!c.commands.empty() && c.command_handler) {
+    Command command = c.commands.front();
+    c.commands.pop_front();
+    c.command_handler(command);
+  }
+}
+
 void WaitUntil(uint64_t deadline, bool pause) {
   Core& c = C();
   CheckSignals();
@@ -275,6 +303,8 @@ void WaitUntil(uint64_t deadline, bool pause) {
   TakeEvents();
   CheckSignals();
   PresentIfChanged();
+  RunCommands();
+  ExpireStatus();
 }
 
 }  // namespace
@@ -294,6 +324,24 @@ size_t LargestFreeBlock() {
 void Delay(uint32_t ms) {
   uint64_t deadline = NowMs() + ms;
   while (NowMs() < deadline) WaitUntil(deadline, true);
+}
+
+// ---- Commands ------------------------------------------------------------------
+
+void SetCommandHandler(CommandHandler handler) {
+  C().command_handler = handler;
+  if (!handler) C().commands.clear();
+}
+
+void ShowStatus(const std::string& text, uint32_t ms) {
+  Core& c = C();
+  c.status = text;
+  c.status_until = c.backend->NowMs() + ms;
+  c.backend->ShowStatus(text);
+}
+
+const std::string& CurrentStatus() {
+  return C().status;
 }
 
 // ---- Mouse driver --------------------------------------------------------------
@@ -389,9 +437,10 @@ void ConsoleWrite(std::string_view text) {
 }
 
 void ConsoleWriteLine(std::string_view text) {
-  std::string line(text);
-  line += '\n';
-  C().backend->WriteConsole(line);
+  // In two writes rather than one joined text: a line must still come out when no
+  // memory is left.
+  C().backend->WriteConsole(text);
+  C().backend->WriteConsole("\n");
 }
 
 void ConsoleClear() {
@@ -402,14 +451,45 @@ void ConsoleClear() {
 
 std::string ProgramFilePath(const char* argv0) {
   if (!OverriddenPath().empty()) return OverriddenPath();
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) return std::string(buffer, size_t(n));
+  // The link's target may be longer than PATH_MAX: grow until it fits.
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", target.data(), target.size());
+    if (n <= 0) break;
+    if (size_t(n) < target.size()) {
+      target.resize(size_t(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+  const char* path_list = std::getenv("PATH");
+  // Without PATH the shell searches a default list of its own.
+  std::string found = ProgramFileFromArgument(argv0, path_list ? path_list : "/bin:/usr/bin");
+  return found.empty() && argv0 ? std::string(argv0) : found;
+}
+
+std::string ProgramFileFromArgument(const char* argv0, const char* path_list) {
+  if (!argv0 || !*argv0) return {};
   std::error_code ec;
-  if (argv0 && *argv0) {
-    auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(argv0, ec), ec);
-    if (!ec) return full.string();
-    return argv0;
+  auto full = [&ec](const std::filesystem::path& p) {
+    auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+    return ec ? p.string() : canonical.string();
+  };
+  const std::string name = argv0;
+  if (name.find('/') != std::string::npos) return full(name);
+  // As the shell found it: the first folder of the list that holds an executable regular
+  // file of that name.
+  std::string_view list = path_list ? path_list : "";
+  for (;;) {
+    size_t colon = list.find(':');
+    std::string folder(list.substr(0, colon));
+    std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    struct stat st;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0)
+      return full(candidate);
+    if (colon == std::string_view::npos) break;
+    list.remove_prefix(colon + 1);
   }
   return {};
 }
@@ -418,30 +498,62 @@ void OverrideProgramFilePath(std::string path) {
   OverriddenPath() = std::move(path);
 }
 
-void RegisterTemporaryFile(const std::string& path) {
-  std::error_code ec;
-  auto full = std::filesystem::absolute(path, ec);
-  TemporaryFiles().insert(ec ? path : full.string());
-}
+namespace {
 
-void ForgetTemporaryFile(const std::string& path) {
-  std::error_code ec;
-  auto full = std::filesystem::absolute(path, ec);
-  TemporaryFiles().erase(ec ? path : full.string());
-}
+constexpr int kQuitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
+                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
-void RemoveTemporaryFiles() {
-  for (const std::string& f : TemporaryFiles()) ::unlink(f.c_str());
-  TemporaryFiles().clear();
-}
+}  // namespace
 
 void InstallSignalHandlers() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  for (int sig : kQuitSignals) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) != 0) continue;
+    // nohup, or a shell's background job: the one who started us asked for it ignored.
+    if (now.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = OnSignal;
+    sigemptyset(&act.sa_mask);
+    // Reads and writes go on after the signal; the next wait sees it.
+    act.sa_flags = SA_RESTART;
+    ::sigaction(sig, &act, nullptr);
+  }
   static bool registered = false;
   if (!registered) {
     registered = true;
     std::atexit([] { RemoveTemporaryFiles(); });
+  }
+}
+
+void WriteStandardError(std::string_view text) {
+  // A write to a pipe nobody reads raises SIGPIPE in the writing thread: hold it back
+  // while we write and take away the one our write raised, so that only a SIGPIPE sent
+  // from outside asks the program to stop.
+  sigset_t pipe_only, before;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  sigset_t pending;
+  sigemptyset(&pending);
+  const bool blocked = pthread_sigmask(SIG_BLOCK, &pipe_only, &before) == 0;
+  const bool was_pending =
+      blocked && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  bool broken = false;
+  while (!text.empty()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      broken = n < 0 && errno == EPIPE;
+      break;
+    }
+    text.remove_prefix(size_t(n));
+  }
+  if (blocked) {
+    if (broken && !was_pending) {
+      const timespec none{0, 0};
+      while (sigtimedwait(&pipe_only, nullptr, &none) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 }
 

@@ -13,10 +13,7 @@
 
 namespace bacsim {
 
-int16_t MarkColour = kRed;
-int16_t UnmarkColour = kYellow;
-ButtonEntry MarkedEntry;
-bool HeldPressed = false;
+ToolkitState Toolkit;
 
 namespace {
 
@@ -50,12 +47,12 @@ bool HasNoLook(uint16_t style) {
 }  // namespace
 
 void InitToolkit() {
-  PaletteCount = 0;
-  PointerX = 320;
-  PointerY = 240;
-  MarkColour = kRed;
-  UnmarkColour = kYellow;
-  HeldPressed = false;
+  ResetPaletteCount();
+  InitPointerPosition();
+  const ToolkitState start;
+  MarkColour = start.markColour;
+  UnmarkColour = start.unmarkColour;
+  HeldPressed = start.heldPressed;
 }
 
 void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,

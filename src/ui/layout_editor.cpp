@@ -2,7 +2,10 @@
 // second time takes them away and the screen is left exactly as it was.
 #include "ui/layout_editor.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/graphics.h"
@@ -259,11 +262,18 @@ std::string LayoutText(const ButtonTable& table, const std::string& tableName) {
 
 void WriteLayout(const ButtonTable& table, const std::string& tableName,
                  const std::string& fileName) {
-  // Appending creates the file when it is not there yet.
-  std::FILE* file = std::fopen(fileName.c_str(), "ab");
+  // Appending creates the file when it is not there yet; a link planted under the name
+  // is never followed, since the file is written wherever the program happens to run.
   std::string text = LayoutText(table, tableName);
-  bool ok = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file != nullptr && std::fclose(file) != 0) ok = false;
+  int fd = platform::OpenForAppending(fileName);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += size_t(n);
+  }
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (ok) return;
   FatalStop("Input/output error: " + fileName + " cannot be written.", 1, WayOut::kKit);
 }

@@ -6,12 +6,7 @@
 
 namespace bacsim {
 
-bool MouseInstalled = false;
-bool PointerVisible = false;
-uint8_t MouseButtons = 0;
-int16_t MouseX = 0, MouseY = 0;
-uint16_t ScaleX = 1, ScaleY = 1;
-PointerShape Arrow;
+MouseState Mouse;
 
 // Tip at the top left: black outline, white inside, the rest of the square see-through.
 const std::array<std::string_view, 16> kArrowScreenMaskRows = {
@@ -89,6 +84,13 @@ void InitMouse() {
   }
   Arrow.hotSpotX = 0;
   Arrow.hotSpotY = 0;
+}
+
+void InitMouseReadings() {
+  const MouseState start;
+  MouseButtons = start.buttons;
+  MouseX = start.x;
+  MouseY = start.y;
 }
 
 void ShowPointer() {

@@ -2,6 +2,8 @@
 // is presented, pauses that cost no script steps, keys as character or 0 + scan code.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -226,6 +228,45 @@ TEST(PlatformFiles, RegisteredTemporaryFilesAreRemoved) {
   EXPECT_FALSE(std::filesystem::exists(gone));
   EXPECT_TRUE(std::filesystem::exists(kept));
   std::filesystem::remove_all(dir);
+}
+
+// Without /proc the program's file is found from argument 0 as the shell found it: a
+// bare name in the folders of PATH, in order, an empty entry being the current folder.
+TEST(PlatformFiles, TheProgramFileFromArgumentZeroAsTheShellFoundIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bacsim_path_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const char* d : {"a", "b", "c", "cwd"}) fs::create_directories(dir / d);
+  auto make = [](const fs::path& p, fs::perms perms) {
+    std::ofstream(p) << "#!/bin/sh\n";
+    fs::permissions(p, perms);
+  };
+  const auto exec = fs::perms::owner_all;
+  make(dir / "a" / "bacsim", fs::perms::owner_read | fs::perms::owner_write);  // not executable
+  fs::create_directory(dir / "b" / "bacsim");                                 // not a file
+  make(dir / "c" / "bacsim", exec);
+  make(dir / "cwd" / "bacsim", exec);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir / "cwd");
+  const std::string a = (dir / "a").string(), b = (dir / "b").string(), c = (dir / "c").string();
+  const struct {
+    const char* argv0;
+    std::string path_list;
+    std::string expected;
+  } cases[] = {
+      {"bacsim", "/nonexistent:" + a + ":" + b + ":" + c, (dir / "c" / "bacsim").string()},
+      {"bacsim", a + "::" + c, (dir / "cwd" / "bacsim").string()},  // the empty entry first
+      {"bacsim", a + ":" + c + ":", (dir / "c" / "bacsim").string()},
+      {"bacsim", "/nonexistent", ""},
+      {"./bacsim", c, (dir / "cwd" / "bacsim").string()},  // a slash: PATH is not searched
+      {"../c/bacsim", a, (dir / "c" / "bacsim").string()},
+      {"", c, ""},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(ProgramFileFromArgument(k.argv0, k.path_list.c_str()), k.expected)
+        << k.argv0 << " in " << k.path_list;
+  fs::current_path(previous);
+  fs::remove_all(dir);
 }
 
 }  // namespace

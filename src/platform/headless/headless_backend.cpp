@@ -65,6 +65,9 @@ void HeadlessBackend::Key(uint8_t ch) {
 void HeadlessBackend::ExtendedKey(uint8_t scan) {
   Push({{InputEvent::Key(0, scan)}, nullptr, 0});
 }
+void HeadlessBackend::Do(Command command) {
+  Push({{InputEvent::Do(command)}, nullptr, 0});
+}
 void HeadlessBackend::Idle(uint32_t ms) {
   Push({{}, nullptr, ms});
 }

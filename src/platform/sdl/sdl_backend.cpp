@@ -3,11 +3,14 @@
 // tone, and the text screen on standard error.
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/platform.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +140,23 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
     case SDLK_KP_PERIOD:
       p.key = Key::kKeypadPeriod;
       break;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      p.key = Key::kModifier;
+      break;
+    case SDLK_PRINTSCREEN:
+      p.key = Key::kPrintScreen;
+      break;
     default:
       if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) {
         p.key = Key::kFunction;
@@ -144,9 +164,16 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
       } else if (sym.sym >= SDLK_KP_1 && sym.sym <= SDLK_KP_9) {
         p.key = Key::kKeypadDigit;
         p.number = int(sym.sym - SDLK_KP_1) + 1;
+      } else if (sym.sym >= SDLK_a && sym.sym <= SDLK_z) {
+        p.key = Key::kLetter;
+        p.number = int(sym.sym);
+        p.character = char32_t(sym.sym);
       } else if (sym.sym == SDLK_KP_0) {
         p.key = Key::kKeypadDigit;
         p.number = 0;
+      } else if (!(sym.sym & SDLK_SCANCODE_MASK) && sym.sym >= 32 && sym.sym != 127) {
+        // A key with a character on its cap: SDL names it by that character.
+        p.character = char32_t(sym.sym);
       }
       break;
   }
@@ -172,8 +199,21 @@ bool SdlBackend::StartVideo(std::string* error) {
   // and a few milliseconds a frame. Normal priority: the environment still decides.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Asked for by name, any driver is obeyed (the tests run on SDL's window-less one).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool named = asked && *asked;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
+    return false;
+  }
+  // With no display SDL falls back to a driver that shows nothing: the program would run
+  // unseen and never end. That is a video system that cannot start.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!named && driver && sdl::ShowsNothing(driver)) {
+    if (error)
+      *error = std::string("no display to show the window on (SDL found only its \"") + driver +
+               "\" video driver)";
+    SDL_Quit();
     return false;
   }
   video_started_ = true;
@@ -380,7 +420,7 @@ sdl::PicturePoint SdlBackend::PictureAt(int window_x, int window_y) {
   int ox = int(std::floor(window_x * sx)), oy = int(std::floor(window_y * sy));
   sdl::View v = CurrentView();
   ShowSystemCursor(!sdl::InsideView(v, ox, oy));
-  return sdl::ToPicture(v, ox, oy);
+  return pointer_map_.At(v, sx, sy, window_x, window_y);
 }
 
 void SdlBackend::ShowSystemCursor(bool show) {
@@ -485,12 +525,20 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
         if (!e.key.repeat) ToggleFullScreen();
         break;
       }
+      if (Command command = sdl::CommandOf(press); command != Command::kNone) {
+        // A held key saves once.
+        if (!e.key.repeat) events->push_back(InputEvent::Do(command));
+        break;
+      }
       std::vector<sdl::KeyCode> codes;
-      keys_.OnKey(press, &codes);
-      if (codes.empty() && !SDL_IsTextInputActive() && e.key.keysym.sym >= 32 &&
-          e.key.keysym.sym < 127) {
+      if (!SDL_IsTextInputActive() &&
+          (press.key == sdl::Key::kOther || press.key == sdl::Key::kLetter) &&
+          press.character >= 32 && press.character < 127 && !press.ctrl) {
         // No text input to follow: the key's own character is the best there is.
-        codes.push_back({uint8_t(e.key.keysym.sym), 0});
+        keys_.Flush(&codes);
+        codes.push_back({uint8_t(press.character), 0});
+      } else {
+        keys_.OnKey(press, &codes);
       }
       for (sdl::KeyCode c : codes) events->push_back(InputEvent::Key(c.ch, c.scan));
       break;
@@ -504,6 +552,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
     default:
       break;
   }
+}
+
+void SdlBackend::ShowStatus(std::string_view text) {
+  if (!window_) return;
+  std::string title = "Promillelaskuri";
+  if (!text.empty()) title += " – " + std::string(text);
+  // X11 takes a title beyond ASCII only in a character type that holds it, and then
+  // stores it in that type; the program runs in the C locale, so a UTF-8 one is lent for
+  // this call alone, and the plain title goes back as plain text.
+  bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+  std::string was;
+  if (!ascii) {
+    if (const char* now = std::setlocale(LC_CTYPE, nullptr)) was = now;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+  }
+  SDL_SetWindowTitle(window_, title.c_str());
+  if (!ascii && !was.empty()) std::setlocale(LC_CTYPE, was.c_str());
 }
 
 void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
@@ -530,8 +595,8 @@ void SdlBackend::WarpPointer(int x, int y) {
   if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
   double sx, sy;
   OutputScale(&sx, &sy);
-  sdl::PicturePoint o = sdl::ToOutput(CurrentView(), x, y);
-  SDL_WarpMouseInWindow(window_, int(o.x / sx), int(o.y / sy));
+  sdl::PicturePoint w = pointer_map_.Warp(CurrentView(), sx, sy, x, y);
+  SDL_WarpMouseInWindow(window_, w.x, w.y);
 }
 
 void SdlBackend::StartTone(int hz) {
@@ -573,8 +638,7 @@ void SdlBackend::StopTone() {
 }
 
 void SdlBackend::WriteConsole(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  WriteStandardError(text);
 }
 
 void SdlBackend::ClearConsole() {

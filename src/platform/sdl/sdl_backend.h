@@ -31,6 +31,7 @@ class SdlBackend : public Backend {
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override;
   void WarpPointer(int x, int y) override;
+  void ShowStatus(std::string_view text) override;
   void StartTone(int hz) override;
   void StopTone() override;
   void WriteConsole(std::string_view text) override;
@@ -79,6 +80,7 @@ class SdlBackend : public Backend {
   bool cursor_shown_ = true;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
   sdl::KeyStream keys_;
+  sdl::PointerMap pointer_map_;
   int buttons_ = 0;
 
   bool audio_failed_ = false;
