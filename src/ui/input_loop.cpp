@@ -41,15 +41,6 @@ Point Centre(const ButtonEntry& e) {
   return {int(e.x) + int(e.cx) / 2, int(e.y) + int(e.cy) / 2};
 }
 
-// Where the last Tab put the pointer: overlapping buttons make the position alone
-// ambiguous, so the next Tab goes on from the button itself while the pointer stays.
-struct TabPlace {
-  const ButtonTable* table = nullptr;
-  int button = 0;
-  Point at;
-};
-TabPlace LastTab;
-
 }  // namespace
 
 void InitKeyboardState() {
@@ -140,12 +131,16 @@ namespace {
 // Where Tab or Shift+Tab puts the pointer: the centre of the next or previous button.
 // False when the table has none to choose: the key is then any other key, as before.
 bool TabFrom(const ButtonTable& table, Point cur, int step, Point* next) {
-  bool still = LastTab.table == &table && LastTab.at == cur;
-  int from = still ? LastTab.button : HitTest(cur.x, cur.y, table);
+  InputLoopState& s = InputLoop;
+  bool still = s.tabTable == &table && s.tabX == cur.x && s.tabY == cur.y;
+  int from = still ? s.tabButton : HitTest(cur.x, cur.y, table);
   int target = TabTarget(table, from, step);
   if (target <= 0) return false;
-  LastTab = {&table, target, Centre(table[target])};
-  *next = LastTab.at;
+  *next = Centre(table[target]);
+  s.tabTable = &table;
+  s.tabButton = int16_t(target);
+  s.tabX = int16_t(next->x);
+  s.tabY = int16_t(next->y);
   return true;
 }
 

@@ -22,6 +22,12 @@ struct InputLoopState {
   // Pixels an arrow key moves the pointer; each wait starts it at 4, "+" and "-" double
   // and halve it between 1 and 64.
   int16_t keyStep = 4;
+  // Where the last Tab or Shift+Tab put the pointer, and on which button of which table:
+  // overlapping buttons make the position alone ambiguous, so the next Tab goes on from
+  // that button while the pointer stays there.
+  const ButtonTable* tabTable = nullptr;
+  int16_t tabButton = 0;
+  int16_t tabX = -1, tabY = -1;
 };
 extern InputLoopState InputLoop;
 
