@@ -112,6 +112,13 @@ click "weekly hub -> weekly result" 464 372 200
 click "weekly result -> weekly hub" 536 449 200
 click "weekly hub -> main menu" 536 449 200
 echo "worst click to next screen: $worst ms (goal: under 16 ms)"
+# Processor time of each present that sent a new screen (the trace's fourth field, µs;
+# the fifth is the pixels it changed, here at least half the frame): median and largest.
+full_present_cpu() {
+  awk '$1 == "present" && $5 >= 150000 { print $4 }' "$trace" | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR) printf "median %d us, largest %d us over %d frames", v[int((NR + 1) / 2)], v[NR], NR; else printf "no frames" }'
+}
+echo "CPU of presenting a new frame at scale $scale: $(full_present_cpu) (goal: at most 250 us at scale 1, 800 us at scale 2)"
 
 echo "peak resident memory over the walk: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status") (goal: under 64 MB)"
 click "main menu -> quit screen" 536 449 200
@@ -119,38 +126,69 @@ click "quit" 428 425 200
 wait "$app" 2>/dev/null && echo "the program quit with exit code 0" || echo "the program ended with $?"
 app=""
 
-# The pointer circling over the main menu at scale 2: one xdotool run moving it every
-# 10 ms (about 100 moves a second) for 10 s, the program's CPU over that time.
-kill "$xvfb" 2>/dev/null || true
-wait "$xvfb" 2>/dev/null || true
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# Scale 2: a second run on a bigger display for the new frames' cost, then the program
+# users run (no trace hook) with the pointer circling over the main menu: one xdotool
+# run moving it every 10 ms (about 100 moves a second) for 10 s, the program's CPU over
+# that time.
+restart_x() {
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
+find_window() {
+  window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
+  read -r ww wh < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2}/HEIGHT/{h=$2}END{print w, h}')
+  scale=$(( ww / 640 < wh / 480 ? ww / 640 : wh / 480 )); [ "$scale" -ge 1 ] || scale=1
+  ox=$(( (ww - 640 * scale) / 2 )); oy=$(( (wh - 480 * scale) / 2 ))
+}
+# circle POINTS: the xdotool commands for a circle of 150 picture pixels round the centre.
+circle() {
+  awk -v n="$1" -v w="$window" -v ox="$ox" -v oy="$oy" -v s="$scale" 'BEGIN {
+    for (i = 0; i < n; i++) {
+      a = i * 2 * 3.14159265 / 200
+      printf "mousemove --window %s %d %d sleep 0.01 ", w, ox + s * (320 + 150 * cos(a)), oy + s * (240 + 150 * sin(a))
+    }
+  }'
+}
+stop_app() {
+  kill -TERM "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+}
+
+restart_x
 : >"$trace"
 BACSIM_TRACE_PRESENT="$trace" "$program" >"$work/stderr" 2>&1 &
 app=$!
 for _ in $(seq 100); do [ -s "$trace" ] && break; sleep 0.05; done
 sleep 1
-window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
-read -r ww wh < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2}/HEIGHT/{h=$2}END{print w, h}')
-scale=$(( ww / 640 < wh / 480 ? ww / 640 : wh / 480 )); [ "$scale" -ge 1 ] || scale=1
-ox=$(( (ww - 640 * scale) / 2 )); oy=$(( (wh - 480 * scale) / 2 ))
+find_window
 click "start picture -> main menu (scale $scale)" 320 240 100
-moves=$(awk -v ox="$ox" -v oy="$oy" -v s="$scale" 'BEGIN {
-  for (i = 0; i < 1000; i++) {
-    a = i * 2 * 3.14159265 / 200
-    printf "mousemove --window %s %d %d sleep 0.01 ", "WINDOW", ox + s * (320 + 150 * cos(a)), oy + s * (240 + 150 * sin(a))
-  }
-}')
-moves=${moves//WINDOW/$window}
-presents0=$(grep -c '^present' "$trace")
+click "main menu -> help (scale $scale)" 380 449 200
+click "help -> main menu (scale $scale)" 536 449 200
+click "main menu -> about (scale $scale)" 140 449 200
+click "about -> main menu (scale $scale)" 536 449 200
+echo "CPU of presenting a new frame at scale $scale: $(full_present_cpu)"
+lines0=$(wc -l <"$trace")
+# shellcheck disable=SC2046
+xdotool $(circle 200)
+echo "CPU of a present while the pointer moves at scale $scale: $(tail -n +$((lines0 + 1)) "$trace" | awk '$1 == "present" { print $4 }' | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "median %d us, largest %d us over %d frames", v[int((NR + 1) / 2)], v[NR], NR }')"
+stop_app
+
+restart_x
+"$build/bacsim" >"$work/stderr" 2>&1 &
+app=$!
+sleep 1.5
+find_window
+xdotool mousemove --window "$window" $((ox + 320 * scale)) $((oy + 240 * scale)) click 1
+sleep 1
+moves=$(circle 1000)
 c0=$(cpu); t0=$(now)
 # shellcheck disable=SC2086
 xdotool $moves
 c1=$(cpu); t1=$(now)
-presents1=$(grep -c '^present' "$trace")
 seconds=$(awk -v d=$((t1 - t0)) 'BEGIN { printf "%.2f", d / 1e9 }')
-echo "pointer circling at scale $scale for ${seconds} s: $(percent $((c1 - c0)) "$seconds"), $((presents1 - presents0)) frames presented (goal: at most 3% at scale 2)"
-kill -TERM "$app" 2>/dev/null || true
-wait "$app" 2>/dev/null || true
-app=""
+echo "pointer circling at scale $scale for ${seconds} s (the program users run): $(percent $((c1 - c0)) "$seconds") (goal: at most 3% at scale 2)"
+stop_app

@@ -86,7 +86,8 @@ int16_t DecodeMember(std::FILE* f, const pcx::Target& target) {
 }
 
 pcx::Target ScreenTarget(int x, int y) {
-  // Planar memory is addressed in bytes of 8 pixels: a picture starts on a byte.
+  // Planar memory is addressed in bytes of 8 pixels: a picture starts on a byte. Kept on
+  // purpose (docs/behaviour.md, "Kept as the old program had it").
   return pcx::Target{platform::Frame(),      kScreenW, kScreenH, size_t(kScreenW), x & ~7, y,
                      pcx::PlaneFill::kScreen};
 }

@@ -110,41 +110,64 @@ struct ByteTables {
   }
 };
 
-[[gnu::target("ssse3")]] void ConvertRowSsse3(const uint8_t* src, int n, const uint32_t colours[16],
-                                              int scale, uint32_t* dst, uint32_t* dst2) {
+template <int kScale>
+[[gnu::target("ssse3")]] void ConvertRowSsse3Scaled(const uint8_t* src, int n,
+                                                    const uint32_t colours[16], uint32_t* dst,
+                                                    uint32_t* dst2) {
   const ByteTables tables(colours);
-  __m128i t[4];
-  for (int b = 0; b < 4; ++b) t[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b]));
+  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[0]));
+  const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[1]));
+  const __m128i t2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[2]));
+  const __m128i t3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[3]));
   const __m128i low4 = _mm_set1_epi8(0x0F);
   int i = 0;
+  // The indices of the next 16 pixels are loaded before this step's stores: a load that
+  // follows stores whose addresses match it modulo 4 KB waits for them, and the output
+  // runs through every such offset as it moves four times as fast as the input.
+  __m128i next = n >= 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)) : low4;
   for (; i + 16 <= n; i += 16) {
-    const __m128i idx =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), low4);
-    const __m128i b0 = _mm_shuffle_epi8(t[0], idx), b1 = _mm_shuffle_epi8(t[1], idx);
-    const __m128i b2 = _mm_shuffle_epi8(t[2], idx), b3 = _mm_shuffle_epi8(t[3], idx);
+    const __m128i idx = _mm_and_si128(next, low4);
+    if (i + 32 <= n) next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+    const __m128i b0 = _mm_shuffle_epi8(t0, idx), b1 = _mm_shuffle_epi8(t1, idx);
+    const __m128i b2 = _mm_shuffle_epi8(t2, idx), b3 = _mm_shuffle_epi8(t3, idx);
     const __m128i lo01 = _mm_unpacklo_epi8(b0, b1), hi01 = _mm_unpackhi_epi8(b0, b1);
     const __m128i lo23 = _mm_unpacklo_epi8(b2, b3), hi23 = _mm_unpackhi_epi8(b2, b3);
-    const __m128i px[4] = {_mm_unpacklo_epi16(lo01, lo23), _mm_unpackhi_epi16(lo01, lo23),
-                           _mm_unpacklo_epi16(hi01, hi23), _mm_unpackhi_epi16(hi01, hi23)};
-    if (scale == 1) {
+    const __m128i p0 = _mm_unpacklo_epi16(lo01, lo23), p1 = _mm_unpackhi_epi16(lo01, lo23);
+    const __m128i p2 = _mm_unpacklo_epi16(hi01, hi23), p3 = _mm_unpackhi_epi16(hi01, hi23);
+    if constexpr (kScale == 1) {
       __m128i* o = reinterpret_cast<__m128i*>(dst + i);
-      for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, px[k]);
+      _mm_storeu_si128(o, p0);
+      _mm_storeu_si128(o + 1, p1);
+      _mm_storeu_si128(o + 2, p2);
+      _mm_storeu_si128(o + 3, p3);
     } else {
       __m128i* o = reinterpret_cast<__m128i*>(dst + size_t(i) * 2);
       __m128i* o2 = reinterpret_cast<__m128i*>(dst2 + size_t(i) * 2);
-      for (int k = 0; k < 4; ++k) {
-        const __m128i a = _mm_unpacklo_epi32(px[k], px[k]), c = _mm_unpackhi_epi32(px[k], px[k]);
+      auto put = [&](int k, __m128i p) {
+        const __m128i a = _mm_unpacklo_epi32(p, p), c = _mm_unpackhi_epi32(p, p);
         _mm_storeu_si128(o + 2 * k, a);
         _mm_storeu_si128(o + 2 * k + 1, c);
         _mm_storeu_si128(o2 + 2 * k, a);
         _mm_storeu_si128(o2 + 2 * k + 1, c);
-      }
+      };
+      put(0, p0);
+      put(1, p1);
+      put(2, p2);
+      put(3, p3);
     }
   }
   if (i < n) {
-    ConvertRowScalar(src + i, n - i, colours, scale, dst + size_t(i) * scale);
-    if (scale == 2) ConvertRowScalar(src + i, n - i, colours, scale, dst2 + size_t(i) * 2);
+    ConvertRowScalar(src + i, n - i, colours, kScale, dst + size_t(i) * kScale);
+    if (kScale == 2) ConvertRowScalar(src + i, n - i, colours, 2, dst2 + size_t(i) * 2);
   }
+}
+
+void ConvertRowSsse3(const uint8_t* src, int n, const uint32_t colours[16], int scale,
+                     uint32_t* dst, uint32_t* dst2) {
+  if (scale == 1)
+    ConvertRowSsse3Scaled<1>(src, n, colours, dst, dst2);
+  else
+    ConvertRowSsse3Scaled<2>(src, n, colours, dst, dst2);
 }
 
 [[gnu::target("avx2")]] void ConvertRowAvx2(const uint8_t* src, int n, const uint32_t colours[16],
@@ -213,13 +236,15 @@ bool ConvertPathRuns(ConvertPath path) {
   }
 }
 
-ConvertPath BestConvertPath() {
-  static const ConvertPath best = [] {
-    if (ConvertPathRuns(ConvertPath::kAvx2)) return ConvertPath::kAvx2;
-    if (ConvertPathRuns(ConvertPath::kSsse3)) return ConvertPath::kSsse3;
-    return ConvertPath::kScalar;
-  }();
-  return best;
+ConvertPath BestConvertPath(int scale) {
+  static const bool avx2 = ConvertPathRuns(ConvertPath::kAvx2);
+  static const bool ssse3 = ConvertPathRuns(ConvertPath::kSsse3);
+  // At scale 1 the 16-pixel path measured faster (51-53 µs a frame against 60 for the
+  // 32-pixel one, whose lane crossings cost more than they save there); at scale 2 the
+  // 32-pixel one is (109-112 against 116-121).
+  if (avx2 && scale >= 2) return ConvertPath::kAvx2;
+  if (ssse3) return ConvertPath::kSsse3;
+  return avx2 ? ConvertPath::kAvx2 : ConvertPath::kScalar;
 }
 
 void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
@@ -232,7 +257,8 @@ void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
     const uint8_t* src = indices + size_t(y) * stride + size_t(r.x);
     uint8_t* row = out + size_t(y) * size_t(scale) * pitch + size_t(r.x) * size_t(scale) * 4;
     auto* dst = reinterpret_cast<uint32_t*>(row);
-    int copies_from = 1;  // output rows of this picture row still to fill by copying
+    int copies_from = 1;  // the output rows of this picture row still to fill by copying
+    bool converted = false;
 #if BACSIM_X86_SIMD
     if (path != ConvertPath::kScalar && scale <= 2) {
       auto* dst2 = scale == 2 ? reinterpret_cast<uint32_t*>(row + pitch) : nullptr;
@@ -241,9 +267,10 @@ void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
       else
         ConvertRowSsse3(src, r.w, colours, scale, dst, dst2);
       copies_from = scale;
+      converted = true;
     }
 #endif
-    if (copies_from == 1) ConvertRowScalar(src, r.w, colours, scale, dst);
+    if (!converted) ConvertRowScalar(src, r.w, colours, scale, dst);
     for (int k = copies_from; k < scale; ++k)
       CopyFrameBytes(row + size_t(k) * pitch, row, row_bytes);
   }

@@ -28,8 +28,8 @@ void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int heig
 
 // How the conversion is done: each path gives the same pixels.
 enum class ConvertPath { kScalar, kSsse3, kAvx2 };
-// The fastest path this CPU runs (the scalar one in a build without SIMD).
-ConvertPath BestConvertPath();
+// The fastest path this CPU runs at a scale (the scalar one in a build without SIMD).
+ConvertPath BestConvertPath(int scale);
 bool ConvertPathRuns(ConvertPath path);
 
 // Writes rectangle r of a frame of indices (rows stride bytes apart; only the low four
@@ -37,6 +37,6 @@ bool ConvertPathRuns(ConvertPath path);
 // the output pixel of the frame's top-left corner; output rows are pitch bytes apart.
 void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
                  const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
-                 ConvertPath path = BestConvertPath());
+                 ConvertPath path);
 
 }  // namespace bacsim::platform

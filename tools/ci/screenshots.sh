@@ -3,16 +3,21 @@
 # screenshots and every other screen, each as a 640 x 480 PNG, with an evening and a
 # week filled in as a user would (by mouse clicks through xdotool).
 #
-#   tools/ci/screenshots.sh [BUILD_DIR] [OUT_DIR] [DISPLAY_NUMBER]
+#   tools/ci/screenshots.sh [BUILD_DIR] [OUT_DIR] [DISPLAY_NUMBER] [LANGUAGE]
 #
 # OUT_DIR defaults to docs/screenshots. Without a display number the X server picks a
-# free one. Needs Xvfb, xdotool and ImageMagick.
+# free one. With a language (sv, en) the program runs beside that language's library
+# (BUILD_DIR/LANGUAGE/bacsim); without one it is the Finnish program beside its library.
+# Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
 out="${2:-$here/docs/screenshots}"
 display_number="${3:-}"
+program="$build/bacsim"
+[[ -z "${4:-}" ]] || program="$build/$4/bacsim"
+[[ -x "$program" ]] || { echo "screenshots: no $program"; exit 1; }
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed"; exit 1; }
 done
@@ -40,7 +45,7 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$display_number"
 mkdir -p "$work/cwd"
-(cd "$work/cwd" && SDL_AUDIODRIVER=dummy exec "$build/bacsim") &
+(cd "$work/cwd" && SDL_AUDIODRIVER=dummy exec "$program") &
 app_pid=$!
 wid=""
 for _ in $(seq 100); do

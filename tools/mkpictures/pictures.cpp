@@ -161,6 +161,10 @@ Picture Ohjes() {
   const ButtonTable& t = TableOf("ohjes.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, Tr("Ohje"), 6);
+  // What matters most stands on the title's row.
+  TextIn(c, 110, 14, 624 - 110, 18,
+         Tr("Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa."),
+         TextStyle{13, kYellow, true});
   const ButtonEntry& ok = t[2];
   const ButtonEntry& back = t[1];
   // Left column: the evening and how to read its graph. Right column above the middle
@@ -200,16 +204,15 @@ Picture Ohjes() {
              "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
              "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
              "annoksia."));
-  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3),
-         Tr("Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa."),
+  // TRANSLATORS: "Takaisin" is the back button's label: use its name in your language.
+  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3), Tr("Takaisin palaa edelliseen näkymään."),
          Wrapped(TextStyle{13, kYellow, true}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
-  // TRANSLATORS: "Takaisin" is the back button's label and "Kuvat" the desktop's pictures
-  // folder: use their names in your language.
+  // TRANSLATORS: "Kuvat" is the desktop's pictures folder: use its name in your language.
   section(rx, rw, ry2, back.y - 3, Tr("Näppäimet"),
-          Tr("Nuolet siirtävät osoitinta, + ja – muuttavat askelta, Tab vie painikkeelta "
-             "toiselle ja Enter valitsee. F12 tallentaa kuvan ja Ctrl+P tuloksen "
-             "Kuvat‑kansioon. Takaisin palaa edelliseen näkymään."));
+          Tr("Nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askeleen pituutta. Tab "
+             "vie seuraavaan painikkeeseen, Enter valitsee. F12 tallentaa näytön kuvana ja "
+             "Ctrl+P tuloksen PDF-tiedostona Kuvat-kansioon."));
   BevelButton(c, ok, Tr("Selvä"));
   LeaveButton(c, back);
   return c.Finish("ohjes.pcx");

@@ -47,12 +47,25 @@ constexpr std::FILE* TraceFile() {
 }
 #endif
 
-void Trace(const char* what, unsigned value) {
+// A present's line also carries the processor time it took (this thread's, in µs, from
+// the comparison to the frame handed to the display) and how many pixels it changed.
+void Trace(const char* what, unsigned value, long long cpu_us = -1, long long pixels = -1) {
   std::FILE* f = TraceFile();
   if (!f) return;
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
-  std::fprintf(f, "%s %lld %08x\n", what, (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, value);
+  const long long ns = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+  if (cpu_us < 0)
+    std::fprintf(f, "%s %lld %08x\n", what, ns, value);
+  else
+    std::fprintf(f, "%s %lld %08x %lld %lld\n", what, ns, value, cpu_us, pixels);
+}
+
+long long ThreadCpuNs() {
+  if (!TraceFile()) return 0;
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
 void ToneCallback(void* user, Uint8* stream, int len) {
@@ -278,6 +291,7 @@ void SdlBackend::PresentPart(const uint8_t* indices, const Palette& palette, int
 }
 
 void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const FrameRect& within) {
+  const long long cpu_start = ThreadCpuNs();
   if (!Surface()) return;  // a window that changed size is drawn in full first
   const size_t size = size_t(kScreenWidth) * kScreenHeight;
   const bool full = shown_.size() != size || palette != shown_palette_;
@@ -302,7 +316,12 @@ void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const Fram
     }
   }
   Draw(parts_, full);
-  if (TraceFile()) Trace("present", FrameHash(indices));
+  if (TraceFile()) {
+    const long long cpu_us = (ThreadCpuNs() - cpu_start) / 1000;  // before the hash
+    long long pixels = 0;
+    for (const FrameRect& r : parts_) pixels += (long long)r.w * r.h;
+    Trace("present", FrameHash(indices), cpu_us, pixels);
+  }
 }
 
 SDL_Surface* SdlBackend::Surface() {
@@ -351,7 +370,8 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
     uint8_t* origin =
         static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) + size_t(v.x) * 4;
     for (const FrameRect& r : parts) {
-      ConvertRect(shown_.data(), kScreenWidth, r, colours_, scale, origin, size_t(s->pitch));
+      ConvertRect(shown_.data(), kScreenWidth, r, colours_, scale, origin, size_t(s->pitch),
+                  BestConvertPath(scale));
       rects.push_back({v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
     }
   }
@@ -359,7 +379,8 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   if (have_frame && !direct && staging_) {
     for (const FrameRect& r : parts)
       ConvertRect(shown_.data(), kScreenWidth, r, colours_, 1,
-                  static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch));
+                  static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch),
+                  BestConvertPath(1));
     // Smaller than the picture, or another pixel format: SDL scales and converts it all.
     SDL_Rect dst{v.x, v.y, v.w, v.h};
     SDL_BlitScaled(staging_, nullptr, s, &dst);
