@@ -23,6 +23,7 @@
 #include "imaging/png.h"
 #include "person/person.h"
 #include "platform/platform.h"
+#include "screens/screens.h"
 #include "sim/model.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
@@ -224,9 +225,9 @@ void PrintResult() {
   std::string top =
       stack.top >= 0 && stack.top < kScreenSlots ? stack.slots[size_t(stack.top)].name : "";
   std::string text;
-  if (top == "Sim31s.pcx" || top == "Sim32s.pcx")
+  if (top == kResultScreen.picture || top == kResultScreen.alternatePicture)
     text = EveningReportText();
-  else if (top == "aik31s.pcx")
+  else if (top == kWeekResultScreen.picture)
     text = WeekReportText();
   else
     return Say("Ctrl+P tekee käsiraportin tulosnäytöltä");

@@ -86,7 +86,8 @@ int16_t DecodeMember(std::FILE* f, const pcx::Target& target) {
 }
 
 pcx::Target ScreenTarget(int x, int y) {
-  // Planar memory is addressed in bytes of 8 pixels: a picture starts on a byte.
+  // Planar memory is addressed in bytes of 8 pixels: a picture starts on a byte. Kept on
+  // purpose (docs/behaviour.md, "Kept as the old program had it").
   return pcx::Target{platform::Frame(),      kScreenW, kScreenH, size_t(kScreenW), x & ~7, y,
                      pcx::PlaneFill::kScreen};
 }
@@ -274,7 +275,8 @@ int16_t SavePictureFile(const std::string& path, int left, int top, int right, i
   // Never follows or overwrites whatever already lies under the name: a planted link or
   // a stale file makes the save fail rather than write somewhere else.
   const int folder = platform::WorkFolder();
-  int fd = ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd =
+      ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return kOpenFailed;
   bool ok = WriteAll(fd, data.data(), data.size());
   ok = ::close(fd) == 0 && ok;

@@ -176,6 +176,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
     ReadMouse();
 
     int keyed = 0;  // a keypad button chosen by its key
+    // A key read while a button is held is dropped (docs/behaviour.md, "Kept as the old
+    // program had it").
     if (MouseButtons == 0 && KeyReady) {
       switch (KeyChar) {
         case kEsc:
@@ -320,6 +322,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
 }
 
 int ChooseButton(ButtonTable& table, const std::string& tableName, const KeypadKeys* keypad) {
+  // Only a table not in mode 1 opens the editor; every table is set up in mode 1
+  // (docs/behaviour.md, "Kept as the old program had it").
   if (table.Mode() != kNormalTableMode) {
     if (LayoutEditor(table)) WriteLayout(table, tableName, "Napit.nap");
   }

@@ -52,6 +52,7 @@ void ComputeWeekTotals() {
   if (WeekTotal > kTotalCap) WeekTotal = kTotalCap;
   if (MaxDayTotal > kTotalCap) MaxDayTotal = kTotalCap;
   // Every factor is a multiple of a quarter, so the sums are exact and the cut is clean.
+  // Fractions dropped after the cap (docs/behaviour.md, "Kept as the old program had it").
   WeekTotal = std::trunc(WeekTotal);
   MaxDayTotal = std::trunc(MaxDayTotal);
   WeekTotalText = WholeNumberText(WeekTotal);
