@@ -109,7 +109,7 @@ TEST(ReportInputTest, ExamplesReadAsTheirCommentsSay) {
   EXPECT_EQ(beer.mealColumn, 0);
   Input meal = Example("nelja-olutta-ateria.txt");
   EXPECT_EQ(meal.mealColumn, 3);
-  EXPECT_FALSE(meal.mealHalfHour);
+  EXPECT_TRUE(meal.mealHalfHour);
   Input woman = Example("nelja-olutta-nainen.txt");
   EXPECT_EQ(woman.sexCode, 2);
   EXPECT_EQ(woman.height, 165);
