@@ -17,9 +17,10 @@ namespace {
 void ShowOnScreen(const BenchPicture& p) {
   std::memcpy(platform::Frame(), p.indices.data(), p.indices.size());
   for (int c = 0; c < 16; ++c)
-    platform::SetPaletteEntry(c, platform::Rgb6{uint8_t(p.palette[size_t(3 * c)] / 4),
-                                                uint8_t(p.palette[size_t(3 * c + 1)] / 4),
-                                                uint8_t(p.palette[size_t(3 * c + 2)] / 4)});
+    platform::SetPaletteEntry(
+        c, platform::Rgb6{platform::PcxToDacLevel(p.palette[size_t(3 * c)]),
+                          platform::PcxToDacLevel(p.palette[size_t(3 * c + 1)]),
+                          platform::PcxToDacLevel(p.palette[size_t(3 * c + 2)])});
 }
 
 // The saved screen must come back as it was, or the timing was of something else.

@@ -1,12 +1,14 @@
 #!/bin/bash
 # Whole-program figures of the SDL program under Xvfb: start-up to the first presented
 # frame, each click to the presented frame of the next screen (less the press pause the
-# button holds), the CPU used while a screen waits for 10 seconds, and the peak resident
-# memory over a walk through every screen.
+# button holds), the CPU used and the wake-ups while a screen waits for 10 seconds, the
+# peak resident memory over a walk through every screen, and then, in a second run on a
+# display big enough for scale 2, the CPU while the pointer circles for 10 seconds.
 #
 # Needs Xvfb and xdotool; the bench's build of the program, bacsim-traced, writes the
 # presented frames to the file named by BACSIM_TRACE_PRESENT (the program users run has no
 # such hook). Usage: bench/whole_program.sh [build directory]
+# WHOLE_PROGRAM_DISPLAY=:N picks the X display (otherwise one at random from :90 on).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 program="$build/bacsim-traced"
@@ -17,7 +19,7 @@ done
 
 work=$(mktemp -d)
 trace="$work/trace"
-display=:$((90 + RANDOM % 100))
+display=${WHOLE_PROGRAM_DISPLAY:-:$((90 + RANDOM % 100))}
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=""
@@ -82,11 +84,15 @@ click() {
 echo "click to the next screen's presented frame:"
 click "start picture -> main menu" 320 240 100
 
-# The main menu waits: CPU over 10 s.
+# The main menu waits: CPU and wake-ups over 10 s. A wake-up is a context switch of any
+# of the program's threads: each sleep that ends is one.
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
-c0=$(cpu); sleep 10; c1=$(cpu)
-echo "CPU while the main menu waits 10 s: $(awk -v d=$((c1 - c0)) -v hz="$ticks" 'BEGIN { printf "%.2f%% of a core", 100 * d / hz / 10 }')"
+switches() { cat /proc/"$app"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+percent() { awk -v d="$1" -v hz="$ticks" -v s="$2" 'BEGIN { printf "%.2f%% of a core", 100 * d / hz / s }'; }
+c0=$(cpu); w0=$(switches); sleep 10; c1=$(cpu); w1=$(switches)
+echo "CPU while the main menu waits 10 s: $(percent $((c1 - c0)) 10)"
+echo "wake-ups while the main menu waits: $(awk -v n=$((w1 - w0)) 'BEGIN { printf "%.1f a second", n / 10 }') (goal: at most 2)"
 
 click "main menu -> help" 380 449 200
 click "help -> main menu" 536 449 200
@@ -106,9 +112,83 @@ click "weekly hub -> weekly result" 464 372 200
 click "weekly result -> weekly hub" 536 449 200
 click "weekly hub -> main menu" 536 449 200
 echo "worst click to next screen: $worst ms (goal: under 16 ms)"
+# Processor time of each present that sent a new screen (the trace's fourth field, µs;
+# the fifth is the pixels it changed, here at least half the frame): median and largest.
+full_present_cpu() {
+  awk '$1 == "present" && $5 >= 150000 { print $4 }' "$trace" | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR) printf "median %d us, largest %d us over %d frames", v[int((NR + 1) / 2)], v[NR], NR; else printf "no frames" }'
+}
+echo "CPU of presenting a new frame at scale $scale: $(full_present_cpu) (goal: at most 250 us at scale 1, 800 us at scale 2)"
 
 echo "peak resident memory over the walk: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status") (goal: under 64 MB)"
 click "main menu -> quit screen" 536 449 200
 click "quit" 428 425 200
 wait "$app" 2>/dev/null && echo "the program quit with exit code 0" || echo "the program ended with $?"
 app=""
+
+# Scale 2: a second run on a bigger display for the new frames' cost, then the program
+# users run (no trace hook) with the pointer circling over the main menu: one xdotool
+# run moving it every 10 ms (about 100 moves a second) for 10 s, the program's CPU over
+# that time.
+restart_x() {
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
+find_window() {
+  window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
+  read -r ww wh < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2}/HEIGHT/{h=$2}END{print w, h}')
+  scale=$(( ww / 640 < wh / 480 ? ww / 640 : wh / 480 )); [ "$scale" -ge 1 ] || scale=1
+  ox=$(( (ww - 640 * scale) / 2 )); oy=$(( (wh - 480 * scale) / 2 ))
+}
+# circle POINTS: the xdotool commands for a circle of 150 picture pixels round the centre.
+circle() {
+  awk -v n="$1" -v w="$window" -v ox="$ox" -v oy="$oy" -v s="$scale" 'BEGIN {
+    for (i = 0; i < n; i++) {
+      a = i * 2 * 3.14159265 / 200
+      printf "mousemove --window %s %d %d sleep 0.01 ", w, ox + s * (320 + 150 * cos(a)), oy + s * (240 + 150 * sin(a))
+    }
+  }'
+}
+stop_app() {
+  kill -TERM "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+}
+
+restart_x
+: >"$trace"
+BACSIM_TRACE_PRESENT="$trace" "$program" >"$work/stderr" 2>&1 &
+app=$!
+for _ in $(seq 100); do [ -s "$trace" ] && break; sleep 0.05; done
+sleep 1
+find_window
+click "start picture -> main menu (scale $scale)" 320 240 100
+click "main menu -> help (scale $scale)" 380 449 200
+click "help -> main menu (scale $scale)" 536 449 200
+click "main menu -> about (scale $scale)" 140 449 200
+click "about -> main menu (scale $scale)" 536 449 200
+echo "CPU of presenting a new frame at scale $scale: $(full_present_cpu)"
+lines0=$(wc -l <"$trace")
+# shellcheck disable=SC2046
+xdotool $(circle 200)
+echo "CPU of a present while the pointer moves at scale $scale: $(tail -n +$((lines0 + 1)) "$trace" | awk '$1 == "present" { print $4 }' | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "median %d us, largest %d us over %d frames", v[int((NR + 1) / 2)], v[NR], NR }')"
+stop_app
+
+restart_x
+"$build/bacsim" >"$work/stderr" 2>&1 &
+app=$!
+sleep 1.5
+find_window
+xdotool mousemove --window "$window" $((ox + 320 * scale)) $((oy + 240 * scale)) click 1
+sleep 1
+moves=$(circle 1000)
+c0=$(cpu); t0=$(now)
+# shellcheck disable=SC2086
+xdotool $moves
+c1=$(cpu); t1=$(now)
+seconds=$(awk -v d=$((t1 - t0)) 'BEGIN { printf "%.2f", d / 1e9 }')
+echo "pointer circling at scale $scale for ${seconds} s (the program users run): $(percent $((c1 - c0)) "$seconds") (goal: at most 3% at scale 2)"
+stop_app

@@ -7,7 +7,7 @@ packages=(
   libcairo2-dev libpango1.0-dev librsvg2-dev fonts-dejavu-core
   libsdl2-image-dev imagemagick libmagickcore-6.q16-dev
   xvfb xdotool x11-utils clang libclang-rt-14-dev
-  desktop-file-utils appstream libglib2.0-bin poppler-utils
+  desktop-file-utils appstream libglib2.0-bin poppler-utils gettext
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
+#include "screens/screens.h"
 #include "sim/hub.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
@@ -22,47 +23,44 @@ void InitScreenFlow() {
 void StartScreen() {
   CheckMouseDriver(true);
   FillButtonTables();
-  PushScreen("Speli.pcx", 0, 0, true);
+  ShowScreen(kStartScreen, true);
   // From here on the bottom slot names the quit picture: every later return to it shows
-  // the quit screen in place of the start picture.
-  RenameTopScreen("Lopetus.pcx");
+  // the quit screen in place of the start picture. Kept on purpose (docs/behaviour.md, "Kept as the
+  // old program had it").
+  RenameTopScreen(std::string(kQuitScreen.picture));
   int choice = 0;
-  while (choice != 2) {
+  while (choice != quit_screen::kQuit) {
     if (StartPending) {
-      WaitForChoice(SpeliNapit);
+      WaitForChoice(kStartScreen.Table());
       StartPending = false;
-      choice = 1;
+      choice = quit_screen::kBackToMenu;
     } else {
-      choice = ChooseButton(LopetusNapit, "LopetusNapit^");
+      choice = ChooseOn(kQuitScreen);
     }
-    if (choice == 1) MainMenu();
+    if (choice == quit_screen::kBackToMenu) MainMenu();
   }
   FreeButtonTables();
 }
 
 void MainMenu() {
-  PushScreen("pms.pcx", 0, 0, true);
-  int choice = 0;
-  while (choice != 2) {
-    choice = ChooseButton(PaaMenuNapit, "PaaMenuNapit^");
+  RunScreen(kMainMenuScreen, true, {main_menu::kLeave}, [](int choice) {
     switch (choice) {
-      case 1:
+      case main_menu::kHelp:
         HelpScreen(true);
         break;
-      case 3:
+      case main_menu::kSimulation:
         HubScreen(true);
         break;
-      case 4:
+      case main_menu::kWeek:
         WeekHubScreen(true);
         break;
-      case 5:
+      case main_menu::kAbout:
         AboutScreen(true);
         break;
       default:
         break;
     }
-  }
-  PopScreen();
+  });
 }
 
 }  // namespace bacsim

@@ -2,8 +2,13 @@
 // failure writes its one line to the text screen and ends the run with exit code 1.
 #include "app/startup.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <new>
 
 #include "app/screen_flow.h"
+#include "app/take_away.h"
 #include "imaging/kit.h"
 #include "person/person.h"
 #include "platform/graphics.h"
@@ -58,23 +63,68 @@ void ModuleStarts() {
   InitScreenFlow();
 }
 
+// One line of the same form for each way the library can fail: an administrator who
+// finds the file there but unreadable must not be told it is missing.
+std::string LibraryFailure(const std::string& path, int error) {
+  if (error == ENOENT || error == ENOTDIR) return "Error: file " + path + " not found.";
+  if (error != 0) return "Error: file " + path + " cannot be read: " + std::strerror(error) + ".";
+  return "Error: file " + path + " is not a picture library.";
+}
+
+// What start-up has prepared, released again; the results are not looked at.
+void ReleaseWhatIsOpen() {
+  if (platform::VideoMode() == platform::kGraphicsMode) {
+    gfx::CloseGraph();
+    kit::SetGraphicsMode(0);
+  }
+  if (ScreenBuffer.valid) kit::FreeVirtualBuffer(&ScreenBuffer);
+  if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
+}
+
+int Run(const char* argv0, void (*flow)());
+
 }  // namespace
 
 std::string BuildLibraryPath(const std::string& program_file) {
   // The directory of the program file, whatever the current directory; the whole path,
   // however long, since a valid install may lie deep.
-  // (std::filesystem would do the same, at a tenth of the browser edition's download.)
-  std::string full = platform::AbsolutePath(program_file);
-  std::string dir = full.substr(0, full.rfind('/'));
+  // A current directory too deep for the system to name leaves the path relative; it is
+  // opened from the work folder, one folder at a time.
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(program_file, ec);
+  if (ec) full = program_file;
+  full = full.lexically_normal();
+  std::string dir = full.parent_path().string();
+  if (dir.empty() && full.is_relative()) dir = ".";
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + "S0001.LIB";
 }
 
 int StartUp(const char* argv0) {
-  return StartUp(argv0, StartScreen);
+  platform::SetCommandHandler(TakeAway);
+  int code = StartUp(argv0, StartScreen);
+  platform::SetCommandHandler(nullptr);
+  return code;
 }
 
 int StartUp(const char* argv0, void (*flow)()) {
+  try {
+    return Run(argv0, flow);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out somewhere a region's save does not look after (a screen's copy, a
+    // line, the frame presented, start-up itself): end as a full heap does, in text mode,
+    // with the files removed. Nothing on this way takes memory.
+    ReleaseWhatIsOpen();
+    platform::RemoveTemporaryFiles();
+    Line("");
+    Line("Out of memory error.");
+    return 1;
+  }
+}
+
+namespace {
+
+int Run(const char* argv0, void (*flow)()) {
   ModuleStarts();
   int16_t status = 0;
 
@@ -90,7 +140,7 @@ int StartUp(const char* argv0, void (*flow)()) {
   status = kit::OpenLibrary(kit::kLibraryFileMode, LibraryPath, &TheImageLibrary, nullptr, 0);
   if (status != 0) {
     Line("");
-    Line("Error: file " + LibraryPath + " not found.");
+    Line(LibraryFailure(LibraryPath, TheImageLibrary.error));
     return 1;
   }
 
@@ -146,4 +196,5 @@ int StartUp(const char* argv0, void (*flow)()) {
   return exit_code;
 }
 
+}  // namespace
 }  // namespace bacsim

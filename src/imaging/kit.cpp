@@ -86,7 +86,8 @@ int16_t DecodeMember(std::FILE* f, const pcx::Target& target) {
 }
 
 pcx::Target ScreenTarget(int x, int y) {
-  // Planar memory is addressed in bytes of 8 pixels: a picture starts on a byte.
+  // Planar memory is addressed in bytes of 8 pixels: a picture starts on a byte. Kept on
+  // purpose (docs/behaviour.md, "Kept as the old program had it").
   return pcx::Target{platform::Frame(),      kScreenW, kScreenH, size_t(kScreenW), x & ~7, y,
                      pcx::PlaneFill::kScreen};
 }
@@ -104,9 +105,9 @@ int16_t EncodeScreen(int left, int top, int right, int bottom, std::vector<uint8
   std::array<uint8_t, 48> palette{};
   const platform::Palette& p = platform::CurrentPalette();
   for (int c = 0; c < 16; ++c) {
-    palette[size_t(c * 3)] = uint8_t(p[size_t(c)].r * 4);
-    palette[size_t(c * 3 + 1)] = uint8_t(p[size_t(c)].g * 4);
-    palette[size_t(c * 3 + 2)] = uint8_t(p[size_t(c)].b * 4);
+    palette[size_t(c * 3)] = platform::DacToPcxLevel(p[size_t(c)].r);
+    palette[size_t(c * 3 + 1)] = platform::DacToPcxLevel(p[size_t(c)].g);
+    palette[size_t(c * 3 + 2)] = platform::DacToPcxLevel(p[size_t(c)].b);
   }
   const uint8_t* frame = platform::Frame();
   *out = pcx::Encode(frame + size_t(top) * kScreenW + size_t(left), right - left + 1,
@@ -242,8 +243,14 @@ int16_t ShowPicture(ImageLibrary* library, const std::string& name, int x, int y
 
 int16_t ShowPictureFile(const std::string& path, int x, int y, int /*page*/) {
   if (!InGraphics()) return kBadMode;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return kNoSuchMember;
+  // Only a regular file: a FIFO under the name would hold the program in the open.
+  int error = 0;
+  int fd = platform::OpenRegularFile(path, &error);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    return kNoSuchMember;
+  }
   int16_t status = DecodeMember(f, ScreenTarget(x, y));
   std::fclose(f);
   platform::MarkFrameChanged();
@@ -267,13 +274,15 @@ int16_t SavePictureFile(const std::string& path, int left, int top, int right, i
   if (status != kOk) return status;
   // Never follows or overwrites whatever already lies under the name: a planted link or
   // a stale file makes the save fail rather than write somewhere else.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int folder = platform::WorkFolder();
+  int fd =
+      ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return kOpenFailed;
   bool ok = WriteAll(fd, data.data(), data.size());
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     // A half-written picture would come back as a wrong screen; report the failure.
-    ::unlink(path.c_str());
+    ::unlinkat(folder, path.c_str(), 0);
     return kOpenFailed;
   }
   return kOk;
@@ -301,8 +310,10 @@ int16_t ReadPicturePalette(int display_type, ImageLibrary* library, const std::s
   uint8_t raw[pcx::kHeaderSize];
   int16_t status = ReadPictureHeader(library, name, raw);
   if (status != kOk) return status;
-  if (raw[1] != 5) return kNotVersion5;
-  for (size_t i = 0; i < 48; ++i) palette->rgb[i] = uint8_t(raw[16 + i] / 4);
+  pcx::Header header;
+  pcx::ParseHeader(raw, sizeof raw, &header);
+  if (header.version != 5) return kNotVersion5;
+  for (size_t i = 0; i < 48; ++i) palette->rgb[i] = platform::PcxToDacLevel(header.palette[i]);
   return kOk;
 }
 

@@ -4,27 +4,23 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+
+#include "imaging/bytes.h"
+#include "platform/files.h"
 
 namespace bacsim::kit {
 namespace {
 
-uint16_t Word(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t Long(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void PutWord(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void PutLong(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
+using bytes::Long;
+using bytes::PutLong;
+using bytes::PutWord;
+using bytes::Word;
 
 LibraryEntry ParseEntry(const uint8_t* p) {
   LibraryEntry e;
@@ -113,28 +109,34 @@ int16_t OpenLibrary(int mode, const std::string& path, ImageLibrary* lib, uint8_
   if (mode == kPlainFilesMode) return kOk;
 
   lib->mode = -1;  // open only once everything below has succeeded
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return kOpenFailed;
+  // Only a regular file is a library: a FIFO or a device under the name is refused at
+  // once instead of holding the start in the open or the first read.
+  int fd = platform::OpenRegularFile(path, &lib->error);
+  if (fd < 0) return lib->error != 0 ? kOpenFailed : kNotLibrary;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    lib->error = errno;
+    ::close(fd);
+    return kOpenFailed;
+  }
+  // A read that fails says why; one that comes up short means the file is too short to
+  // be a library.
+  auto read_failed = [&]() {
+    lib->error = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    return kReadFailed;
+  };
   uint32_t base = 0;
   uint8_t header[kLibraryHeaderSize];
   if (mode == kAfterExecutableMode) {
     // The library follows the executable's image, whose size its own header gives.
     uint8_t mz[6];
-    if (std::fread(mz, 1, 6, f) != 6) {
-      std::fclose(f);
-      return kReadFailed;
-    }
+    if (std::fread(mz, 1, 6, f) != 6) return read_failed();
     uint32_t pages = Word(mz + 4), last = Word(mz + 2);
     base = pages * 512 - (last ? 512 - last : 0);
-    if (!Seek(f, base)) {
-      std::fclose(f);
-      return kReadFailed;
-    }
+    if (!Seek(f, base)) return read_failed();
   }
-  if (std::fread(header, 1, kLibraryHeaderSize, f) != kLibraryHeaderSize) {
-    std::fclose(f);
-    return kReadFailed;
-  }
+  if (std::fread(header, 1, kLibraryHeaderSize, f) != kLibraryHeaderSize) return read_failed();
   if (Word(header) != kLibrarySignature) {
     std::fclose(f);
     return kNotLibrary;
@@ -148,6 +150,7 @@ int16_t OpenLibrary(int mode, const std::string& path, ImageLibrary* lib, uint8_
   lib->window_current = -1;
   int16_t status = LoadDirectoryWindow(lib, 0);
   if (status != kOk) {
+    lib->error = std::ferror(f) ? errno : 0;
     std::fclose(f);
     lib->file = nullptr;
     lib->mode = -1;

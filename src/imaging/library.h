@@ -49,6 +49,9 @@ struct ImageLibrary {
   int mode = -1;  // 0 plain files, 1 library file, 2 library after an executable; -1 not open
   std::string path;
   std::FILE* file = nullptr;
+  // Why the last OpenLibrary failed: the system's error number when the file could not be
+  // opened or read, 0 when it was read and is no library (or is no regular file).
+  int error = 0;
   uint32_t count = 0;
   uint32_t base = 0;
   // The directory window.

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 
+#include "imaging/bytes.h"
 #include "platform/simd.h"
 
 #if BACSIM_SSE2
@@ -18,13 +19,8 @@
 namespace bacsim::pcx {
 namespace {
 
-uint16_t Word(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
-void PutWord(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
+using bytes::PutWord;
+using bytes::Word;
 
 // Spread[b]: 8 bytes in memory order, byte i being bit (7 - i) of b, the leftmost pixel
 // first as PCX stores it.

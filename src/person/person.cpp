@@ -5,22 +5,10 @@
 
 namespace bacsim {
 
-// InitPersonData sets these again on every start; the same values here keep code that
-// runs before it (or without it, in tests) on a sane person.
-int16_t SexCode = 1;
-double Height = 180.0;
-double Weight = 75.0;
-std::string SexText = "Mies";
-std::string WeightText = "75";
-std::string HeightText = "180";
+PersonData Person;
 
 void InitPersonData() {
-  SexCode = 1;
-  Height = 180.0;
-  HeightText = "180";
-  Weight = 75.0;
-  WeightText = "75";
-  SexText = "Mies";
+  Person = PersonData{};
 }
 
 double KeypadAfterDigit(double entered, int digit) {

@@ -8,14 +8,26 @@
 
 namespace bacsim {
 
-extern int16_t SexCode;         // 1 man, 2 woman; any other value is treated as a woman
-extern double Height;           // centimetres, whole numbers 50..250 outside the dialogs
-extern double Weight;           // kilograms, whole numbers 20..200 outside the dialogs
-extern std::string SexText;     // "Mies" or "Nainen"
-extern std::string WeightText;  // whole-number text of Weight
-extern std::string HeightText;  // whole-number text of Height
+// The module's state; its initial values are the start values (a man of 180 cm, 75 kg).
+struct PersonData {
+  int16_t sexCode = 1;             // 1 man, 2 woman; any other value is treated as a woman
+  double height = 180.0;           // centimetres, whole numbers 50..250 outside the dialogs
+  double weight = 75.0;            // kilograms, whole numbers 20..200 outside the dialogs
+  std::string sexText = "Mies";    // "Mies" or "Nainen"
+  std::string weightText = "75";   // whole-number text of weight
+  std::string heightText = "180";  // whole-number text of height
+};
+extern PersonData Person;
 
-// Module start: a man of 180 cm and 75 kg.
+// The names the screens use.
+inline int16_t& SexCode = Person.sexCode;
+inline double& Height = Person.height;
+inline double& Weight = Person.weight;
+inline std::string& SexText = Person.sexText;
+inline std::string& WeightText = Person.weightText;
+inline std::string& HeightText = Person.heightText;
+
+// Module start: the start values again.
 void InitPersonData();
 
 inline constexpr double kHeightMin = 50.0;

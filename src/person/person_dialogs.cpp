@@ -13,31 +13,35 @@
 namespace bacsim {
 namespace {
 
-constexpr int kDoneButton = 12;
-constexpr int kDeleteButton = 11;
-constexpr int kValueField = 13;
+using dialog::kDone;
+using dialog::kValueField;
 
 struct DialogKind {
-  const char* weekly_picture;
-  const char* simulation_picture;
-  const char* table_name;
+  const ScreenRecord* weekly;
+  const ScreenRecord* simulation;
   double low, high;
 };
 
 // Runs one dialog on value and its text; the layout of both kinds is the same.
-void RunDialog(const DialogKind& kind, const ButtonTable& table, bool redrawBelow, int variant,
-               double& value, std::string& text) {
-  ButtonTable copy = table;
-  PushScreen(variant == 1 ? kind.weekly_picture : kind.simulation_picture, 0, 0, redrawBelow);
+void RunDialog(const DialogKind& kind, bool redrawBelow, int variant, double& value,
+               std::string& text) {
+  const ScreenRecord& screen = variant == kWeeklyVariant ? *kind.weekly : *kind.simulation;
+  ButtonTable copy = screen.Table();
+  ShowScreen(screen, redrawBelow);
   double entered = 0.0;
   text = WholeNumberText(0);
   ShowPersonField(copy[kValueField], text, kAlignLeft);
+  KeypadKeys keys;
+  for (int d = 0; d <= 9; ++d) keys.digit[size_t(d)] = int16_t(dialog::kFirstDigit + d);
+  keys.erase = dialog::kDelete;
+  keys.accept = kDone;
+  const std::string tableName(screen.tableName);
   int b = 0;
-  while (b != kDoneButton) {
-    b = ChooseButton(copy, kind.table_name);
-    if (b >= 1 && b <= 10)
-      EnterDigit(copy[kValueField], entered, b - 1);
-    else if (b == kDeleteButton)
+  while (b != kDone) {
+    b = ChooseButton(copy, tableName, &keys);
+    if (b >= dialog::kFirstDigit && b <= dialog::kLastDigit)
+      EnterDigit(copy[kValueField], entered, b - dialog::kFirstDigit);
+    else if (b == dialog::kDelete)
       DeleteDigit(copy[kValueField], entered);
   }
   value = KeypadFinalValue(value, entered, kind.low, kind.high);
@@ -75,14 +79,38 @@ void DeleteDigit(const ButtonEntry& field, double& entered) {
   ShowPersonField(field, WholeNumberText(entered), kAlignLeft);
 }
 
+void ShowPersonFields(const ScreenRecord& hub, const PersonButtons& buttons) {
+  ShowPersonField(hub[buttons.sexField], SexText, kAlignLeft);
+  ShowPersonField(hub[buttons.weightField], WeightText, kAlignLeft);
+  ShowPersonField(hub[buttons.heightField], HeightText, kAlignLeft);
+}
+
+bool ActOnPersonChoice(int choice, const ScreenRecord& hub, const PersonButtons& buttons,
+                       int variant, const std::function<void()>& refresh) {
+  if (choice == buttons.sex || choice == buttons.sexField) {
+    ToggleSex(hub[buttons.sexField]);
+  } else if (choice == buttons.height || choice == buttons.heightField) {
+    HeightDialog(true, variant);
+    refresh();
+  } else if (choice == buttons.weight || choice == buttons.weightField) {
+    WeightDialog(true, variant);
+    refresh();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void HeightDialog(bool redrawBelow, int variant) {
-  static const DialogKind kHeight{"aik12.pcx", "sim12.pcx", "PituusNapit^", kHeightMin, kHeightMax};
-  RunDialog(kHeight, PituusNapit(variant), redrawBelow, variant, Height, HeightText);
+  static const DialogKind kHeight{&kHeightWeeklyDialog, &kHeightSimulationDialog, kHeightMin,
+                                  kHeightMax};
+  RunDialog(kHeight, redrawBelow, variant, Height, HeightText);
 }
 
 void WeightDialog(bool redrawBelow, int variant) {
-  static const DialogKind kWeight{"aik13.pcx", "sim13.pcx", "PainoNapit^", kWeightMin, kWeightMax};
-  RunDialog(kWeight, PainoNapit(variant), redrawBelow, variant, Weight, WeightText);
+  static const DialogKind kWeight{&kWeightWeeklyDialog, &kWeightSimulationDialog, kWeightMin,
+                                  kWeightMax};
+  RunDialog(kWeight, redrawBelow, variant, Weight, WeightText);
 }
 
 }  // namespace bacsim

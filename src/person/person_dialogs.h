@@ -3,11 +3,32 @@
 // weekly (1) or the simulation (any other) picture and table.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "screens/screens.h"
 #include "ui/button_table.h"
 
 namespace bacsim {
+
+inline constexpr int kWeeklyVariant = 1;
+inline constexpr int kSimulationVariant = 2;
+
+// The buttons by which a hub changes the person data: sex, height and weight each have a
+// button and a field, and choosing either acts.
+struct PersonButtons {
+  int sex, sexField;
+  int height, heightField;
+  int weight, weightField;
+};
+
+// The person fields of a hub: sex, weight and height, left-aligned.
+void ShowPersonFields(const ScreenRecord& hub, const PersonButtons& buttons);
+// Acts on a hub's choice when it is one of its person buttons: the sex switched in its
+// field, or the height or weight dialog of the variant, after which refresh draws the
+// hub's fields again. False for any other choice.
+bool ActOnPersonChoice(int choice, const ScreenRecord& hub, const PersonButtons& buttons,
+                       int variant, const std::function<void()>& refresh);
 
 void ToggleSex(const ButtonEntry& field);
 void HeightDialog(bool redrawBelow, int variant);

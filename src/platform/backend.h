@@ -23,7 +23,16 @@ struct Rgb6 {
 };
 using Palette = std::array<Rgb6, 16>;
 
-// The DAC's six bits stretched to eight, so that 63 becomes full brightness.
+// A DAC level and the 8-bit value a PCX header holds for it: four steps to one, as the
+// imaging kit writes and reads palettes.
+inline uint8_t DacToPcxLevel(uint8_t v) {
+  return uint8_t(v * 4);
+}
+inline uint8_t PcxToDacLevel(uint8_t v) {
+  return uint8_t(v / 4);
+}
+
+// The DAC's six bits stretched to eight for a display, so that 63 becomes full brightness.
 inline uint8_t WidenDac(uint8_t v) {
   return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
 }
@@ -32,23 +41,39 @@ inline uint8_t WidenDac(uint8_t v) {
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
+// What the program does on its own, whatever screen waits: keys that are no key presses
+// of any screen.
+enum class Command : uint8_t {
+  kNone,
+  kSaveScreen,   // F12, Print Screen: the screen as a picture file
+  kPrintResult,  // Ctrl+P: the result on the screen as a handout
+};
+
 struct InputEvent {
   enum class Kind {
     kMouseMove,    // x, y: the pointer moved (screen pixels)
     kMouseButton,  // x, y, buttons: the whole button state after a press or release
-    kKey,   // ch, scan: ch != 0 is a character; ch == 0 is an extended key with its scan code
-    kQuit,  // the user closed the window
+    kKey,      // ch, scan: ch != 0 is a character; ch == 0 is an extended key with its scan code
+    kQuit,     // the user closed the window
+    kCommand,  // command: a Command, handled by the program, never a key
   };
   Kind kind = Kind::kMouseMove;
   int x = 0, y = 0;
   int buttons = 0;
   uint8_t ch = 0, scan = 0;
+  Command command = Command::kNone;
 
   static InputEvent Key(uint8_t ch, uint8_t scan) {
     InputEvent e;
     e.kind = Kind::kKey;
     e.ch = ch;
     e.scan = scan;
+    return e;
+  }
+  static InputEvent Do(Command c) {
+    InputEvent e;
+    e.kind = Kind::kCommand;
+    e.command = c;
     return e;
   }
   static InputEvent Quit() {
@@ -71,6 +96,14 @@ class Backend {
 
   // Shows one composed frame (640 × 480 colour indices, the pointer already drawn in).
   virtual void Present(const uint8_t* indices, const Palette& palette) = 0;
+  // The same frame, when the caller knows it differs from the one it presented last only
+  // inside the rectangle (x, y, w, h): a moving pointer. A backend may look at that
+  // part only.
+  virtual void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                           int h) {
+    (void)x, (void)y, (void)w, (void)h;
+    Present(indices, palette);
+  }
 
   // Waits until at least one event is there or until deadline_ms on NowMs(), whichever
   // comes first, and appends what arrived. A headless backend advances its clock instead
@@ -94,6 +127,9 @@ class Backend {
 
   virtual void StartTone(int hz) = 0;
   virtual void StopTone() = 0;
+
+  // A passing word in the window's title ("saved …"); empty gives the title back.
+  virtual void ShowStatus(std::string_view text) { (void)text; }
 
   // The text screen.
   virtual void WriteConsole(std::string_view text) = 0;

@@ -3,22 +3,34 @@
 // screen. The backend is asked only to present, to wait and to report input.
 #include "platform/platform.h"
 
-#include <limits.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
-#include <set>
+#include <filesystem>
 #include <vector>
+
+#include "platform/frame_convert.h"
 
 namespace bacsim::platform {
 namespace {
 
-// A frame tick: the longest the program sleeps when nothing happens.
+// A frame tick: how long a wait sleeps while a mouse button is held (a held repeat
+// button is chosen again at the next pass without any new event) or input is waiting
+// to be read.
 constexpr uint32_t kTickMs = 16;
+// With every button up nothing but an event changes what a screen does, so a wait
+// sleeps until one comes. This bound is only for a SIGINT or SIGTERM, which SDL's wait
+// does not end: its poll retries when a signal interrupts it.
+constexpr uint32_t kLongestSleepMs = 1000;
 // The BIOS keyboard buffer held about fifteen keys; a little more does no harm.
 constexpr size_t kKeyBufferLimit = 64;
 constexpr size_t kMouseQueueLimit = 64;
@@ -31,7 +43,15 @@ struct Core {
   Backend* backend = nullptr;
   std::vector<uint8_t> frame = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
   Palette palette{};
-  bool dirty = true;
+  // What the next wait must present: the frame or palette changed (the whole frame is
+  // composed again), or only the pointer moved, appeared, went or changed shape (only
+  // its old and new places are).
+  bool frame_dirty = true;
+  bool pointer_dirty = false;
+  // The frame with the pointer drawn in, as presented last, and where the pointer lies
+  // in it (w == 0: not drawn).
+  std::vector<uint8_t> composed;
+  FrameRect pointer_at;
   int video_mode = kTextMode;
   uint64_t next_tick = 0;
 
@@ -46,6 +66,12 @@ struct Core {
 
   std::deque<uint8_t> keys;
   std::vector<InputEvent> events;
+
+  CommandHandler command_handler = nullptr;
+  std::deque<Command> commands;
+  bool running_command = false;
+  std::string status;
+  uint64_t status_until = 0;
 };
 
 Core& C() {
@@ -56,13 +82,6 @@ Core& C() {
 std::string& OverriddenPath() {
   static std::string path;
   return path;
-}
-
-// Never destroyed: the exit handler that removes the files runs after the statics made
-// since its registration are gone, and a set made later would be gone by then.
-std::set<std::string>& TemporaryFiles() {
-  static auto* files = new std::set<std::string>;
-  return *files;
 }
 
 volatile std::sig_atomic_t g_signalled = 0;
@@ -76,38 +95,60 @@ void Clamp(int* x, int* y) {
   *y = std::clamp(*y, 0, kScreenHeight - 1);
 }
 
+FrameRect Union(const FrameRect& a, const FrameRect& b) {
+  if (a.w == 0) return b;
+  if (b.w == 0) return a;
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
 // The driver draws its pointer over the screen; here it goes over a copy of the frame,
-// so a saved or copied screen never holds it.
-void DrawPointer(std::vector<uint8_t>* out) {
+// so a saved or copied screen never holds it. Returns the part of the screen it covers.
+FrameRect DrawPointer(std::vector<uint8_t>* out) {
   const Core& c = C();
-  int left = c.latest.x - c.hot_x, top = c.latest.y - c.hot_y;
-  for (int row = 0; row < 16; ++row) {
-    int y = top + row;
-    if (y < 0 || y >= kScreenHeight) continue;
-    for (int col = 0; col < 16; ++col) {
-      int x = left + col;
-      if (x < 0 || x >= kScreenWidth) continue;
-      uint16_t bit = uint16_t(0x8000u >> col);
+  const int left = c.latest.x - c.hot_x, top = c.latest.y - c.hot_y;
+  const int x0 = std::max(left, 0), x1 = std::min(left + 16, kScreenWidth);
+  const int y0 = std::max(top, 0), y1 = std::min(top + 16, kScreenHeight);
+  if (x0 >= x1 || y0 >= y1) return {};
+  for (int y = y0; y < y1; ++y) {
+    const int row = y - top;
+    for (int x = x0; x < x1; ++x) {
+      uint16_t bit = uint16_t(0x8000u >> (x - left));
       uint8_t& p = (*out)[size_t(y) * kScreenWidth + x];
       uint8_t and_mask = (c.masks[row] & bit) ? 0x0F : 0x00;
       uint8_t xor_mask = (c.masks[16 + row] & bit) ? 0x0F : 0x00;
       p = uint8_t((p & and_mask) ^ xor_mask);
     }
   }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void PresentIfChanged() {
   Core& c = C();
-  if (!c.dirty || c.video_mode != kGraphicsMode) return;
-  c.dirty = false;
-  if (!c.pointer_shown) {
-    c.backend->Present(c.frame.data(), c.palette);
+  if (!(c.frame_dirty || c.pointer_dirty) || c.video_mode != kGraphicsMode) return;
+  const size_t size = c.frame.size();
+  // With the frame as it was, a pointer that moved changes only its old and new places:
+  // the old one is put back from the frame and the new one drawn.
+  const bool pointer_only = !c.frame_dirty && c.composed.size() == size;
+  c.frame_dirty = c.pointer_dirty = false;
+  const FrameRect old = c.pointer_at;
+  if (pointer_only) {
+    for (int y = old.y; y < old.y + old.h; ++y) {
+      const size_t at = size_t(y) * kScreenWidth + size_t(old.x);
+      std::memcpy(c.composed.data() + at, c.frame.data() + at, size_t(old.w));
+    }
+  } else {
+    c.composed.resize(size);
+    CopyFrameBytes(c.composed.data(), c.frame.data(), size);
+  }
+  c.pointer_at = c.pointer_shown ? DrawPointer(&c.composed) : FrameRect{};
+  if (!pointer_only) {
+    c.backend->Present(c.composed.data(), c.palette);
     return;
   }
-  static std::vector<uint8_t> composed;
-  composed = c.frame;
-  DrawPointer(&composed);
-  c.backend->Present(composed.data(), c.palette);
+  const FrameRect part = Union(old, c.pointer_at);
+  if (part.w == 0) return;
+  c.backend->PresentPart(c.composed.data(), c.palette, part.x, part.y, part.w, part.h);
 }
 
 void TakeEvents() {
@@ -121,7 +162,7 @@ void TakeEvents() {
         if (x != c.latest.x || y != c.latest.y) {
           c.latest.x = x;
           c.latest.y = y;
-          if (c.pointer_shown) c.dirty = true;
+          if (c.pointer_shown) c.pointer_dirty = true;
         }
         break;
       }
@@ -130,7 +171,7 @@ void TakeEvents() {
         Clamp(&x, &y);
         c.latest = {e.buttons & (kLeftButton | kRightButton), x, y};
         if (c.transitions.size() < kMouseQueueLimit) c.transitions.push_back(c.latest);
-        if (c.pointer_shown) c.dirty = true;
+        if (c.pointer_shown) c.pointer_dirty = true;
         break;
       }
       case InputEvent::Kind::kKey:
@@ -140,6 +181,10 @@ void TakeEvents() {
         break;
       case InputEvent::Kind::kQuit:
         quit = true;
+        break;
+      case InputEvent::Kind::kCommand:
+        if (c.command_handler && c.commands.size() < kKeyBufferLimit)
+          c.commands.push_back(e.command);
         break;
     }
   }
@@ -159,6 +204,7 @@ void Attach(Backend* backend) {
   c.backend = backend;
   c.next_tick = backend->NowMs() + kTickMs;
   g_signalled = 0;
+  ResetFiles();
 }
 
 Backend& CurrentBackend() {
@@ -171,7 +217,7 @@ uint8_t* Frame() {
   return C().frame.data();
 }
 void MarkFrameChanged() {
-  C().dirty = true;
+  C().frame_dirty = true;
 }
 const Palette& CurrentPalette() {
   return C().palette;
@@ -185,7 +231,7 @@ void SetPaletteEntry(int index, Rgb6 value) {
   Core& c = C();
   if (c.palette[index] == value) return;
   c.palette[index] = value;
-  c.dirty = true;
+  c.frame_dirty = true;
 }
 
 bool StartVideo(std::string* error) {
@@ -201,7 +247,7 @@ bool SetVideoMode(int mode, std::string* error) {
     }
     // Setting a mode clears the screen.
     std::fill(c.frame.begin(), c.frame.end(), 0);
-    c.dirty = true;
+    c.frame_dirty = true;
     return true;
   }
   if (c.video_mode == kGraphicsMode) c.backend->CloseWindow();
@@ -218,13 +264,38 @@ int VideoMode() {
 
 namespace {
 
+void ExpireStatus() {
+  Core& c = C();
+  if (c.status.empty() || c.backend->NowMs() < c.status_until) return;
+  c.status.clear();
+  c.backend->ShowStatus("");
+}
+
+// Commands run outside the event handling and never inside one another.
+void RunCommands() {
+  Core& c = C();
+  if (c.running_command) return;
+  c.running_command = true;
+  struct Done {
+    ~Done() { C().running_command = false; }
+  } done;
+  while (!c.commands.empty() && c.command_handler) {
+    Command command = c.commands.front();
+    c.commands.pop_front();
+    c.command_handler(command);
+  }
+}
+
 void WaitUntil(uint64_t deadline, bool pause) {
   Core& c = C();
   CheckSignals();
   PresentIfChanged();
-  uint64_t now = c.backend->NowMs();
+  const uint64_t now = c.backend->NowMs();
   if (now >= c.next_tick) c.next_tick = now + kTickMs;
-  uint64_t until = std::min(deadline, c.next_tick);
+  // Input already taken but not yet read is read at the next pass, as before.
+  const bool ticking = c.latest.buttons != 0 || !c.transitions.empty() || !c.keys.empty();
+  const uint64_t wake = ticking ? c.next_tick : now + kLongestSleepMs;
+  const uint64_t until = std::min(deadline, wake);
   if (pause)
     c.backend->Pause(until, &c.events);
   else
@@ -232,6 +303,8 @@ void WaitUntil(uint64_t deadline, bool pause) {
   TakeEvents();
   CheckSignals();
   PresentIfChanged();
+  RunCommands();
+  ExpireStatus();
 }
 
 }  // namespace
@@ -253,12 +326,30 @@ void Delay(uint32_t ms) {
   while (NowMs() < deadline) WaitUntil(deadline, true);
 }
 
+// ---- Commands ------------------------------------------------------------------
+
+void SetCommandHandler(CommandHandler handler) {
+  C().command_handler = handler;
+  if (!handler) C().commands.clear();
+}
+
+void ShowStatus(const std::string& text, uint32_t ms) {
+  Core& c = C();
+  c.status = text;
+  c.status_until = c.backend->NowMs() + ms;
+  c.backend->ShowStatus(text);
+}
+
+const std::string& CurrentStatus() {
+  return C().status;
+}
+
 // ---- Mouse driver --------------------------------------------------------------
 
 int MouseReset() {
   Core& c = C();
   if (!c.mouse_present) return 0;
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
   c.pointer_shown = false;
   c.transitions.clear();
   c.latest = {0, kScreenWidth / 2, kScreenHeight / 2};
@@ -268,13 +359,13 @@ int MouseReset() {
 
 void MouseShowPointer() {
   Core& c = C();
-  if (!c.pointer_shown) c.dirty = true;
+  if (!c.pointer_shown) c.pointer_dirty = true;
   c.pointer_shown = true;
 }
 
 void MouseHidePointer() {
   Core& c = C();
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
   c.pointer_shown = false;
 }
 
@@ -300,7 +391,7 @@ void MouseSetPosition(int x, int y) {
   Clamp(&x, &y);
   c.latest.x = x;
   c.latest.y = y;
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
   if (c.video_mode == kGraphicsMode) c.backend->WarpPointer(x, y);
 }
 
@@ -309,7 +400,7 @@ void MouseDefineGraphicsPointer(int hot_x, int hot_y, const uint16_t masks[32]) 
   c.hot_x = hot_x;
   c.hot_y = hot_y;
   std::copy(masks, masks + 32, c.masks);
-  if (c.pointer_shown) c.dirty = true;
+  if (c.pointer_shown) c.pointer_dirty = true;
 }
 
 void SetMousePresent(bool present) {
@@ -346,9 +437,10 @@ void ConsoleWrite(std::string_view text) {
 }
 
 void ConsoleWriteLine(std::string_view text) {
-  std::string line(text);
-  line += '\n';
-  C().backend->WriteConsole(line);
+  // In two writes rather than one joined text: a line must still come out when no
+  // memory is left.
+  C().backend->WriteConsole(text);
+  C().backend->WriteConsole("\n");
 }
 
 void ConsoleClear() {
@@ -359,69 +451,109 @@ void ConsoleClear() {
 
 std::string ProgramFilePath(const char* argv0) {
   if (!OverriddenPath().empty()) return OverriddenPath();
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) return std::string(buffer, size_t(n));
-  if (argv0 && *argv0) {
-    if (realpath(argv0, buffer)) return buffer;
-    return AbsolutePath(argv0);
+  // The link's target may be longer than PATH_MAX: grow until it fits.
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", target.data(), target.size());
+    if (n <= 0) break;
+    if (size_t(n) < target.size()) {
+      target.resize(size_t(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
   }
-  return {};
+  const char* path_list = std::getenv("PATH");
+  // Without PATH the shell searches a default list of its own.
+  std::string found = ProgramFileFromArgument(argv0, path_list ? path_list : "/bin:/usr/bin");
+  return found.empty() && argv0 ? std::string(argv0) : found;
 }
 
-std::string AbsolutePath(std::string_view path) {
-  // The text of the whole path is kept in joined; parts are views into it.
-  std::string joined;
-  if (path.empty() || path.front() != '/') {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd)) joined = cwd;
-    joined += '/';
+std::string ProgramFileFromArgument(const char* argv0, const char* path_list) {
+  if (!argv0 || !*argv0) return {};
+  std::error_code ec;
+  auto full = [&ec](const std::filesystem::path& p) {
+    auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+    return ec ? p.string() : canonical.string();
+  };
+  const std::string name = argv0;
+  if (name.find('/') != std::string::npos) return full(name);
+  // As the shell found it: the first folder of the list that holds an executable regular
+  // file of that name.
+  std::string_view list = path_list ? path_list : "";
+  for (;;) {
+    size_t colon = list.find(':');
+    std::string folder(list.substr(0, colon));
+    std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    struct stat st;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0)
+      return full(candidate);
+    if (colon == std::string_view::npos) break;
+    list.remove_prefix(colon + 1);
   }
-  joined += path;
-  std::vector<std::string_view> parts;
-  for (size_t start = 0; start <= joined.size();) {
-    size_t end = joined.find('/', start);
-    if (end == std::string::npos) end = joined.size();
-    std::string_view part(joined.data() + start, end - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string out;
-  for (std::string_view part : parts) {
-    out += '/';
-    out += part;
-  }
-  return out.empty() ? "/" : out;
+  return {};
 }
 
 void OverrideProgramFilePath(std::string path) {
   OverriddenPath() = std::move(path);
 }
 
-void RegisterTemporaryFile(const std::string& path) {
-  TemporaryFiles().insert(AbsolutePath(path));
-}
+namespace {
 
-void ForgetTemporaryFile(const std::string& path) {
-  TemporaryFiles().erase(AbsolutePath(path));
-}
+constexpr int kQuitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
+                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
-void RemoveTemporaryFiles() {
-  for (const std::string& f : TemporaryFiles()) ::unlink(f.c_str());
-  TemporaryFiles().clear();
-}
+}  // namespace
 
 void InstallSignalHandlers() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  for (int sig : kQuitSignals) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) != 0) continue;
+    // nohup, or a shell's background job: the one who started us asked for it ignored.
+    if (now.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = OnSignal;
+    sigemptyset(&act.sa_mask);
+    // Reads and writes go on after the signal; the next wait sees it.
+    act.sa_flags = SA_RESTART;
+    ::sigaction(sig, &act, nullptr);
+  }
   static bool registered = false;
   if (!registered) {
     registered = true;
     std::atexit([] { RemoveTemporaryFiles(); });
+  }
+}
+
+void WriteStandardError(std::string_view text) {
+  // A write to a pipe nobody reads raises SIGPIPE in the writing thread: hold it back
+  // while we write and take away the one our write raised, so that only a SIGPIPE sent
+  // from outside asks the program to stop.
+  sigset_t pipe_only, before;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  sigset_t pending;
+  sigemptyset(&pending);
+  const bool blocked = pthread_sigmask(SIG_BLOCK, &pipe_only, &before) == 0;
+  const bool was_pending =
+      blocked && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  bool broken = false;
+  while (!text.empty()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      broken = n < 0 && errno == EPIPE;
+      break;
+    }
+    text.remove_prefix(size_t(n));
+  }
+  if (blocked) {
+    if (broken && !was_pending) {
+      const timespec none{0, 0};
+      while (sigtimedwait(&pipe_only, nullptr, &none) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 }
 

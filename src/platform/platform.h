@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace bacsim::platform {
 
@@ -43,14 +44,25 @@ bool SetVideoMode(int mode, std::string* error);
 int VideoMode();  // INT 10h function 0Fh
 
 // ---- The one wait --------------------------------------------------------------
-// Pumps events, presents the frame if it changed, and sleeps until the next event or
-// the next frame tick. Every poll, pause and wait of the program goes through here.
+// Pumps events, presents what changed of the frame, and sleeps until the next event (or
+// the next frame tick while a mouse button is held or input waits to be read). Every
+// poll, pause and wait of the program goes through here.
 void WaitForEvent();
 uint64_t NowMs();
 // The backend's free memory for a saved region (Backend::LargestFreeBlock).
 size_t LargestFreeBlock();
 // Waits ms milliseconds through WaitForEvent; input that arrives meanwhile is kept.
 void Delay(uint32_t ms);
+
+// ---- Commands -------------------------------------------------------------------
+// The program's answer to a Command. It runs after the wait has taken its events, never
+// in the middle of them, and one at a time: a command that arrives while one runs waits
+// its turn. It may wait itself (through Delay); a screen is never drawn by it.
+using CommandHandler = void (*)(Command);
+void SetCommandHandler(CommandHandler handler);
+// Shows text in the window's title for ms milliseconds.
+void ShowStatus(const std::string& text, uint32_t ms);
+const std::string& CurrentStatus();
 
 // ---- Mouse driver (INT 33h) ----------------------------------------------------
 // Service 00h: resets the driver (pointer hidden, at the screen's centre); returns a
@@ -85,17 +97,22 @@ void ConsoleClear();
 // ---- Process -------------------------------------------------------------------
 // The running program's own file: /proc/self/exe, argv0 only as a fall-back.
 std::string ProgramFilePath(const char* argv0);
+// The program's file as the shell found it from argument 0, for a system without /proc:
+// a name with a slash is taken from the current folder, a bare name is looked for in
+// the folders of path_list (as PATH: an empty entry is the current folder). Empty when
+// no executable file is found.
+std::string ProgramFileFromArgument(const char* argv0, const char* path_list);
 // Tests point the program at a directory of their own.
 void OverrideProgramFilePath(std::string path);
-// The path made absolute against the current directory and cleaned of ".", ".." and
-// doubled separators by its text alone, following no link.
-std::string AbsolutePath(std::string_view path);
 
-// Files that must not outlive the process, however it ends.
-void RegisterTemporaryFile(const std::string& path);
-void ForgetTemporaryFile(const std::string& path);
-void RemoveTemporaryFiles();
-// SIGINT and SIGTERM become a QuitRequested at the next wait.
+// The signals that would end the process by default (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF) become a
+// QuitRequested at the next wait, so the program ends as from the quit screen and its
+// temporary files go. A signal the program was started with ignored stays ignored.
 void InstallSignalHandlers();
+
+// Writes to standard error and never ends the program over it: a closed pipe or a full
+// disk loses the text, nothing more. Takes no memory, so it serves when none is left.
+void WriteStandardError(std::string_view text);
 
 }  // namespace bacsim::platform

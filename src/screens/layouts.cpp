@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "screens/screens.h"
+
 namespace bacsim {
 
 TableHandle LopetusNapit;
@@ -21,46 +23,32 @@ TableHandle DialogNapit[kDialogTables];
 
 namespace {
 
-enum DialogIndex {
-  kWeightWeekly = 0,
-  kWeightSimulation = 1,
-  kHeightWeekly = 2,
-  kHeightSimulation = 3
-};
-
 int live_blocks = 0;
 
-struct Layout {
-  TableHandle* handle;
-  std::string_view tableName;
-  std::string_view picture;
-  std::string_view alternatePicture;
-};
-
 // The order in which the blocks are reserved; they are released in the reverse order.
-const std::array<Layout, 15> kLayouts{{
-    {&LopetusNapit, "LopetusNapit^", "Lopetus.pcx", ""},
-    {&SpeliNapit, "SpeliNapit^", "Speli.pcx", ""},
-    {&PaaMenuNapit, "PaaMenuNapit^", "pms.pcx", ""},
-    {&OhjeNapit, "OhjeNapit^", "ohjes.pcx", ""},
-    {&AboutNapit, "AboutNapit^", "abouts.pcx", ""},
-    {&Sim1Napit, "Sim1Napit^", "Sim11s.pcx", ""},
-    {&Sim2Napit, "Sim2Napit^", "Sim21s.pcx", ""},
-    {&Sim3Napit, "Sim3Napit^", "Sim31s.pcx", "Sim32s.pcx"},
-    {&Aik1Napit, "Aik1Napit^", "aik11s.pcx", ""},
-    {&Aik2Napit, "Aik2Napit^", "aik21s.pcx", ""},
-    {&Aik3Napit, "Aik3Napit^", "aik31s.pcx", ""},
-    {&DialogNapit[kWeightWeekly], "PainoNapit^", "aik13.pcx", ""},
-    {&DialogNapit[kWeightSimulation], "PainoNapit^", "sim13.pcx", ""},
-    {&DialogNapit[kHeightWeekly], "PituusNapit^", "aik12.pcx", ""},
-    {&DialogNapit[kHeightSimulation], "PituusNapit^", "sim12.pcx", ""},
+const std::array<ScreenRecord, 15> kLayouts{{
+    kQuitScreen,
+    kStartScreen,
+    kMainMenuScreen,
+    kHelpScreen,
+    kAboutScreen,
+    kSimHubScreen,
+    kScheduleScreen,
+    kResultScreen,
+    kWeekHubScreen,
+    kDiaryScreen,
+    kWeekResultScreen,
+    kWeightWeeklyDialog,
+    kWeightSimulationDialog,
+    kHeightWeeklyDialog,
+    kHeightSimulationDialog,
 }};
 
 void ReleaseBlocks() {
   for (auto it = kLayouts.rbegin(); it != kLayouts.rend(); ++it) {
-    if (it->handle->block == nullptr) continue;
-    delete it->handle->block;
-    it->handle->block = nullptr;
+    if (it->table->block == nullptr) continue;
+    delete it->table->block;
+    it->table->block = nullptr;
     --live_blocks;
   }
 }
@@ -233,8 +221,8 @@ ButtonTable& PituusNapit(int variant) {
 void InitLayouts() {
   // A second start must not leave the first start's blocks behind.
   ReleaseBlocks();
-  for (const Layout& layout : kLayouts) {
-    layout.handle->block = new ButtonTable();
+  for (const ScreenRecord& layout : kLayouts) {
+    layout.table->block = new ButtonTable();
     ++live_blocks;
   }
 }
@@ -277,9 +265,8 @@ int LiveTableBlocks() {
 
 std::vector<LayoutInfo> AllLayouts() {
   std::vector<LayoutInfo> all;
-  for (const Layout& layout : kLayouts)
-    all.push_back(
-        {layout.tableName, layout.picture, layout.alternatePicture, layout.handle->block});
+  for (const ScreenRecord& layout : kLayouts)
+    all.push_back({layout.tableName, layout.picture, layout.alternatePicture, layout.table->block});
   return all;
 }
 

@@ -6,9 +6,11 @@
 #include "person/person_dialogs.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
+#include "screens/screens.h"
 #include "screens/texts.h"
 #include "sim/model.h"
 #include "ui/buttons.h"
+#include "ui/grid_selection.h"
 #include "ui/input_loop.h"
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
@@ -17,43 +19,28 @@ namespace bacsim {
 
 int ShownKind = 1;
 
+namespace {
+
+constexpr PersonButtons kHubPerson{sim_hub::kSex,    sim_hub::kSexField,
+                                   sim_hub::kHeight, sim_hub::kHeightField,
+                                   sim_hub::kWeight, sim_hub::kWeightField};
+
+}  // namespace
+
 void ShowPersonFields() {
-  ShowPersonField(Sim1Napit[7], SexText, kAlignLeft);
-  ShowPersonField(Sim1Napit[9], WeightText, kAlignLeft);
-  ShowPersonField(Sim1Napit[8], HeightText, kAlignLeft);
+  ShowPersonFields(kSimHubScreen, kHubPerson);
 }
 
 void HubScreen(bool redrawBelow) {
-  PushScreen("Sim11s.pcx", 0, 0, redrawBelow);
+  ShowScreen(kSimHubScreen, redrawBelow);
   ShowPersonFields();
-  int b = 0;
-  while (b != 2) {
-    b = ChooseButton(Sim1Napit, "Sim1Napit^");
-    switch (b) {
-      case 1:
-        HelpScreen(false);
-        break;
-      case 3:
-      case 7:
-        ToggleSex(Sim1Napit[7]);
-        break;
-      case 4:
-      case 8:
-        HeightDialog(true, 2);
-        ShowPersonFields();
-        break;
-      case 5:
-      case 9:
-        WeightDialog(true, 2);
-        ShowPersonFields();
-        break;
-      case 6:
-        ScheduleScreen(false);
-        break;
-      default:
-        break;
-    }
-  }
+  WaitForButtons(kSimHubScreen, {sim_hub::kLeave}, [](int b) {
+    if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
+                          [] { ShowPersonFields(); }))
+      return;
+    if (b == sim_hub::kHelp) HelpScreen(false);
+    if (b == sim_hub::kSchedule) ScheduleScreen(false);
+  });
   PopScreen();
 }
 
@@ -65,12 +52,15 @@ void ShowCellValue(double value, const ButtonEntry& source, const ButtonEntry& c
   if (value > 0)
     CopyRegion(source, cell);
   else
+    // The whole rectangle, edges and all (docs/behaviour.md, "Kept as the old program had
+    // it").
     FillEntry(cell, kRed, 0, 0);
 }
 
 void UpdateTotals() {
   ComputeScheduleTotals();
-  for (int i = 1; i <= 4; ++i) ShowValueText(Sim2Napit[47 + i], WholeNumberText(KindTotals[i]));
+  for (int i = 1; i <= 4; ++i)
+    ShowValueText(kScheduleScreen[schedule::kFirstTotal - 1 + i], WholeNumberText(KindTotals[i]));
 }
 
 void ShowKindPictures(int kind) {
@@ -83,82 +73,81 @@ void ShowKindPictures(int kind) {
 namespace {
 
 // Counts 3 to 5 mean nothing more than 2 in the slowdown row: there they are passive,
-// so Enter does not choose them.
+// so Enter does not choose them. They stay so after the schedule is left with that row
+// selected (docs/behaviour.md, "Kept as the old program had it").
 void SwitchCountButtons(int kind) {
-  uint16_t style = kind == 4 ? StylePassive : StyleInvert;
-  for (int b = 55; b <= 57; ++b) Sim2Napit[b].tyyli = style;
+  uint16_t style = kind == schedule::kSlowdownRow ? StylePassive : StyleInvert;
+  for (int b = schedule::kFirstCount + 3; b <= schedule::kLastCount; ++b)
+    kScheduleScreen[b].tyyli = style;
+}
+
+ButtonEntry& CellOf(int row, int column) {
+  return kScheduleScreen[schedule::kFirstCell + (row - 1) * schedule::kColumns + column - 1];
 }
 
 }  // namespace
 
 void ScheduleScreen(bool redrawBelow) {
-  PushScreen("Sim21s.pcx", 0, 0, redrawBelow);
+  using namespace schedule;
+  ShowScreen(kScheduleScreen, redrawBelow);
   bool result_stale = true;
   ClearSchedule();
   UpdateTotals();
-  int current_column = 1, current_kind = 1, current_cell = 1;
+  // Rows are the drink kinds and the slowdown row, columns the hours.
+  GridSelection selection{kColumns};
   ShownKind = 1;
   SlowdownSet = 0;
   SlowdownColumn = 0;
   SlowdownHalfHour = false;
   MarkColour = kBlue;
   UnmarkColour = kLightGrey;
-  MarkEntry(Sim2Napit[4]);
-  int b = 0;
-  while (b != 2) {
-    b = ChooseButton(Sim2Napit, "Sim2Napit^");
-    if (b == 1) {
+  MarkEntry(kScheduleScreen[kFirstCell]);
+  WaitForButtons(kScheduleScreen, {kLeave}, [&](int b) {
+    if (b == kHelp) {
       // Help comes back as the user left the schedule: cells, totals, frame and all.
       HelpScreen(false);
-    } else if (b == 3) {
+    } else if (b == kResult) {
       if (result_stale) {
         result_stale = false;
         SimulateEvening();
       }
       ResultScreen(false);
-    } else if (b >= 52 && b <= 57) {
-      double v = b - 52;
+    } else if (b >= kFirstCount && b <= kLastCount) {
+      double v = b - kFirstCount;
       result_stale = true;
-      if (current_kind <= 3) {
-        DrinkGrid[current_kind][current_column] = v;
-        ShowCellValue(v, Sim2Napit[b], Sim2Napit[current_cell + 3]);
+      const int column = selection.column;
+      if (selection.row != kSlowdownRow) {
+        DrinkGrid[selection.row][column] = v;
       } else {
         if (SlowdownSet != 0) {
-          DrinkGrid[4][SlowdownColumn] = 0;
-          if (SlowdownColumn != current_column)
-            ShowCellValue(0, Sim2Napit[b], Sim2Napit[SlowdownColumn + 33]);
+          DrinkGrid[kSlowdownRow][SlowdownColumn] = 0;
+          if (SlowdownColumn != column)
+            ShowCellValue(0, kScheduleScreen[b], CellOf(kSlowdownRow, SlowdownColumn));
         }
         SlowdownHalfHour = v > 1;
         if (v > 0) {
-          SlowdownColumn = current_column;
+          SlowdownColumn = column;
           SlowdownSet = 1;
-          DrinkGrid[4][current_column] = 1.0;
+          DrinkGrid[kSlowdownRow][column] = 1.0;
         } else {
           SlowdownColumn = 0;
           SlowdownSet = 0;
-          DrinkGrid[4][current_column] = 0;
+          DrinkGrid[kSlowdownRow][column] = 0;
         }
-        ShowCellValue(v, Sim2Napit[b], Sim2Napit[current_cell + 3]);
       }
-      MarkEntry(Sim2Napit[current_cell + 3]);
+      ShowCellValue(v, kScheduleScreen[b], CellOf(selection.row, column));
+      MarkEntry(CellOf(selection.row, column));
       UpdateTotals();
-    } else if (b >= 44 && b <= 47) {
-      current_kind = b - 43;
-      current_cell = (current_kind - 1) * 10 + current_column;
-      ButtonEntry moved = MarkedEntry;
-      moved.y = Sim2Napit[b].y;
-      MoveMark(moved);
-      ShowKindPictures(current_kind);
-      SwitchCountButtons(current_kind);
-    } else if (b >= 4 && b <= 43) {
-      current_cell = b - 3;
-      current_column = (b - 4) % 10 + 1;
-      current_kind = (b - 4) / 10 + 1;
-      MoveMark(Sim2Napit[b]);
-      ShowKindPictures(current_kind);
-      SwitchCountButtons(current_kind);
+    } else if (b >= kFirstKind && b <= kLastKind) {
+      selection.ChooseRow(b - kFirstKind + 1, kScheduleScreen[b]);
+      ShowKindPictures(selection.row);
+      SwitchCountButtons(selection.row);
+    } else if (b >= kFirstCell && b <= kLastCell) {
+      selection.ChooseCell(b - kFirstCell + 1, kScheduleScreen[b]);
+      ShowKindPictures(selection.row);
+      SwitchCountButtons(selection.row);
     }
-  }
+  });
   PopScreen();
 }
 

@@ -9,22 +9,7 @@
 
 namespace bacsim {
 
-std::array<double, 25> HourlyPortions{};
-int16_t SlowdownSet = 0;
-int16_t SlowdownColumn = 0;
-bool SlowdownHalfHour = false;
-
-std::array<double, kStepTableSize> StepIntake{};
-std::array<double, kStepTableSize> LevelCurve{};
-std::array<int16_t, kStepTableSize> CurveX{};
-std::array<int16_t, kStepTableSize> CurveY{};
-double GraphScale = 2.0;
-double PeakLevel = 0.0;
-uint16_t PeakX = 0, PeakY = 0, PeakStep = 0, FirstStep = 0, LastStep = 0;
-int16_t SlowdownStep = 0;
-
-std::array<std::array<double, 25>, 5> DrinkGrid{};
-std::array<double, 5> KindTotals{};
+EveningModel Evening;
 
 namespace {
 
@@ -73,14 +58,15 @@ double BodyFactor(double sex, double height, double weight) {
 }
 
 void ClearCurves() {
-  StepIntake.fill(0.0);
-  LevelCurve.fill(0.0);
-  CurveX.fill(0);
-  CurveY.fill(0);
+  static const EveningModel start;
+  Evening.stepIntake = start.stepIntake;
+  Evening.levelCurve = start.levelCurve;
+  Evening.curveX = start.curveX;
+  Evening.curveY = start.curveY;
 }
 
 void ResetHourlyPortions() {
-  HourlyPortions.fill(0.0);
+  Evening.hourlyPortions = EveningModel{}.hourlyPortions;
 }
 
 void SimulateEvening() {

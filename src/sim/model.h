@@ -16,26 +16,50 @@ inline constexpr int kStepTableSize = 482;  // steps 0..481; 0..480 are filled
 inline constexpr int kLastCurveStep = 480;
 inline constexpr int kNoSlowdownStep = 580;  // a step the loop never reaches
 
-// Inputs, written by the schedule screen.
-extern std::array<double, 25> HourlyPortions;  // [1..24]; portions per hour column
-extern int16_t SlowdownSet;                    // non-zero while the slowdown mark is set
-extern int16_t SlowdownColumn;                 // 0, or the marked hour column 1..10
-extern bool SlowdownHalfHour;                  // the mark lies at the column's half hour
+// The module's state; its initial values are the start values.
+struct EveningModel {
+  // Inputs, written by the schedule screen.
+  std::array<double, 25> hourlyPortions{};  // [1..24]; portions per hour column
+  int16_t slowdownSet = 0;                  // non-zero while the slowdown mark is set
+  int16_t slowdownColumn = 0;               // 0, or the marked hour column 1..10
+  bool slowdownHalfHour = false;            // the mark lies at the column's half hour
 
-// Outputs, overwritten by each SimulateEvening.
-extern std::array<double, kStepTableSize> StepIntake;  // grams entering the stomach
-extern std::array<double, kStepTableSize> LevelCurve;  // per mille at the end of each step
-extern std::array<int16_t, kStepTableSize> CurveX;     // screen point of each step
-extern std::array<int16_t, kStepTableSize> CurveY;
-extern double GraphScale;  // 2.0 magnifies a curve whose peak stays below 2.0, else 1.0
-extern double PeakLevel;
-extern uint16_t PeakX, PeakY, PeakStep, FirstStep, LastStep;
-extern int16_t SlowdownStep;
+  // Outputs, overwritten by each SimulateEvening.
+  std::array<double, kStepTableSize> stepIntake{};  // grams entering the stomach
+  std::array<double, kStepTableSize> levelCurve{};  // per mille at the end of each step
+  std::array<int16_t, kStepTableSize> curveX{};     // screen point of each step
+  std::array<int16_t, kStepTableSize> curveY{};
+  double graphScale = 2.0;  // 2.0 magnifies a curve whose peak stays below 2.0, else 1.0
+  double peakLevel = 0.0;
+  uint16_t peakX = 0, peakY = 0, peakStep = 0, firstStep = 0, lastStep = 0;
+  int16_t slowdownStep = 0;
 
-// The drink schedule: rows 1..3 are drink kinds (0..5 portions per hour column), row 4
-// holds the slowdown mark as 1.0. Only columns 1..10 are ever written.
-extern std::array<std::array<double, 25>, 5> DrinkGrid;  // [1..4][1..24]
-extern std::array<double, 5> KindTotals;                 // [1..4]
+  // The drink schedule: rows 1..3 are drink kinds (0..5 portions per hour column), row 4
+  // holds the slowdown mark as 1.0. Only columns 1..10 are ever written.
+  std::array<std::array<double, 25>, 5> drinkGrid{};  // [1..4][1..24]
+  std::array<double, 5> kindTotals{};                 // [1..4]
+};
+extern EveningModel Evening;
+
+// The names the screens use.
+inline auto& HourlyPortions = Evening.hourlyPortions;
+inline int16_t& SlowdownSet = Evening.slowdownSet;
+inline int16_t& SlowdownColumn = Evening.slowdownColumn;
+inline bool& SlowdownHalfHour = Evening.slowdownHalfHour;
+inline auto& StepIntake = Evening.stepIntake;
+inline auto& LevelCurve = Evening.levelCurve;
+inline auto& CurveX = Evening.curveX;
+inline auto& CurveY = Evening.curveY;
+inline double& GraphScale = Evening.graphScale;
+inline double& PeakLevel = Evening.peakLevel;
+inline uint16_t& PeakX = Evening.peakX;
+inline uint16_t& PeakY = Evening.peakY;
+inline uint16_t& PeakStep = Evening.peakStep;
+inline uint16_t& FirstStep = Evening.firstStep;
+inline uint16_t& LastStep = Evening.lastStep;
+inline int16_t& SlowdownStep = Evening.slowdownStep;
+inline auto& DrinkGrid = Evening.drinkGrid;
+inline auto& KindTotals = Evening.kindTotals;
 
 // The share of the body weight in which alcohol distributes. sex 1.0 is a man, anything
 // else a woman.

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
+#include "screens/screens.h"
 #include "screens/texts.h"
 #include "sim/hub.h"
 #include "sim/model.h"
@@ -26,14 +27,17 @@ int RoundHalfUp(double v) {
 }  // namespace
 
 void ShowResultFields() {
-  DrawFieldText(Sim3Napit[47], SexText, kWhite, kRed, kAlignLeft);
-  DrawFieldText(Sim3Napit[49], WeightText, kWhite, kRed, kAlignRight);
-  DrawFieldText(Sim3Napit[48], HeightText, kWhite, kRed, kAlignRight);
+  using namespace result_screen;
+  DrawFieldText(kResultScreen[kSexField], SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(kResultScreen[kWeightField], WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(kResultScreen[kHeightField], HeightText, kWhite, kRed, kAlignRight);
   for (int i = 1; i <= 4; ++i)
-    for (int j = 1; j <= 10; ++j)
+    for (int j = 1; j <= schedule::kColumns; ++j)
       if (DrinkGrid[i][j] > 0)
-        ShowValueText(Sim3Napit[2 + 10 * (i - 1) + j], WholeNumberText(DrinkGrid[i][j]));
-  for (int i = 1; i <= 4; ++i) ShowValueText(Sim3Napit[42 + i], WholeNumberText(KindTotals[i]));
+        ShowValueText(kResultScreen[kFirstCell - 1 + schedule::kColumns * (i - 1) + j],
+                      WholeNumberText(DrinkGrid[i][j]));
+  for (int i = 1; i <= 4; ++i)
+    ShowValueText(kResultScreen[kFirstTotal - 1 + i], WholeNumberText(KindTotals[i]));
 }
 
 void DrawGraph() {
@@ -68,19 +72,19 @@ void DrawGraph() {
 
   gfx::SetColor(kLightCyan);
   if (PeakX > 370) PeakX = 370;
+  // The full stop of the old fixed notation (docs/behaviour.md, "Kept as the old program had it").
   gfx::OutTextXY(PeakX - 10, PeakY - 16, FixedOneDecimal(PeakLevel));
   if (PeakLevel >= 4.0) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);
 }
 
 void ResultScreen(bool redrawBelow) {
-  PushScreen(GraphScale == 2.0 ? "Sim31s.pcx" : "Sim32s.pcx", 0, 0, redrawBelow);
+  ShowScreen(kResultScreen, redrawBelow,
+             GraphScale == 2.0 ? kResultScreen.picture : kResultScreen.alternatePicture);
   ShowResultFields();
   DrawGraph();
-  int b = 0;
-  while (b != 2) {
-    b = ChooseButton(Sim3Napit, "Sim3Napit^");
-    if (b == 1) HelpScreen(false);
-  }
+  WaitForButtons(kResultScreen, {result_screen::kLeave}, [](int b) {
+    if (b == result_screen::kHelp) HelpScreen(false);
+  });
   PopScreen();
 }
 

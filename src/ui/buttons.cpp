@@ -5,18 +5,15 @@
 #include <cmath>
 #include <new>
 
-#include "imaging/kit.h"
 #include "platform/platform.h"
+#include "ui/fatal_stop.h"
 #include "ui/input_loop.h"
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim {
 
-int16_t MarkColour = kRed;
-int16_t UnmarkColour = kYellow;
-ButtonEntry MarkedEntry;
-bool HeldPressed = false;
+ToolkitState Toolkit;
 
 namespace {
 
@@ -26,11 +23,7 @@ SavedImage CopySlot;       // CopyRegion's passing copy
 int PressColour = kWhite;  // drawing colour from PressLook to ReleaseLook
 
 [[noreturn]] void HeapFull() {
-  kit::SetGraphicsMode(0);
-  platform::ConsoleClear();
-  platform::ConsoleWriteLine("Heap full error.");
-  // A failure: the exit code says so.
-  throw platform::ProgramExit{1};
+  FatalStop("Heap full error.", 1, WayOut::kKitClearingText);
 }
 
 void Free(SavedImage* image) {
@@ -54,12 +47,12 @@ bool HasNoLook(uint16_t style) {
 }  // namespace
 
 void InitToolkit() {
-  PaletteCount = 0;
-  PointerX = 320;
-  PointerY = 240;
-  MarkColour = kRed;
-  UnmarkColour = kYellow;
-  HeldPressed = false;
+  ResetPaletteCount();
+  InitPointerPosition();
+  const ToolkitState start;
+  MarkColour = start.markColour;
+  UnmarkColour = start.unmarkColour;
+  HeldPressed = start.heldPressed;
 }
 
 void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,

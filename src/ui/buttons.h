@@ -9,6 +9,7 @@
 
 #include "platform/graphics.h"
 #include "ui/button_table.h"
+#include "ui/looks.h"
 
 namespace bacsim {
 
@@ -19,14 +20,24 @@ struct SavedImage {
   bool held = false;
 };
 
-// Colours of the selection frame: the current selection and the one just left.
-extern int16_t MarkColour;
-extern int16_t UnmarkColour;
-// The entry last framed by MarkEntry or MoveMark.
-extern ButtonEntry MarkedEntry;
-// Set when a mouse click was completed on a button: a StyleBevelHold button then stays
-// drawn pressed after its release.
-extern bool HeldPressed;
+// The module's state; its initial values are the start values.
+struct ToolkitState {
+  // Colours of the selection frame: the current selection and the one just left.
+  int16_t markColour = kRed;
+  int16_t unmarkColour = kYellow;
+  // The entry last framed by MarkEntry or MoveMark.
+  ButtonEntry markedEntry;
+  // Set when a mouse click was completed on a button: a StyleBevelHold button then stays
+  // drawn pressed after its release.
+  bool heldPressed = false;
+};
+extern ToolkitState Toolkit;
+
+// The names the screens use.
+inline int16_t& MarkColour = Toolkit.markColour;
+inline int16_t& UnmarkColour = Toolkit.unmarkColour;
+inline ButtonEntry& MarkedEntry = Toolkit.markedEntry;
+inline bool& HeldPressed = Toolkit.heldPressed;
 
 // Start values of the toolkit: palette counter, pointer position, mark colours, hold flag.
 void InitToolkit();

@@ -1,30 +1,32 @@
-// The input loop. Each pass takes one turn of the platform's wait (an event or a frame
-// tick), so a screen that waits costs no processor time between inputs.
+// The input loop. Each pass takes one turn of the platform's wait (an event, or a frame
+// tick while a button is held), so a screen that waits costs no processor time between
+// inputs.
 #include "ui/input_loop.h"
 
 #include <algorithm>
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "ui/buttons.h"
 #include "ui/layout_editor.h"
 #include "ui/mouse.h"
 
 namespace bacsim {
 
-int16_t PointerX = 320, PointerY = 240;
-uint8_t KeyChar = 0, KeyScan = 0;
-bool KeyReady = false;
-int16_t KeyStep = 4;
+InputLoopState InputLoop;
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
+using platform::kScanDown;
+using platform::kScanLeft;
+using platform::kScanRight;
+using platform::kScanUp;
+constexpr uint8_t kEsc = platform::kCharEsc;
+constexpr uint8_t kEnter = platform::kCharEnter;
+constexpr uint8_t kTab = platform::kCharTab;
+constexpr uint8_t kBackspace = platform::kCharBackspace;
+constexpr uint8_t kScanShiftTab = platform::kScanShiftTab;
 
 struct Point {
   int x = 0, y = 0;
@@ -35,18 +37,27 @@ void MoveDriverPointer(Point p) {
   SetMousePosition(int16_t(p.x * ScaleX), int16_t(p.y * ScaleY));
 }
 
+Point Centre(const ButtonEntry& e) {
+  return {int(e.x) + int(e.cx) / 2, int(e.y) + int(e.cy) / 2};
+}
+
 }  // namespace
 
 void InitKeyboardState() {
-  KeyChar = 0;
-  KeyScan = 0;
-  KeyReady = false;
+  const InputLoopState start;
+  KeyChar = start.keyChar;
+  KeyScan = start.keyScan;
+  KeyReady = start.keyReady;
+}
+
+void InitPointerPosition() {
+  const InputLoopState start;
+  PointerX = start.pointerX;
+  PointerY = start.pointerY;
 }
 
 void InitMouseInputState() {
-  MouseButtons = 0;
-  MouseX = 0;
-  MouseY = 0;
+  InitMouseReadings();
 }
 
 bool PointInEntry(int px, int py, const ButtonEntry& e) {
@@ -79,14 +90,70 @@ void PollKey() {
   }
 }
 
-int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table) {
+std::vector<int> ReadingOrder(const ButtonTable& table) {
+  int count = std::min(table.Count(), kMaxButtons);
+  std::vector<int> by_top;
+  for (int n = 1; n <= count; ++n)
+    if (table[n].tyyli != StylePassive) by_top.push_back(n);
+  std::stable_sort(by_top.begin(), by_top.end(), [&](int a, int b) {
+    return table[a].y != table[b].y ? table[a].y < table[b].y : table[a].x < table[b].x;
+  });
+  std::vector<int> order;
+  size_t row_start = 0;
+  int row_top = 0, row_bottom = -1;
+  for (int n : by_top) {
+    int centre = Centre(table[n]).y;
+    if (order.empty() || centre > row_bottom) {
+      std::stable_sort(order.begin() + long(row_start), order.end(),
+                       [&](int a, int b) { return table[a].x < table[b].x; });
+      row_start = order.size();
+      row_top = table[n].y;
+      row_bottom = row_top + table[n].cy;
+    }
+    order.push_back(n);
+  }
+  std::stable_sort(order.begin() + long(row_start), order.end(),
+                   [&](int a, int b) { return table[a].x < table[b].x; });
+  return order;
+}
+
+int TabTarget(const ButtonTable& table, int from, int step) {
+  std::vector<int> order = ReadingOrder(table);
+  if (order.empty()) return 0;
+  auto at = std::find(order.begin(), order.end(), from);
+  if (at == order.end()) return step > 0 ? order.front() : order.back();
+  long i = (long(at - order.begin()) + step + long(order.size())) % long(order.size());
+  return order[size_t(i)];
+}
+
+namespace {
+
+// Where Tab or Shift+Tab puts the pointer: the centre of the next or previous button.
+// False when the table has none to choose: the key is then any other key, as before.
+bool TabFrom(const ButtonTable& table, Point cur, int step, Point* next) {
+  InputLoopState& s = InputLoop;
+  bool still = s.tabTable == &table && s.tabX == cur.x && s.tabY == cur.y;
+  int from = still ? s.tabButton : HitTest(cur.x, cur.y, table);
+  int target = TabTarget(table, from, step);
+  if (target <= 0) return false;
+  *next = Centre(table[target]);
+  s.tabTable = &table;
+  s.tabButton = int16_t(target);
+  s.tabX = int16_t(next->x);
+  s.tabY = int16_t(next->y);
+  return true;
+}
+
+}  // namespace
+
+int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* keypad) {
   SetPointerShape();
   HidePointer();
   bool cancel = false, accept = false, done = false;
   ChooseState state = ChooseState::Idle;
   int result = 0;
   HeldPressed = false;
-  KeyStep = 4;
+  KeyStep = InputLoopState{}.keyStep;
   const int max_x = gfx::GetMaxX(), max_y = gfx::GetMaxY();
   Point cur{x, y};
   if (x < 0 || x > max_x || y < 0 || y > max_y) cur = {max_x / 2, max_y / 2};
@@ -108,6 +175,9 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table) {
     PollKey();
     ReadMouse();
 
+    int keyed = 0;  // a keypad button chosen by its key
+    // A key read while a button is held is dropped (docs/behaviour.md, "Kept as the old
+    // program had it").
     if (MouseButtons == 0 && KeyReady) {
       switch (KeyChar) {
         case kEsc:
@@ -122,6 +192,18 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table) {
         case '-':
           if (KeyStep > 1) KeyStep = int16_t(KeyStep / 2);
           break;
+        case kTab:
+          if (!TabFrom(table, cur, 1, &next)) cancel = true;
+          break;
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+          if (keypad) keyed = keypad->digit[size_t(KeyChar - '0')];
+          if (keyed <= 0) cancel = true;
+          break;
+        case kBackspace:
+          if (keypad) keyed = keypad->erase;
+          if (keyed <= 0) cancel = true;
+          break;
         case 0:
           switch (KeyScan) {
             case kScanUp:
@@ -135,6 +217,9 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table) {
               break;
             case kScanRight:
               next.x = std::min(next.x + KeyStep, max_x);
+              break;
+            case kScanShiftTab:
+              if (!TabFrom(table, cur, -1, &next)) cancel = true;
               break;
             default:
               cancel = true;
@@ -162,9 +247,17 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table) {
       ShowPointer();
     }
 
+    if (keyed > 0) {
+      HidePointer();
+      result = PressFeedback(table[keyed], keyed);
+      break;
+    }
     if (accept) {
       HidePointer();
       result = HitTest(cur.x, cur.y, table);
+      // Where Enter chooses nothing, a keypad's Enter is its accept button.
+      if (keypad && keypad->accept > 0 && (result == 0 || table[result].tyyli == StylePassive))
+        result = keypad->accept;
       if (result > 0) result = PressFeedback(table[result], result);
       break;
     }
@@ -228,11 +321,13 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table) {
   return result;
 }
 
-int ChooseButton(ButtonTable& table, const std::string& tableName) {
+int ChooseButton(ButtonTable& table, const std::string& tableName, const KeypadKeys* keypad) {
+  // Only a table not in mode 1 opens the editor; every table is set up in mode 1
+  // (docs/behaviour.md, "Kept as the old program had it").
   if (table.Mode() != kNormalTableMode) {
     if (LayoutEditor(table)) WriteLayout(table, tableName, "Napit.nap");
   }
-  return PointerChoose(PointerX, PointerY, table);
+  return PointerChoose(PointerX, PointerY, table, keypad);
 }
 
 void WaitForChoice(ButtonTable& table) {

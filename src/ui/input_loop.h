@@ -3,31 +3,71 @@
 // pointer's position carries over from one wait to the next.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/button_table.h"
 
 namespace bacsim {
 
-// Where the pointer was left by the last wait, in screen pixels.
-extern int16_t PointerX, PointerY;
-// The last key read: its character, and its scan code when the character is 0.
-extern uint8_t KeyChar, KeyScan;
-extern bool KeyReady;  // whether the last PollKey found a key
-// Pixels an arrow key moves the pointer; each wait starts it at 4, "+" and "-" double
-// and halve it between 1 and 64.
-extern int16_t KeyStep;
+// The module's state; its initial values are the start values.
+struct InputLoopState {
+  // Where the pointer was left by the last wait, in screen pixels.
+  int16_t pointerX = 320, pointerY = 240;
+  // The last key read: its character, and its scan code when the character is 0.
+  uint8_t keyChar = 0, keyScan = 0;
+  bool keyReady = false;  // whether the last PollKey found a key
+  // Pixels an arrow key moves the pointer; each wait starts it at 4, "+" and "-" double
+  // and halve it between 1 and 64.
+  int16_t keyStep = 4;
+  // Where the last Tab or Shift+Tab put the pointer, and on which button of which table:
+  // overlapping buttons make the position alone ambiguous, so the next Tab goes on from
+  // that button while the pointer stays there.
+  const ButtonTable* tabTable = nullptr;
+  int16_t tabButton = 0;
+  int16_t tabX = -1, tabY = -1;
+};
+extern InputLoopState InputLoop;
+
+// The names the screens use.
+inline int16_t& PointerX = InputLoop.pointerX;
+inline int16_t& PointerY = InputLoop.pointerY;
+inline uint8_t& KeyChar = InputLoop.keyChar;
+inline uint8_t& KeyScan = InputLoop.keyScan;
+inline bool& KeyReady = InputLoop.keyReady;
+inline int16_t& KeyStep = InputLoop.keyStep;
 
 enum class ChooseState { Idle, Pressing, PressedOutside, DraggedOff };
 
 void InitKeyboardState();
+// The pointer back at the middle of the screen (part of the toolkit's start).
+void InitPointerPosition();
 void InitMouseInputState();
 
+// Keys that a keypad dialog gives to its buttons, on top of the pointer's keys: a digit
+// chooses its key's button, Backspace the erase button, and Enter the accept button
+// wherever Enter would choose nothing (no button, or a display field, under the pointer).
+struct KeypadKeys {
+  std::array<int16_t, 10> digit{};  // the button of each digit 0..9
+  int16_t erase = 0;
+  int16_t accept = 0;
+};
+
 // Opens the layout editor first when the table's mode is not 1.
-int ChooseButton(ButtonTable& table, const std::string& tableName);
+int ChooseButton(ButtonTable& table, const std::string& tableName,
+                 const KeypadKeys* keypad = nullptr);
 void WaitForChoice(ButtonTable& table);
-int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table);
+int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* keypad = nullptr);
+
+// Tab and Shift+Tab: the buttons a user can choose (display fields left out) in reading
+// order, rows top to bottom and left to right within a row. A button joins the row of the
+// first button above it whose height its centre lies within.
+std::vector<int> ReadingOrder(const ButtonTable& table);
+// The button after (step 1) or before (step −1) button from in that order, round the end;
+// from a button outside the order (0 included) the first or the last.
+int TabTarget(const ButtonTable& table, int from, int step);
 int HitTest(int px, int py, const ButtonTable& table);
 bool PointInEntry(int px, int py, const ButtonEntry& e);
 void PollKey();

@@ -2,13 +2,17 @@
 // second time takes them away and the screen is left exactly as it was.
 #include "ui/layout_editor.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
-#include "imaging/kit.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "ui/buttons.h"
+#include "ui/fatal_stop.h"
 #include "ui/input_loop.h"
 #include "ui/looks.h"
 
@@ -166,26 +170,32 @@ void ActOnCharacter(Editor& ed, uint8_t ch) {
 }
 
 void ActOnExtendedKey(Editor& ed, uint8_t scan) {
-  if (scan >= 59 && scan <= 68) return SelectEntry(ed, scan - 58);      // F1..F10
-  if (scan >= 84 && scan <= 92) return SelectEntry(ed, scan - 73);      // Shift+F1..F9
-  if (scan >= 94 && scan <= 103) return SetEntryCount(ed, scan - 93);   // Ctrl+F1..F10
-  if (scan >= 104 && scan <= 112) return SetEntryCount(ed, scan - 93);  // Alt+F1..F9
+  using namespace platform;
+  // F1..F10 entries 1..10, Shift+F1..F9 entries 11..19; Ctrl+F1..F10 counts 1..10,
+  // Alt+F1..F9 counts 11..19.
+  if (scan >= kScanF1 && scan <= kScanF1 + 9) return SelectEntry(ed, scan - kScanF1 + 1);
+  if (scan >= kScanShiftF1 && scan <= kScanShiftF1 + 8)
+    return SelectEntry(ed, scan - kScanShiftF1 + 11);
+  if (scan >= kScanCtrlF1 && scan <= kScanCtrlF1 + 9)
+    return SetEntryCount(ed, scan - kScanCtrlF1 + 1);
+  if (scan >= kScanAltF1 && scan <= kScanAltF1 + 8)
+    return SetEntryCount(ed, scan - kScanAltF1 + 11);
   switch (scan) {
-    case 75:
+    case kScanLeft:
       return MoveEntry(ed, -GridStepX, 0);
-    case 77:
+    case kScanRight:
       return MoveEntry(ed, GridStepX, 0);
-    case 72:
+    case kScanUp:
       return MoveEntry(ed, 0, -GridStepY);
-    case 80:
+    case kScanDown:
       return MoveEntry(ed, 0, GridStepY);
-    case 71:
+    case kScanHome:
       return MoveEntry(ed, -40, 0);
-    case 79:
+    case kScanEnd:
       return MoveEntry(ed, 40, 0);
-    case 73:
+    case kScanPageUp:
       return MoveEntry(ed, 0, -40);
-    case 81:
+    case kScanPageDown:
       return MoveEntry(ed, 0, 40);
     default:
       return Beep();
@@ -252,15 +262,20 @@ std::string LayoutText(const ButtonTable& table, const std::string& tableName) {
 
 void WriteLayout(const ButtonTable& table, const std::string& tableName,
                  const std::string& fileName) {
-  // Appending creates the file when it is not there yet.
-  std::FILE* file = std::fopen(fileName.c_str(), "ab");
+  // Appending creates the file when it is not there yet; a link planted under the name
+  // is never followed, since the file is written wherever the program happens to run.
   std::string text = LayoutText(table, tableName);
-  bool ok = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file != nullptr && std::fclose(file) != 0) ok = false;
+  int fd = platform::OpenForAppending(fileName);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += size_t(n);
+  }
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (ok) return;
-  kit::SetGraphicsMode(0);
-  platform::ConsoleWriteLine("Input/output error: " + fileName + " cannot be written.");
-  throw platform::ProgramExit{1};
+  FatalStop("Input/output error: " + fileName + " cannot be written.", 1, WayOut::kKit);
 }
 
 }  // namespace bacsim

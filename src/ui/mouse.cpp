@@ -2,15 +2,11 @@
 #include "ui/mouse.h"
 
 #include "platform/platform.h"
+#include "ui/fatal_stop.h"
 
 namespace bacsim {
 
-bool MouseInstalled = false;
-bool PointerVisible = false;
-uint8_t MouseButtons = 0;
-int16_t MouseX = 0, MouseY = 0;
-uint16_t ScaleX = 1, ScaleY = 1;
-PointerShape Arrow;
+MouseState Mouse;
 
 // Tip at the top left: black outline, white inside, the rest of the square see-through.
 const std::array<std::string_view, 16> kArrowScreenMaskRows = {
@@ -77,9 +73,7 @@ void ResetMouse() {
 void CheckMouseDriver(bool haltIfMissing) {
   ResetMouse();
   if (MouseInstalled || !haltIfMissing) return;
-  platform::SetVideoMode(platform::kTextMode, nullptr);
-  platform::ConsoleWriteLine("Error: DOS mouse driver NOT installed.");
-  throw platform::ProgramExit{1};
+  FatalStop("Error: DOS mouse driver NOT installed.", 1, WayOut::kVideoDirect);
 }
 
 void InitMouse() {
@@ -90,6 +84,13 @@ void InitMouse() {
   }
   Arrow.hotSpotX = 0;
   Arrow.hotSpotY = 0;
+}
+
+void InitMouseReadings() {
+  const MouseState start;
+  MouseButtons = start.buttons;
+  MouseX = start.x;
+  MouseY = start.y;
 }
 
 void ShowPointer() {

@@ -15,12 +15,26 @@ struct PointerShape {
   int16_t hotSpotX = 0, hotSpotY = 0;
 };
 
-extern bool MouseInstalled;
-extern bool PointerVisible;
-extern uint8_t MouseButtons;  // 0 none, 1 left, 2 right, 3 both
-extern int16_t MouseX, MouseY;
-extern uint16_t ScaleX, ScaleY;  // driver units per screen pixel
-extern PointerShape Arrow;
+// The module's state; its initial values are the start values.
+struct MouseState {
+  bool installed = false;
+  bool pointerVisible = false;
+  uint8_t buttons = 0;  // 0 none, 1 left, 2 right, 3 both
+  int16_t x = 0, y = 0;
+  uint16_t scaleX = 1, scaleY = 1;  // driver units per screen pixel
+  PointerShape arrow;
+};
+extern MouseState Mouse;
+
+// The names the screens use.
+inline bool& MouseInstalled = Mouse.installed;
+inline bool& PointerVisible = Mouse.pointerVisible;
+inline uint8_t& MouseButtons = Mouse.buttons;
+inline int16_t& MouseX = Mouse.x;
+inline int16_t& MouseY = Mouse.y;
+inline uint16_t& ScaleX = Mouse.scaleX;
+inline uint16_t& ScaleY = Mouse.scaleY;
+inline PointerShape& Arrow = Mouse.arrow;
 
 // The arrow, one text per row, most significant bit leftmost.
 extern const std::array<std::string_view, 16> kArrowScreenMaskRows;
@@ -30,6 +44,8 @@ void ResetMouse();
 // Without a driver and with haltIfMissing the program ends with exit code 1.
 void CheckMouseDriver(bool haltIfMissing);
 void InitMouse();
+// The buttons and position last read back at their start values.
+void InitMouseReadings();
 void ShowPointer();
 void HidePointer();
 void ReadMouse();

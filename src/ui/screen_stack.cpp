@@ -1,9 +1,7 @@
 // Pushing and popping screens, and pictures drawn at a position. Picture failures are
 // never reported: a missing picture leaves its place empty and the stack stays paired.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "imaging/kit.h"
+#include "imaging/pcx.h"
 #include "platform/platform.h"
 #include "ui/picture_state.h"
 #include "ui/screen_stack.h"
@@ -15,10 +13,6 @@ kit::KitPalette PicturePalette;
 
 std::string CutName(const std::string& name) {
   return name.substr(0, kMaxPictureName);
-}
-
-uint16_t HeaderWord(const uint8_t* header, int offset) {
-  return uint16_t(header[offset] | (header[offset + 1] << 8));
 }
 
 bool SlotExists(int index) {
@@ -37,31 +31,34 @@ void ApplyPicturePalette(const std::string& name) {
 void ReadPictureExtent(const std::string& name, int16_t* width, int16_t* height) {
   *width = 0;
   *height = 0;
-  uint8_t header[128] = {};
-  KitStatus = kit::ReadPictureHeader(&TheImageLibrary, name, header);
+  uint8_t raw[pcx::kHeaderSize] = {};
+  KitStatus = kit::ReadPictureHeader(&TheImageLibrary, name, raw);
   if (KitStatus != 0) return;
-  *width = int16_t(HeaderWord(header, 8) - HeaderWord(header, 4));
-  *height = int16_t(HeaderWord(header, 10) - HeaderWord(header, 6));
+  pcx::Header header;
+  pcx::ParseHeader(raw, sizeof raw, &header);
+  // The extent less one, as the old program computed it from the header's corners.
+  *width = int16_t(header.xmax - header.xmin);
+  *height = int16_t(header.ymax - header.ymin);
 }
 
 void SaveScreenToFile(ScreenSlot* slot) {
   slot->savedInMemory.clear();
   slot->savedToMemory = false;
   slot->savedToFile = false;
-  // The kit creates the file only where no file or link has the name already, so a
-  // file planted under the name is never written through.
-  if (!slot->tempFile.empty()) {
-    KitStatus = kit::SavePictureFile(slot->tempFile, 0, 0, 640, 480, 0);
-    if (KitStatus == 0) {
-      platform::RegisterTemporaryFile(slot->tempFile);
-      slot->savedToFile = true;
-      return;
-    }
+  std::vector<uint8_t> picture;
+  KitStatus = kit::SavePictureToMemory(&picture, 0, 0, 640, 480);
+  if (KitStatus != 0) return;
+  // The file is made only where nothing has the name already, so a file or link planted
+  // under the name is never written through.
+  if (!slot->tempFile.empty() && platform::WriteTemporaryFile(slot->tempFile, picture)) {
+    slot->savedToFile = true;
+    return;
   }
   // No file could be made (a directory we may not write, a name taken): keep the copy
   // in memory, so the screen still comes back exactly.
-  KitStatus = kit::SavePictureToMemory(&slot->savedInMemory, 0, 0, 640, 480);
-  slot->savedToMemory = KitStatus == 0;
+  KitStatus = kit::kOk;
+  slot->savedInMemory = std::move(picture);
+  slot->savedToMemory = true;
 }
 
 void ShowScreenFile(ScreenSlot* slot) {
@@ -72,22 +69,21 @@ void ShowScreenFile(ScreenSlot* slot) {
     slot->savedToMemory = false;
     return;
   }
-  // Only a file this run made is shown and deleted: a file that took the name before us
-  // belongs to someone else.
+  // Only the file this run made is shown and deleted: whatever took the name since (a
+  // FIFO, someone else's picture) is never read, waited on or removed.
   if (!slot->savedToFile) return;
   slot->savedToFile = false;
-  KitStatus = kit::ShowPictureFile(slot->tempFile, 0, 0, 0);
+  std::vector<uint8_t> picture;
+  if (platform::ReadTemporaryFile(slot->tempFile, &picture))
+    KitStatus = kit::ShowPictureData(picture, 0, 0);
+  else
+    KitStatus = kit::kNoSuchMember;
   DeleteTempFile(slot->tempFile);
 }
 
 void DeleteTempFile(const std::string& fileName) {
   if (fileName.empty()) return;
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_NOFOLLOW);
-  if (fd >= 0) {
-    ::close(fd);
-    ::unlink(fileName.c_str());
-  }
-  platform::ForgetTemporaryFile(fileName);
+  platform::RemoveTemporaryFile(fileName);
 }
 
 void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow) {

@@ -37,6 +37,8 @@ extern ScreenStack TheScreenStack;
 void InitScreenStack();
 // How many picture palettes have been read so far; only the first two are applied.
 extern uint16_t PaletteCount;
+// Back to no palette read (part of the toolkit's start).
+void ResetPaletteCount();
 // The status of the last picture operation here; nothing reports it to the user.
 extern int16_t KitStatus;
 

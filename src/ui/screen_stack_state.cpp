@@ -6,8 +6,16 @@
 namespace bacsim {
 
 ScreenStack TheScreenStack;
-uint16_t PaletteCount = 0;
+namespace {
+constexpr uint16_t kNoPaletteRead = 0;
+}  // namespace
+
+uint16_t PaletteCount = kNoPaletteRead;
 int16_t KitStatus = 0;
+
+void ResetPaletteCount() {
+  PaletteCount = kNoPaletteRead;
+}
 
 void InitScreenStack() {
   TheScreenStack = ScreenStack{};

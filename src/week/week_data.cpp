@@ -7,29 +7,33 @@
 
 namespace bacsim {
 
-std::array<std::array<double, kWeekDays + 1>, kDrinkKinds + 1> WeekDiary{};
-std::array<double, kDrinkKinds + 1> DrinkFactors{0, 1, 1.5, 1.25, 1, 6.5, 10.5, 1, 14};
-double WeekTotal = 0.0;
-double MaxDayTotal = 0.0;
-std::string WeekTotalText = "0";
+WeekData Week;
+
+namespace {
+
+void ResetTotals(const WeekData& start) {
+  Week.total = start.total;
+  Week.maxDayTotal = start.maxDayTotal;
+  Week.totalText = start.totalText;
+}
+
+}  // namespace
 
 void SetDrinkFactors() {
-  DrinkFactors = {0, 1, 1.5, 1.25, 1, 6.5, 10.5, 1, 14};
+  Week.drinkFactors = WeekData{}.drinkFactors;
 }
 
 void InitWeekData() {
-  SetDrinkFactors();
-  WeekTotal = 0.0;
-  WeekTotalText = "0";
-  MaxDayTotal = 0.0;
+  // The diary stays as it is: the weekly hub clears it each time it is entered.
+  const WeekData start;
+  Week.drinkFactors = start.drinkFactors;
+  ResetTotals(start);
 }
 
 void ClearWeek() {
-  WeekTotal = 0.0;
-  MaxDayTotal = 0.0;
-  // Assigned as a string, not a literal: GCC 12 warns falsely (-Wrestrict) on the literal.
-  WeekTotalText = std::string("0");
-  for (auto& kind : WeekDiary) kind.fill(0.0);
+  const WeekData start;
+  ResetTotals(start);
+  Week.diary = start.diary;
 }
 
 void ComputeWeekTotals() {
@@ -48,6 +52,7 @@ void ComputeWeekTotals() {
   if (WeekTotal > kTotalCap) WeekTotal = kTotalCap;
   if (MaxDayTotal > kTotalCap) MaxDayTotal = kTotalCap;
   // Every factor is a multiple of a quarter, so the sums are exact and the cut is clean.
+  // Fractions dropped after the cap (docs/behaviour.md, "Kept as the old program had it").
   WeekTotal = std::trunc(WeekTotal);
   MaxDayTotal = std::trunc(MaxDayTotal);
   WeekTotalText = WholeNumberText(WeekTotal);

@@ -12,12 +12,23 @@ inline constexpr int kDrinkKinds = 8;
 inline constexpr int kWeekDays = 7;
 inline constexpr double kTotalCap = 999.0;
 
-extern std::array<std::array<double, kWeekDays + 1>, kDrinkKinds + 1> WeekDiary;  // [1..8][1..7]
-// Portions per drink of kinds 1..8; set by InitWeekData and never changed.
-extern std::array<double, kDrinkKinds + 1> DrinkFactors;  // [1..8]
-extern double WeekTotal;    // portions of the week, whole number 0..999
-extern double MaxDayTotal;  // portions of the heaviest day, whole number 0..999
-extern std::string WeekTotalText;
+// The module's state; its initial values are the start values.
+struct WeekData {
+  std::array<std::array<double, kWeekDays + 1>, kDrinkKinds + 1> diary{};  // [1..8][1..7]
+  // Portions per drink of kinds 1..8; set by InitWeekData and never changed.
+  std::array<double, kDrinkKinds + 1> drinkFactors{0, 1, 1.5, 1.25, 1, 6.5, 10.5, 1, 14};
+  double total = 0.0;        // portions of the week, whole number 0..999
+  double maxDayTotal = 0.0;  // portions of the heaviest day, whole number 0..999
+  std::string totalText = "0";
+};
+extern WeekData Week;
+
+// The names the screens use.
+inline auto& WeekDiary = Week.diary;
+inline auto& DrinkFactors = Week.drinkFactors;
+inline double& WeekTotal = Week.total;
+inline double& MaxDayTotal = Week.maxDayTotal;
+inline std::string& WeekTotalText = Week.totalText;
 
 // The start values of the drink factors.
 void SetDrinkFactors();

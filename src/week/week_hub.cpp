@@ -6,8 +6,10 @@
 #include "person/person_dialogs.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
+#include "screens/screens.h"
 #include "screens/texts.h"
 #include "ui/buttons.h"
+#include "ui/grid_selection.h"
 #include "ui/input_loop.h"
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
@@ -17,51 +19,43 @@
 
 namespace bacsim {
 
+namespace {
+
+constexpr PersonButtons kHubPerson{week_hub::kSex,    week_hub::kSexField,
+                                   week_hub::kHeight, week_hub::kHeightField,
+                                   week_hub::kWeight, week_hub::kWeightField};
+
+}  // namespace
+
 void ShowWeekPersonFields() {
-  ShowPersonField(Aik1Napit[8], SexText, kAlignLeft);
-  ShowPersonField(Aik1Napit[10], WeightText, kAlignLeft);
-  ShowPersonField(Aik1Napit[9], HeightText, kAlignLeft);
-  ShowPersonField(Aik1Napit[11], WeekTotalText, kAlignLeft);
+  ShowPersonFields(kWeekHubScreen, kHubPerson);
+  ShowPersonField(kWeekHubScreen[week_hub::kTotalField], WeekTotalText, kAlignLeft);
 }
 
 void WeekHubScreen(bool redrawBelow) {
-  PushScreen("aik11s.pcx", 0, 0, redrawBelow);
+  ShowScreen(kWeekHubScreen, redrawBelow);
   ClearWeek();
   ShowWeekPersonFields();
-  int choice = 0;
-  while (choice != 2) {
-    choice = ChooseButton(Aik1Napit, "Aik1Napit^");
+  WaitForButtons(kWeekHubScreen, {week_hub::kLeave}, [](int choice) {
+    if (ActOnPersonChoice(choice, kWeekHubScreen, kHubPerson, kWeeklyVariant, ShowWeekPersonFields))
+      return;
     switch (choice) {
-      case 1:
+      case week_hub::kHelp:
         HelpScreen(false);
         break;
-      case 3:
-      case 8:
-        ToggleSex(Aik1Napit[8]);
-        break;
-      case 4:
-      case 9:
-        HeightDialog(true, 1);
-        ShowWeekPersonFields();
-        break;
-      case 5:
-      case 10:
-        WeightDialog(true, 1);
-        ShowWeekPersonFields();
-        break;
-      case 6:
-      case 11:
+      case week_hub::kDiary:
+      case week_hub::kTotalField:
         DiaryScreen(false);
         ShowWeekPersonFields();
         break;
-      case 7:
+      case week_hub::kResult:
         WeekResultScreen(false);
         ShowWeekPersonFields();
         break;
       default:
         break;
     }
-  }
+  });
   PopScreen();
 }
 
@@ -79,48 +73,41 @@ void ShowDiaryCells() {
   for (int kind = 1; kind <= 8; ++kind)
     for (int day = 1; day <= 7; ++day)
       if (WeekDiary[kind][day] > 0.001)
-        ShowDiaryCell(WeekDiary[kind][day], Aik2Napit[33 + (kind - 1) * 7 + day]);
+        ShowDiaryCell(WeekDiary[kind][day],
+                      kDiaryScreen[diary::kFirstCell - 1 + (kind - 1) * diary::kColumns + day]);
 }
 
 void DiaryScreen(bool redrawBelow) {
-  PushScreen("aik21s.pcx", 0, 0, redrawBelow);
+  using namespace diary;
+  ShowScreen(kDiaryScreen, redrawBelow);
   ShowDiaryCells();
-  // The selection, kept so that DiaryCell = (DiaryKind − 1) × 7 + DiaryDay.
-  int DiaryKind = 1, DiaryDay = 1, DiaryCell = 1;
+  // Rows are the drink kinds, columns the days: DiaryCell = (DiaryKind − 1) × 7 + DiaryDay.
+  GridSelection selection{kColumns};
   MarkColour = kLightCyan;
   UnmarkColour = kDarkGrey;
-  MarkEntry(Aik2Napit[34]);
-  int choice = 0;
-  while (choice != 18) {
-    choice = ChooseButton(Aik2Napit, "Aik2Napit^");
-    if (choice >= 1 && choice <= 16) {
-      WeekDiary[DiaryKind][DiaryDay] = choice - 1;
-      ShowDiaryCell(choice - 1, Aik2Napit[DiaryCell + 33]);
-      MarkEntry(Aik2Napit[DiaryCell + 33]);
-    } else if (choice == 17) {
-      PutPicture("aik21s.pcx", 0, 0);
-      DiaryKind = DiaryDay = DiaryCell = 1;
+  MarkEntry(kDiaryScreen[kFirstCell]);
+  auto selectedCell = [&]() -> ButtonEntry& {
+    return kDiaryScreen[kFirstCell - 1 + selection.Cell()];
+  };
+  WaitForButtons(kDiaryScreen, {kLeave}, [&](int choice) {
+    if (choice >= kFirstCount && choice <= kLastCount) {
+      const int count = choice - kFirstCount;
+      WeekDiary[selection.row][selection.column] = count;
+      ShowDiaryCell(count, selectedCell());
+      MarkEntry(selectedCell());
+    } else if (choice == kClear) {
+      PutPicture(std::string(kDiaryScreen.picture), 0, 0);
+      selection.Reset();
       ClearWeek();
-      MarkEntry(Aik2Napit[34]);
-    } else if (choice >= 19 && choice <= 25) {
-      DiaryDay = choice - 18;
-      DiaryCell = (DiaryKind - 1) * 7 + DiaryDay;
-      ButtonEntry moved = MarkedEntry;
-      moved.x = Aik2Napit[choice].x;
-      MoveMark(moved);
-    } else if (choice >= 26 && choice <= 33) {
-      DiaryKind = choice - 25;
-      DiaryCell = (DiaryKind - 1) * 7 + DiaryDay;
-      ButtonEntry moved = MarkedEntry;
-      moved.y = Aik2Napit[choice].y;
-      MoveMark(moved);
-    } else if (choice >= 34 && choice <= 89) {
-      DiaryCell = choice - 33;
-      DiaryDay = (choice - 34) % 7 + 1;
-      DiaryKind = (choice - 34) / 7 + 1;
-      MoveMark(Aik2Napit[choice]);
+      MarkEntry(kDiaryScreen[kFirstCell]);
+    } else if (choice >= kFirstDay && choice <= kLastDay) {
+      selection.ChooseColumn(choice - kFirstDay + 1, kDiaryScreen[choice]);
+    } else if (choice >= kFirstKind && choice <= kLastKind) {
+      selection.ChooseRow(choice - kFirstKind + 1, kDiaryScreen[choice]);
+    } else if (choice >= kFirstCell && choice <= kLastCell) {
+      selection.ChooseCell(choice - kFirstCell + 1, kDiaryScreen[choice]);
     }
-  }
+  });
   PopScreen();
   ComputeWeekTotals();
 }

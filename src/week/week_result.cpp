@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
+#include "screens/screens.h"
 #include "screens/texts.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
@@ -28,34 +29,34 @@ void ShowRiskPicture(const WeekRisk& risk) {
 }
 
 void ShowWeekResultFields(const WeekRisk& risk) {
-  DrawFieldText(Aik3Napit[8], SexText, kWhite, kRed, kAlignLeft);
-  DrawFieldText(Aik3Napit[10], WeightText, kWhite, kRed, kAlignRight);
-  DrawFieldText(Aik3Napit[9], HeightText, kWhite, kRed, kAlignRight);
+  using namespace week_result;
+  const ScreenRecord& s = kWeekResultScreen;
+  DrawFieldText(s[kSexField], SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(s[kWeightField], WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(s[kHeightField], HeightText, kWhite, kRed, kAlignRight);
   std::string t = WholeNumberText(risk.WeekLimit1);
-  DrawFieldText(Aik3Napit[3], t, kWhite, kRed, kAlignCentre);
+  DrawFieldText(s[kWeekLimit1], t, kWhite, kRed, kAlignCentre);
   t = WholeNumberText(risk.WeekLimit2);
-  DrawFieldText(Aik3Napit[4], t, kWhite, kRed, kAlignCentre);
+  DrawFieldText(s[kWeekLimit2], t, kWhite, kRed, kAlignCentre);
   if (ShowsSecondLimitAgain(risk))
-    DrawFieldText(Aik3Napit[6], t, kLightCyan, kLightBlue, kAlignCentre);
+    DrawFieldText(s[kWeekLimit2Again], t, kLightCyan, kLightBlue, kAlignCentre);
   t = WholeNumberText(risk.WeekLimit3);
-  DrawFieldText(Aik3Napit[5], t, kWhite, kRed, kAlignCentre);
+  DrawFieldText(s[kWeekLimit3], t, kWhite, kRed, kAlignCentre);
   if (ShowsDayLimit(risk))
-    DrawFieldText(Aik3Napit[7], WholeNumberText(risk.DayLimit), kWhite, kBlue, kAlignCentre);
+    DrawFieldText(s[kDayLimit], WholeNumberText(risk.DayLimit), kWhite, kBlue, kAlignCentre);
 }
 
 }  // namespace
 
 void WeekResultScreen(bool redrawBelow) {
-  PushScreen("aik31s.pcx", 0, 0, redrawBelow);
+  ShowScreen(kWeekResultScreen, redrawBelow);
   WeekRisk risk = EvaluateWeek(SexCode, Height, Weight, WeekTotal, MaxDayTotal);
   DrawWeekMarker(risk);
   ShowRiskPicture(risk);
   ShowWeekResultFields(risk);
-  int choice = 0;
-  while (choice != 2) {
-    choice = ChooseButton(Aik3Napit, "Aik3Napit^");
-    if (choice == 1) HelpScreen(false);
-  }
+  WaitForButtons(kWeekResultScreen, {week_result::kLeave}, [](int choice) {
+    if (choice == week_result::kHelp) HelpScreen(false);
+  });
   PopScreen();
 }
 

@@ -1,13 +1,20 @@
 // Start-up and shutdown: the one line written for each failed start with its exit code,
 // the state the display is left in, where the picture library is looked for, and the
 // built program run as its own process from elsewhere.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/startup.h"
 #include "app_harness.h"
@@ -41,24 +48,46 @@ class StartUpTest : public AppRun {
   }
 };
 
+// Each way the library can fail has its own line of the same form; only a missing file
+// is "not found".
 TEST_F(StartUpTest, NoUsableLibraryBesideTheProgram) {
+  enum class Kind { kMissing, kContents, kDirectory, kUnreadable };
   const struct {
     const char* name;
-    const char* contents;  // nullptr: no file at all
+    Kind kind;
+    const char* contents;
+    const char* says;
   } cases[] = {
-      {"missing", nullptr},
-      {"empty", ""},
-      {"not a library", "This is a text file, not a picture library.\n"},
+      {"missing", Kind::kMissing, nullptr, " not found."},
+      {"empty", Kind::kContents, "", " is not a picture library."},
+      {"too short for a header", Kind::kContents, "\x01\xCA", " is not a picture library."},
+      {"not a library", Kind::kContents, "This is a text file, not a picture library.\n",
+       " is not a picture library."},
+      {"a directory", Kind::kDirectory, nullptr, " cannot be read: Is a directory."},
+      {"no permission to read", Kind::kUnreadable, "whatever",
+       " cannot be read: Permission denied."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::path dir = scratch / "prog" / c.name;
     LiveIn(dir);
-    if (c.contents) std::ofstream(dir / "S0001.LIB", std::ios::binary) << c.contents;
+    const fs::path library = dir / "S0001.LIB";
+    if (c.kind == Kind::kDirectory) fs::create_directory(library);
+    if (c.contents) std::ofstream(library, std::ios::binary) << c.contents;
+    // The superuser reads whatever the permissions say: read as an ordinary user then.
+    const bool drop = c.kind == Kind::kUnreadable && ::geteuid() == 0;
+    if (c.kind == Kind::kUnreadable) fs::permissions(library, fs::perms::none);
+    if (drop) {
+      ASSERT_EQ(::seteuid(65534), 0);
+    }
     platform::Attach(&user);
     user.ClearConsole();
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(user.ConsoleText(), "\n\nError: file " + dir.string() + "/S0001.LIB not found.\n");
+    const int code = Run();
+    if (drop) {
+      ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(user.ConsoleText(), "\n\nError: file " + dir.string() + "/S0001.LIB" + c.says + "\n");
     ExpectEverythingReleased();
   }
 }
@@ -201,6 +230,45 @@ TEST_F(StartUpTest, RunsFromADeepDirectory) {
   EXPECT_EQ(user.ConsoleText(), "\n");
 }
 
+// Deeper still, past the system's limit for a path (PATH_MAX): the library is opened one
+// folder at a time. The tree is made and removed the same way, as no whole-path call
+// takes it.
+TEST_F(StartUpTest, RunsFromBeyondThePathLimit) {
+  const std::string part(200, 'd');
+  std::string path = scratch.string() + "/deep";
+  ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+  int dir = ::open(path.c_str(), O_PATH | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  while (path.size() <= PATH_MAX + 100) {
+    ASSERT_EQ(::mkdirat(dir, part.c_str(), 0755), 0);
+    int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY);
+    ::close(dir);
+    ASSERT_GE(next, 0);
+    dir = next;
+    path += "/" + part;
+  }
+  {
+    std::ifstream in(kBuildDir + "/S0001.LIB", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    int out = ::openat(dir, "S0001.LIB", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(out, 0);
+    ASSERT_EQ(::write(out, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(out);
+  }
+  ::close(dir);
+  int probe = ::open((path + "/S0001.LIB").c_str(), O_RDONLY);
+  EXPECT_EQ(probe, -1) << "the path is not beyond the limit; the test proves nothing";
+  if (probe >= 0) ::close(probe);
+  platform::OverrideProgramFilePath(path + "/bacsim");
+  user.Then([&] { EXPECT_TRUE(ScreenShows("Speli.pcx")); });
+  user.Click(320, 240);
+  ClickButton(PaaMenuNapit[2]);
+  ClickButton(LopetusNapit[2]);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(user.ConsoleText(), "\n");
+  EXPECT_EQ(std::system(("rm -rf '" + scratch.string() + "/deep'").c_str()), 0);
+}
+
 // The built program itself, started through a link in another directory and from a third
 // current directory: it looks for the library beside its real file only.
 class ProgramProcessTest : public ::testing::Test {
@@ -240,6 +308,60 @@ class ProgramProcessTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // The same, forked directly: env gives variables to set (a null value unsets one), and
+  // standard error is a file, or with closed_stderr a pipe whose reading end is already
+  // closed, so the first line written raises SIGPIPE. With stop_after_ms the program gets
+  // SIGTERM after that long. The exit code, 128 + the signal that ended it, or -1 when it
+  // still ran after 20 seconds.
+  int Spawn(const std::vector<std::pair<const char*, const char*>>& env, bool closed_stderr = false,
+            int stop_after_ms = 0) {
+    const std::string err_file = (root / "stderr.txt").string();
+    int p[2] = {-1, -1};
+    if (closed_stderr) {
+      if (::pipe(p) != 0) return -2;
+      ::close(p[0]);
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) return -2;
+    if (pid == 0) {
+      int err = closed_stderr ? p[1] : ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int none = ::open("/dev/null", O_RDWR);
+      ::dup2(none, 0);
+      ::dup2(none, 1);
+      ::dup2(err, 2);
+      for (auto [name, value] : env) {
+        if (value)
+          ::setenv(name, value, 1);
+        else
+          ::unsetenv(name);
+      }
+      if (::chdir((root / "cwd").c_str()) != 0) ::_exit(99);
+      ::execl("../link/bacsim", "../link/bacsim", static_cast<char*>(nullptr));
+      ::_exit(98);
+    }
+    if (closed_stderr) ::close(p[1]);
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 20000 && !ended; waited += 10) {
+      if (stop_after_ms > 0 && waited == stop_after_ms) ::kill(pid, SIGTERM);
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) ::usleep(10000);
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    std::ifstream in(err_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    console = closed_stderr ? "" : text.str();
+    if (!ended) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  // SDL's window-less drivers, asked for by name.
+  const std::vector<std::pair<const char*, const char*>> kWindowless = {
+      {"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+
   fs::path root;
   std::string console;
 };
@@ -257,6 +379,39 @@ TEST_F(ProgramProcessTest, FindsTheLibraryBesideItsRealFileAndStopsCleanly) {
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
   EXPECT_EQ(RunThroughLink("0.5"), 0);
   EXPECT_EQ(console, "\n");
+  EXPECT_TRUE(fs::is_empty(root / "cwd"));
+}
+
+// A FIFO under the library's name holds no start in its open: it is no picture library.
+TEST_F(ProgramProcessTest, ALibraryThatIsAFifoIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((root / "real" / "S0001.LIB").c_str(), 0644), 0);
+  EXPECT_EQ(Spawn(kWindowless), 1);
+  EXPECT_EQ(console, "\n\nError: file " + (root / "real").string() +
+                         "/S0001.LIB is not a picture library.\n");
+}
+
+// Standard error a pipe nobody reads: the lines are lost, the program is not. It still
+// ends with its own exit code, after a failed start as after a normal one.
+TEST_F(ProgramProcessTest, AClosedPipeForStandardErrorEndsNothing) {
+  EXPECT_EQ(Spawn(kWindowless, /*closed_stderr=*/true), 1) << "no library: the failed start's code";
+  fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
+  EXPECT_EQ(Spawn(kWindowless, /*closed_stderr=*/true, /*stop_after_ms=*/500), 0);
+  EXPECT_TRUE(fs::is_empty(root / "cwd"));
+}
+
+// With no display at all and no video driver named, SDL would fall back to one that shows
+// nothing and the program would run unseen for ever: it stops as a video system that
+// cannot start. A driver named in SDL_VIDEODRIVER is still obeyed (the tests above).
+TEST_F(ProgramProcessTest, NoDisplayAtAllIsAVideoSystemThatCannotStart) {
+  fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
+  EXPECT_EQ(Spawn({{"DISPLAY", nullptr},
+                   {"WAYLAND_DISPLAY", nullptr},
+                   {"SDL_VIDEODRIVER", nullptr},
+                   {"SDL_AUDIODRIVER", "dummy"}}),
+            1);
+  // Libraries SDL tries on the way may say something of their own before our line.
+  EXPECT_NE(console.find("\nError registering graphics driver: "), std::string::npos) << console;
+  EXPECT_EQ(console.back(), '\n');
   EXPECT_TRUE(fs::is_empty(root / "cwd"));
 }
 

@@ -27,7 +27,7 @@ done
 
 work="$(mktemp -d /tmp/bacsim_walk.XXXXXX)"
 shots="${BACSIM_WALK_KEEP:-$work/shots}"
-mkdir -p "$shots" "$work/cwd" "$work/ref" "$work/pcx"
+mkdir -p "$shots" "$work/cwd" "$work/ref" "$work/pcx" "$work/pics"
 xvfb_pid=""
 app_pid=""
 cleanup() {
@@ -67,7 +67,8 @@ display=":$display_number"
 export DISPLAY="$display"
 
 # From a scratch directory: the program writes its temporary screens where it runs.
-(cd "$work/cwd" && SDL_AUDIODRIVER=dummy exec "$build/bacsim" 2>"$work/console.txt") &
+(cd "$work/cwd" && SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pics" exec "$build/bacsim" \
+  2>"$work/console.txt") &
 app_pid=$!
 
 wid=""
@@ -142,6 +143,21 @@ right_click "${about_leave[@]}"
 expect ABOUTS "the right button on about changes nothing"
 click "${about_leave[@]}"
 expect PMS "leaving about returns to the menu"
+# F12 saves the screen into the pictures folder and says so in the title; Tab puts the
+# pointer on the first button in reading order, the evening's picture.
+key F12
+sleep 0.4
+ls "$work/pics"/bacsim-*.png >/dev/null 2>&1 || fail "F12 saved no picture"
+if command -v xprop >/dev/null; then
+  title="$(xprop -id "$wid" _NET_WM_NAME)"
+  [[ "$title" == *"kuva tallennettu: $work/pics/bacsim-"*".png"* ]] || fail "F12: the title says $title"
+fi
+expect PMS "F12 leaves the menu as it was"
+key Tab
+sleep 0.3
+at="$(xdotool getmouselocation)"
+[[ "$at" == "x:$((X + scale * 117 + scale / 2)) y:$((Y + scale * 144 + scale / 2)) "* ]] ||
+  fail "Tab on the menu: the pointer is at $at"
 click "${menu_help[@]}"
 expect OHJES "help from the menu"
 point "${help_leave[@]}"

@@ -2,6 +2,8 @@
 // is presented, pauses that cost no script steps, keys as character or 0 + scan code.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -76,6 +78,54 @@ TEST_F(PlatformCore, PointerIsDrawnOverThePresentedFrameNeverIntoTheFrame) {
   EXPECT_EQ(backend.PresentedFrame()[40 * kScreenWidth + 30], 4);
 }
 
+// A moving pointer is presented as a part of the frame (its old and new places); after
+// every step the presented frame must be exactly the frame with the pointer drawn where
+// it is now: no trail, nothing missing, clipped at every edge.
+TEST_F(PlatformCore, MovingPointerLeavesExactlyTheFrameWithThePointerWhereItIs) {
+  uint16_t masks[32];
+  for (int i = 0; i < 16; ++i) masks[i] = uint16_t(0xFFFFu >> (i + 1));    // screen mask
+  for (int i = 16; i < 32; ++i) masks[i] = uint16_t(0xC000u >> (i - 16));  // pointer mask
+  for (size_t i = 0; i < size_t(kScreenWidth) * kScreenHeight; ++i)
+    Frame()[i] = uint8_t((i * 7 + i / kScreenWidth) % 16);
+  MarkFrameChanged();
+  MouseReset();
+  MouseDefineGraphicsPointer(2, 3, masks);
+  MouseShowPointer();
+  struct Step {
+    int x, y;
+    bool shown;
+  };
+  const Step steps[] = {{100, 100, true},
+                        {104, 99, true},
+                        {300, 200, true},
+                        {0, 0, true},
+                        {kScreenWidth - 1, 5, true},
+                        {kScreenWidth - 3, kScreenHeight - 1, true},
+                        {50, 60, false},
+                        {51, 61, true},
+                        {51, 61, true}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(::testing::Message() << st.x << "," << st.y << (st.shown ? "" : " hidden"));
+    if (st.shown)
+      MouseShowPointer();
+    else
+      MouseHidePointer();
+    backend.MoveTo(st.x, st.y);
+    WaitForEvent();
+    std::vector<uint8_t> want(Frame(), Frame() + size_t(kScreenWidth) * kScreenHeight);
+    if (st.shown)
+      for (int r = 0; r < 16; ++r)
+        for (int col = 0; col < 16; ++col) {
+          const int x = st.x - 2 + col, y = st.y - 3 + r;
+          if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
+          const uint16_t bit = uint16_t(0x8000u >> col);
+          uint8_t& p = want[size_t(y) * kScreenWidth + x];
+          p = uint8_t((p & ((masks[r] & bit) ? 15 : 0)) ^ ((masks[16 + r] & bit) ? 15 : 0));
+        }
+    EXPECT_TRUE(backend.PresentedFrame() == want);
+  }
+}
+
 TEST_F(PlatformCore, PresentsOnlyWhenSomethingChanged) {
   backend.Idle(100);
   backend.Idle(100);
@@ -98,17 +148,33 @@ TEST_F(PlatformCore, DelayRunsTheClockWithoutTakingTheUsersNextStep) {
   EXPECT_EQ(ReadKey(), 'a');
 }
 
-TEST_F(PlatformCore, IdleStepsAdvanceTheClockInTicks) {
-  backend.Idle(1000);
-  backend.Key('x');
-  uint64_t before = NowMs();
-  int waits = 0;
-  while (!KeyPressed()) {
-    WaitForEvent();
-    ++waits;
+// A waiting screen wakes for input, not for a tick: at most once a second with every
+// button up, but every frame tick while a button is held, so a held repeat button is
+// chosen again without a new event.
+TEST_F(PlatformCore, WaitsSleepUntilInputUnlessAButtonIsHeld) {
+  struct Case {
+    bool held;
+    int min_waits, max_waits;
+  };
+  for (const Case& c : {Case{false, 5, 6}, Case{true, 5000 / 17, 5000 / 16 + 2}}) {
+    SCOPED_TRACE(c.held);
+    if (c.held) {
+      backend.Press(kLeftButton);
+      WaitForEvent();
+    }
+    backend.Idle(5000);
+    backend.Key('x');
+    const uint64_t before = NowMs();
+    int waits = 0;
+    while (!KeyPressed()) {
+      WaitForEvent();
+      ++waits;
+    }
+    EXPECT_GE(NowMs() - before, 5000u);
+    EXPECT_GE(waits, c.min_waits);
+    EXPECT_LE(waits, c.max_waits);
+    ReadKey();
   }
-  EXPECT_GE(NowMs() - before, 1000u);
-  EXPECT_GT(waits, 1000 / 17);  // no wait sleeps longer than a frame tick
 }
 
 TEST_F(PlatformCore, ExtendedKeyReadsAsZeroThenScanCode) {
@@ -164,42 +230,43 @@ TEST(PlatformFiles, RegisteredTemporaryFilesAreRemoved) {
   std::filesystem::remove_all(dir);
 }
 
-// A file registered under one spelling of its path is the same file under another.
-TEST(PlatformFiles, TemporaryFileForgottenUnderAnotherSpellingOfItsPath) {
-  auto dir = std::filesystem::temp_directory_path() / "bacsim_tmpfiles_spelling";
-  std::filesystem::create_directories(dir / "sub");
-  auto file = dir / "TEMP01.PCX";
-  std::ofstream(file) << "x";
-  auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir / "sub");
-  RegisterTemporaryFile("../TEMP01.PCX");
-  ForgetTemporaryFile((dir / "." / "TEMP01.PCX").string());
-  RemoveTemporaryFiles();
-  std::filesystem::current_path(previous);
-  EXPECT_TRUE(std::filesystem::exists(file));
-  std::filesystem::remove_all(dir);
-}
-
-TEST(PlatformPaths, AbsolutePathIsCleanedByItsTextAlone) {
-  // A relative path's expected text starts with the current directory (relative: true).
-  std::string here = std::filesystem::current_path().string();
-  struct Case {
-    const char* path;
-    bool relative;
-    const char* want;
+// Without /proc the program's file is found from argument 0 as the shell found it: a
+// bare name in the folders of PATH, in order, an empty entry being the current folder.
+TEST(PlatformFiles, TheProgramFileFromArgumentZeroAsTheShellFoundIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bacsim_path_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const char* d : {"a", "b", "c", "cwd"}) fs::create_directories(dir / d);
+  auto make = [](const fs::path& p, fs::perms perms) {
+    std::ofstream(p) << "#!/bin/sh\n";
+    fs::permissions(p, perms);
   };
-  for (const Case& c : std::initializer_list<Case>{
-           {"/usr/lib/bacsim/bacsim", false, "/usr/lib/bacsim/bacsim"},
-           {"bacsim", true, "/bacsim"},
-           {"./build/../build/bacsim", true, "/build/bacsim"},
-           {"a//b/./c/", true, "/a/b/c"},
-           {"/usr//lib/../share/./x", false, "/usr/share/x"},
-           {"/../../x", false, "/x"},
-           {"/", false, "/"},
-           {"", true, ""},
-       }) {
-    EXPECT_EQ(AbsolutePath(c.path), (c.relative ? here : std::string()) + c.want) << c.path;
-  }
+  const auto exec = fs::perms::owner_all;
+  make(dir / "a" / "bacsim", fs::perms::owner_read | fs::perms::owner_write);  // not executable
+  fs::create_directory(dir / "b" / "bacsim");                                  // not a file
+  make(dir / "c" / "bacsim", exec);
+  make(dir / "cwd" / "bacsim", exec);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir / "cwd");
+  const std::string a = (dir / "a").string(), b = (dir / "b").string(), c = (dir / "c").string();
+  const struct {
+    const char* argv0;
+    std::string path_list;
+    std::string expected;
+  } cases[] = {
+      {"bacsim", "/nonexistent:" + a + ":" + b + ":" + c, (dir / "c" / "bacsim").string()},
+      {"bacsim", a + "::" + c, (dir / "cwd" / "bacsim").string()},  // the empty entry first
+      {"bacsim", a + ":" + c + ":", (dir / "c" / "bacsim").string()},
+      {"bacsim", "/nonexistent", ""},
+      {"./bacsim", c, (dir / "cwd" / "bacsim").string()},  // a slash: PATH is not searched
+      {"../c/bacsim", a, (dir / "c" / "bacsim").string()},
+      {"", c, ""},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(ProgramFileFromArgument(k.argv0, k.path_list.c_str()), k.expected)
+        << k.argv0 << " in " << k.path_list;
+  fs::current_path(previous);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
-// The SDL backend's translations, without a window: keys into the PC's character or
-// 0 + scan code, text input into characters, and window positions through the
-// letterbox into picture pixels and back.
+// The SDL backend's translations: keys into the PC's character or 0 + scan code, text
+// input into characters, and window positions through the letterbox into picture pixels
+// and back; the keys also as SDL's own events through the backend.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/sdl/input_map.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace bacsim::platform::sdl {
 namespace {
@@ -35,6 +40,13 @@ KeyPress NumLock(KeyPress p) {
   p.num_lock = true;
   return p;
 }
+// A key with a character on its cap, as SDL names it.
+KeyPress Cap(char32_t character) {
+  KeyPress p;
+  p.key = Key::kOther;
+  p.character = character;
+  return p;
+}
 
 std::optional<KeyCode> Char(uint8_t c) {
   return KeyCode{c, 0};
@@ -54,6 +66,7 @@ TEST(KeyMap, KeysGiveTheCodesOfThePcKeyboard) {
       {"Esc", Press(Key::kEscape), Char(27)},
       {"Backspace", Press(Key::kBackspace), Char(8)},
       {"Tab", Press(Key::kTab), Char(9)},
+      {"Shift+Tab", Shift(Press(Key::kTab)), Scan(15)},
       {"Up", Press(Key::kUp), Scan(72)},
       {"Left", Press(Key::kLeft), Scan(75)},
       {"Right", Press(Key::kRight), Scan(77)},
@@ -81,7 +94,7 @@ TEST(KeyMap, KeysGiveTheCodesOfThePcKeyboard) {
       // Characters come only as text input, never from the key press as well.
       {"keypad 8 with Num Lock", NumLock(Press(Key::kKeypadDigit, 8)), std::nullopt},
       {"keypad . with Num Lock", NumLock(Press(Key::kKeypadPeriod)), std::nullopt},
-      {"a letter or a sign", Press(Key::kOther), std::nullopt},
+      {"a letter or a sign", Cap('a'), std::nullopt},
       {"Alt+Enter", Alt(Press(Key::kEnter)), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(TranslateKey(c.press), c.expected) << c.name;
@@ -98,29 +111,109 @@ TEST(KeyMap, FunctionKeysTakeTheirBlockByModifier) {
   EXPECT_EQ(TranslateKey(Press(Key::kFunction, 13)), std::nullopt);
 }
 
+TEST(KeyMap, F12PrintScreenAndCtrlPAreCommandsNotKeys) {
+  struct Case {
+    const char* name;
+    KeyPress press;
+    Command expected;
+  } cases[] = {
+      {"F12", Press(Key::kFunction, 12), Command::kSaveScreen},
+      {"Shift+F12", Shift(Press(Key::kFunction, 12)), Command::kSaveScreen},
+      {"Print Screen", Press(Key::kPrintScreen), Command::kSaveScreen},
+      {"Ctrl+P", Ctrl(Press(Key::kLetter, 'p')), Command::kPrintResult},
+      {"Ctrl+Shift+P", Shift(Ctrl(Press(Key::kLetter, 'p'))), Command::kPrintResult},
+      {"P alone", Press(Key::kLetter, 'p'), Command::kNone},
+      {"Ctrl+Alt+P", Alt(Ctrl(Press(Key::kLetter, 'p'))), Command::kNone},
+      {"Ctrl+O", Ctrl(Press(Key::kLetter, 'o')), Command::kNone},
+      {"F11", Press(Key::kFunction, 11), Command::kNone},
+      {"Enter", Press(Key::kEnter), Command::kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandOf(c.press), c.expected) << c.name;
+  // Their key presses are no characters either.
+  EXPECT_EQ(TranslateKey(Press(Key::kPrintScreen)), std::nullopt);
+  EXPECT_EQ(TranslateKey(Ctrl(Press(Key::kLetter, 'p'))), std::nullopt);
+}
+
 TEST(KeyMap, AltEnterTogglesTheFullScreenAndNothingElseDoes) {
   EXPECT_TRUE(IsFullScreenToggle(Alt(Press(Key::kEnter))));
   EXPECT_FALSE(IsFullScreenToggle(Press(Key::kEnter)));
   EXPECT_FALSE(IsFullScreenToggle(Alt(Press(Key::kEscape))));
 }
 
-TEST(KeyMap, TextInputGivesPrintableAsciiOnly) {
+// Keys without an ASCII character reach the program too, as the PC keyboard gave them:
+// Ctrl with a letter as its control character, any other key as 0 and then kScanNone.
+// Modifiers alone are no keys, and a plain character waits for its text.
+TEST(KeyMap, KeysWithoutAnAsciiCharacterAreKeysToo) {
+  struct Case {
+    const char* name;
+    KeyPress press;
+    std::optional<KeyCode> expected;
+  } cases[] = {
+      {"Ctrl+A", Ctrl(Cap('a')), Char(1)},
+      {"Ctrl+Z", Ctrl(Cap('z')), Char(26)},
+      {"Ctrl+Shift+C", Ctrl(Shift(Cap('c'))), Char(3)},
+      {"Ctrl+M is Enter's character, as on the PC", Ctrl(Cap('m')), Char(13)},
+      {"Ctrl+1", Ctrl(Cap('1')), Scan(0)},
+      {"Ctrl+\xC3\xA4 (ä)", Ctrl(Cap(U'\u00E4')), Scan(0)},
+      {"Alt+A, unless its text follows", Alt(Cap('a')), Scan(0)},
+      {"Ctrl+Alt+E (AltGr on some systems), unless its text follows", Ctrl(Alt(Cap('e'))), Scan(0)},
+      {"Pause, Menu and other keys of no character", Press(Key::kOther), Scan(0)},
+      {"\xC3\xA4 (ä) alone: its text follows", Cap(U'\u00E4'), std::nullopt},
+      {"a modifier alone", Press(Key::kModifier), std::nullopt},
+      {"Ctrl alone", Ctrl(Press(Key::kModifier)), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateKey(c.press), c.expected) << c.name;
+}
+
+TEST(KeyMap, TextInputGivesThePcsCharacters) {
+  const KeyCode none{0, 0};
   struct Case {
     const char* text;
-    std::vector<uint8_t> expected;
+    std::vector<KeyCode> expected;
   } cases[] = {
-      {"+", {'+'}},  // the Finnish keyboard's own "+" key, or the keypad's
-      {"-", {'-'}},
-      {"7", {'7'}},
-      {" ", {' '}},
-      {"ab", {'a', 'b'}},  // an input method may hand over several at once
-      {"\xC3\xA4", {}},    // ä: nothing the program reads
-      {"x\xE2\x82\xACy", {'x', 'y'}},
+      {"+", {{'+', 0}}},  // the Finnish keyboard's own "+" key, or the keypad's
+      {"-", {{'-', 0}}},
+      {"7", {{'7', 0}}},
+      {" ", {{' ', 0}}},
+      {"ab", {{'a', 0}, {'b', 0}}},  // an input method may hand over several at once
+      // The Nordic letters in the PC's code page 437.
+      {"\xC3\xA4\xC3\xB6\xC3\xA5", {{132, 0}, {148, 0}, {134, 0}}},
+      {"\xC3\x84\xC3\x96\xC3\x85", {{142, 0}, {153, 0}, {143, 0}}},
+      {"\xC3\xA9\xC3\xBC\xC3\x9F", {{130, 0}, {129, 0}, {225, 0}}},
+      // Characters the code page lacks are keys all the same.
+      {"x\xE2\x82\xACy", {{'x', 0}, none, {'y', 0}}},
+      {"\xC2\xA7", {none}},
+      {"\xF0\x9F\x98\x80", {none}},
       {"\t", {}},  // control characters come from the key presses
       {"\r", {}},
       {"\x7F", {}},
+      {"\xC2\x85", {}},       // a control character beyond ASCII
+      {"\xA4z", {{'z', 0}}},  // a stray byte is nothing
+      {"z\xC3", {{'z', 0}}},  // a character cut short is nothing
   };
   for (const Case& c : cases) EXPECT_EQ(TranslateText(c.text), c.expected) << c.text;
+}
+
+// A key whose code comes from its press only because no text seemed to follow is held
+// like a keypad key: when its text comes after all, the text alone is delivered.
+TEST(KeyStream, AKeyOfNoCharacterIsDeliveredOnceWhetherOrNotTextFollows) {
+  using Codes = std::vector<KeyCode>;
+  KeyStream keys;
+  Codes out;
+  keys.OnKey(Ctrl(Cap('a')), &out);
+  keys.Flush(&out);
+  EXPECT_EQ(out, (Codes{{1, 0}}));
+  out.clear();
+  keys.OnKey(Alt(Cap('a')), &out);
+  keys.OnText("a", &out);
+  keys.Flush(&out);
+  EXPECT_EQ(out, (Codes{{'a', 0}}));
+  out.clear();
+  keys.OnKey(Press(Key::kModifier), &out);
+  keys.OnKey(Cap(U'\u00E4'), &out);
+  keys.OnText("\xC3\xA4", &out);
+  keys.Flush(&out);
+  EXPECT_EQ(out, (Codes{{132, 0}}));
 }
 
 TEST(KeyStream, AKeypadKeyIsDeliveredOnceWhateverNumLockClaims) {
@@ -144,7 +237,7 @@ TEST(KeyStream, AKeypadKeyIsDeliveredOnceWhateverNumLockClaims) {
   // does not cancel it.
   out.clear();
   keys.OnKey(Press(Key::kKeypadDigit, 8), &out);
-  keys.OnKey(Press(Key::kOther), &out);
+  keys.OnKey(Cap('+'), &out);
   keys.OnText("+", &out);
   keys.OnKey(Press(Key::kEnter), &out);
   keys.Flush(&out);
@@ -227,6 +320,106 @@ TEST(Letterbox, APointerMovedToAPicturePixelIsReadBackOnThatPixel) {
         }
       }
   }
+}
+
+// In a window smaller than the picture several picture pixels share one window position.
+// The program moves the pointer one pixel with an arrow key (step 1): the move's own
+// motion event, at the window position the move went to, must read back as the pixel the
+// program asked for, not round to its neighbour; a motion of the user's own elsewhere is
+// read by the window position alone.
+TEST(Letterbox, InASmallWindowThePointersOwnMovesReadBackExactly) {
+  for (auto [w, h, scale] : {std::tuple{320, 240, 1.0},
+                             {400, 300, 1.0},
+                             {213, 160, 1.0},
+                             {480, 360, 1.0},
+                             {320, 240, 2.0}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(scale));
+    const View v = FitPicture(w, h);
+    PointerMap map;
+    int plain_misses = 0;
+    // Step by step to the right along a row, then down a column, as the arrow keys go.
+    std::vector<PicturePoint> path;
+    for (int x = 100; x < 140; ++x) path.push_back({x, 200});
+    for (int y = 200; y < 240; ++y) path.push_back({139, y});
+    for (PicturePoint p : path) {
+      const PicturePoint at = map.Warp(v, scale, scale, p.x, p.y);
+      const PicturePoint back = map.At(v, scale, scale, at.x, at.y);
+      EXPECT_EQ(back.x, p.x);
+      EXPECT_EQ(back.y, p.y);
+      const PicturePoint plain = ToPicture(v, int(at.x * scale), int(at.y * scale));
+      plain_misses += plain.x != p.x || plain.y != p.y;
+    }
+    // Without remembering the move, these windows put the pointer back on a neighbour.
+    EXPECT_GT(plain_misses, 0) << "the window is not small enough to show the fault";
+    // The user moves the mouse: the window position alone tells, and the last move is
+    // forgotten, even when the mouse comes back to that position.
+    const PicturePoint moved_to = map.Warp(v, scale, scale, 301, 101);
+    const PicturePoint user = {moved_to.x + 5, moved_to.y + 3};
+    const PicturePoint read = map.At(v, scale, scale, user.x, user.y);
+    const PicturePoint want = ToPicture(v, int(user.x * scale), int(user.y * scale));
+    EXPECT_EQ(read.x, want.x);
+    EXPECT_EQ(read.y, want.y);
+    const PicturePoint again = map.At(v, scale, scale, moved_to.x, moved_to.y);
+    const PicturePoint plain = ToPicture(v, int(moved_to.x * scale), int(moved_to.y * scale));
+    EXPECT_EQ(again.x, plain.x);
+    EXPECT_EQ(again.y, plain.y);
+  }
+}
+
+// The same keys through the SDL backend itself: key presses and text input as SDL hands
+// them over (here on its window-less driver, asked for by name), into what the keyboard
+// buffer receives.
+TEST(SdlKeys, KeysWithoutAnAsciiCharacterReachTheProgram) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto backend = MakeSdlBackend();
+  std::string error;
+  ASSERT_TRUE(backend->StartVideo(&error)) << error;
+  ASSERT_TRUE(backend->OpenWindow(&error)) << error;
+  auto key = [](SDL_Keycode sym, uint16_t mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+  };
+  auto text = [](const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<KeyCode> expected;
+  } cases[] = {
+      {"\xC3\xA4 (ä)", {key(0xE4, KMOD_NONE), text("\xC3\xA4")}, {{132, 0}}},
+      {"Shift+\xC3\xB6 (Ö)", {key(0xF6, KMOD_LSHIFT), text("\xC3\x96")}, {{153, 0}}},
+      {"Ctrl+A", {key(SDLK_a, KMOD_LCTRL)}, {{1, 0}}},
+      {"Ctrl+A where the system sends its text too",
+       {key(SDLK_a, KMOD_LCTRL), text("a")},
+       {{'a', 0}}},
+      {"Pause", {key(SDLK_PAUSE, KMOD_NONE)}, {{0, 0}}},
+      {"the Menu key", {key(SDLK_APPLICATION, KMOD_NONE)}, {{0, 0}}},
+      {"Shift, Ctrl and Caps Lock alone",
+       {key(SDLK_LSHIFT, KMOD_NONE), key(SDLK_RCTRL, KMOD_NONE), key(SDLK_CAPSLOCK, KMOD_NONE)},
+       {}},
+      {"a letter", {key(SDLK_a, KMOD_NONE), text("a")}, {{'a', 0}}},
+      {"an arrow", {key(SDLK_UP, KMOD_NONE)}, {{0, 72}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    std::vector<InputEvent> got;
+    backend->WaitEvents(backend->NowMs() + 20, &got);
+    std::vector<KeyCode> keys;
+    for (const InputEvent& e : got)
+      if (e.kind == InputEvent::Kind::kKey) keys.push_back({e.ch, e.scan});
+    EXPECT_EQ(keys, c.expected);
+  }
+  backend->CloseWindow();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and a layout file that cannot be written.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -316,6 +317,33 @@ TEST_F(Faults, AFailedLayoutWriteNeverShortensAnEarlierFile) {
   EXPECT_EQ(code, 1);
   EXPECT_NE(user.ConsoleText().find("Napit.nap"), std::string::npos);
   EXPECT_EQ(ReadText(scratch / "Napit.nap"), earlier);
+}
+
+// The file is written wherever the program runs: a link planted under its name is never
+// followed (the run stops as for any file that cannot be written), and a new file is
+// made readable by all but writable only by its owner, whatever the umask.
+TEST_F(Faults, ALayoutFileIsNeverWrittenThroughALink) {
+  const fs::path victim = scratch / "victim.txt";
+  WriteText(victim, "someone else's file\n");
+  fs::create_symlink(victim, scratch / "Napit.nap");
+  EditMenuLayout(user);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_NE(user.ConsoleText().find("Napit.nap"), std::string::npos) << user.ConsoleText();
+  EXPECT_EQ(ReadText(victim), "someone else's file\n");
+  EXPECT_TRUE(fs::is_symlink(scratch / "Napit.nap"));
+}
+
+TEST_F(Faults, ANewLayoutFileIsMadeWithMode0644) {
+  const mode_t old_mask = ::umask(0);
+  EditMenuLayout(user);
+  Press(user, PaaMenuNapit[2]);
+  Press(user, LopetusNapit[2]);
+  const int code = Run();
+  ::umask(old_mask);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(fs::status(scratch / "Napit.nap").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
 }
 
 TEST_F(Faults, ALayoutWriteAppendsAfterAnEarlierFile) {

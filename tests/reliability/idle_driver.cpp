@@ -1,7 +1,9 @@
-// A real process for the signal tests: the whole program with a scripted user who opens
-// the schedule (so a temporary file exists), says "ready" on standard output and then
-// idles until the process is told to stop.
+// A real process for the signal and file tests: the whole program with a scripted user
+// who opens the schedule (so a temporary file exists), says "ready" on standard output
+// and then idles until the process is told to stop. With the argument "leave", it waits
+// instead for a line on standard input, then leaves the schedule and quits the program.
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "app/startup.h"
@@ -11,7 +13,8 @@
 
 using namespace bacsim;
 
-int main() {
+int main(int argc, char** argv) {
+  const bool leave = argc > 1 && std::strcmp(argv[1], "leave") == 0;
   platform::HeadlessBackend user;
   platform::Attach(&user);
   platform::InstallSignalHandlers();
@@ -26,6 +29,17 @@ int main() {
     std::printf("ready\n");
     std::fflush(stdout);
   });
+  if (leave) {
+    user.Then([] {
+      char line[16];
+      if (!std::fgets(line, sizeof line, stdin)) return;
+    });
+    click(Sim2Napit[2]);
+    click(Sim1Napit[2]);
+    click(PaaMenuNapit[2]);
+    click(LopetusNapit[2]);
+    return StartUp("bacsim");
+  }
   // Idle for ever: each pause queues the next.
   std::function<void()> idle = [&] {
     user.Idle(20);

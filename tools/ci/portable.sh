@@ -15,7 +15,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBACSIM_SIMD=OFF \
   -DBACSIM_SANITIZE=ON >/dev/null
 tests=(imaging/imaging_pcx_test imaging/imaging_library_test imaging/imaging_kit_test
-  reliability/reliability_fuzz_replay_test reliability/reliability_bad_files_test)
+  platform/platform_frame_convert_test reliability/reliability_fuzz_replay_test
+  reliability/reliability_bad_files_test)
 cmake --build "$build" --target "${tests[@]##*/}"
 # Each where ctest would run it, in its own build folder.
 for t in "${tests[@]}"; do

@@ -13,10 +13,27 @@
 
 namespace bacsim::pictures {
 
+struct TextBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// One text as it ended up in a picture: what the tool drew, where it had to fit and the
+// pixels it changed. The record lets the tests check every language's words without
+// reading glyphs back.
+struct DrawnText {
+  std::string text;   // as drawn, markup removed
+  int px = 0;         // font size used, after any shrinking to fit
+  int design_px = 0;  // the size it was styled with
+  Colour colour = kWhite;
+  TextBox room;  // the rectangle it had to stay in
+  TextBox ink;   // the pixels it changed; w 0 when it changed none
+};
+
 struct Picture {
   std::string name;  // library member name
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // colour indices, row major
+  std::vector<uint8_t> pixels;   // colour indices, row major
+  std::vector<DrawnText> texts;  // still visible, in drawing order
 };
 
 class Canvas {
@@ -32,11 +49,16 @@ class Canvas {
 
   // Throws when a pixel is not exactly one of the palette's colours.
   Picture Finish(const std::string& name);
-  // Copies a finished picture's pixels in with its top-left corner at (x, y).
+  // Copies a finished picture's pixels in with its top-left corner at (x, y), and its texts.
   void Place(const Picture& p, int x, int y);
+
+  void Record(DrawnText t) { texts_.push_back(std::move(t)); }
+  // Forgets the texts a fill hid wholly.
+  void Cover(const TextBox& b);
 
  private:
   int width_, height_;
+  std::vector<DrawnText> texts_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
@@ -69,10 +91,21 @@ void WritePng(const Picture& p, const std::string& path);
 // non-wrapping centred / right-aligned text). Returns the ink-independent layout size.
 TextSize Text(Canvas& c, int x, int y, const std::string& markup, const TextStyle& style);
 TextSize MeasureText(const std::string& markup, const TextStyle& style);
-// Like Text, but throws when the text would not fit in max_width × max_height: a text that
-// overflows its place is a design fault and must stop the build.
+// The smallest size a text may shrink to when its words are too long for its place.
+constexpr int kMinTextPx = 12;
+
+// A text in the room max_width × max_height at (x, y). It is drawn as styled when it fits;
+// a longer one (a translation, usually) first wraps within the room's width, if the room
+// has height for more lines, then shrinks a pixel at a time down to kMinTextPx. A text
+// that fits no way throws: a text that overflows its place is a design fault and must
+// stop the build.
 TextSize TextIn(Canvas& c, int x, int y, int max_width, int max_height, const std::string& markup,
                 TextStyle style);
+
+// Like TextIn, with the text's block centred vertically in the room (a label beside a
+// field or a button, whose lines a translation may double).
+TextSize TextMiddle(Canvas& c, int x, int y, int max_width, int max_height,
+                    const std::string& markup, TextStyle style);
 
 // A raised bevel exactly on the inclusive rectangle of e: black outline, two light lines
 // top and left, two dark lines bottom and right, a light grey face. The dark and light

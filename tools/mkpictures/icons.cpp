@@ -104,7 +104,7 @@ void DrawDrink(Canvas& c, Drink d, int x, int y, int w, int h) {
     case Drink::kCider:
       Glass(b, 30, 70, 4, 96, 20, kLightGreen, false);
       b.Rect(55, 0, 4, 40);
-      b.Paint(kLightRed);
+      b.Paint(kRed);
       break;
     case Drink::kWine: {
       // Bowl, stem and foot: the bowl filled white, the wine in it, then the bowl's outline.

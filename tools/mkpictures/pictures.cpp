@@ -1,6 +1,8 @@
 // The library's pictures: every screen, the small pictures the program places at computed
-// positions, and the icon. All words the user reads are drawn here, in Finnish; every
-// button face, field and cell is drawn on the rectangle of the program's own table.
+// positions, and the icon. All words the user reads are drawn here: written in Finnish,
+// drawn in the language of the catalogue in use (Tr); every button face, field and cell
+// is drawn on the rectangle of the program's own table. Every text has a room it must
+// fit in, so that a longer translation wraps or shrinks instead of running into things.
 #include "pictures.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "catalogue.h"
 #include "icons.h"
 #include "person/person.h"
 #include "tables.h"
@@ -53,17 +56,17 @@ void Title(Canvas& c, const std::string& text, int y = 10) {
 }
 
 void HelpButton(Canvas& c, const ButtonEntry& e) {
-  BevelButton(c, e, "Ohje");
+  BevelButton(c, e, Tr("Ohje"));
 }
-void LeaveButton(Canvas& c, const ButtonEntry& e, const std::string& label = "Takaisin") {
+void LeaveButton(Canvas& c, const ButtonEntry& e, const std::string& label = Tr("Takaisin")) {
   BevelButton(c, e, label);
 }
 
-// A label to the left of a point, vertically centred on a row.
-void LabelLeftOf(Canvas& c, int right, int centre_y, const std::string& text, TextStyle s) {
-  TextSize size = MeasureText(text, s);
-  if (right - size.width < 0) throw std::runtime_error("label \"" + text + "\" runs off");
-  Text(c, right - size.width, centre_y - size.height / 2, text, s);
+// A label ending at `right`, vertically centred on a row `height` pixels high, starting
+// no further left than `left`.
+void LabelLeftOf(Canvas& c, int left, int right, int centre_y, int height, const std::string& text,
+                 TextStyle s) {
+  TextMiddle(c, left, centre_y - height / 2, right - left, height, text, Aligned(s, Align::kRight));
 }
 
 int CentreY(const ButtonEntry& e) {
@@ -75,35 +78,38 @@ int CentreY(const ButtonEntry& e) {
 
 Picture Speli() {
   Canvas c(kW, kH, kScreen);
-  Text(c, 320, 70, "Promillelaskuri", TextStyle{52, kYellow, true, Align::kCentre});
-  Text(c, 320, 140, "Alkoholi, elimistö ja terveys", TextStyle{24, kWhite, false, Align::kCentre});
+  TextIn(c, 16, 70, 608, 64, Tr("Promillelaskuri"), TextStyle{52, kYellow, true, Align::kCentre});
+  TextIn(c, 16, 140, 608, 40, Tr("Alkoholi, elimistö ja terveys"),
+         TextStyle{24, kWhite, false, Align::kCentre});
   Fill(c, 120, 196, 400, 150, kLightGrey);
   Outline(c, 120, 196, 519, 345, kBlack);
   DrawDrink(c, Drink::kBeer, 150, 216, 90, 110);
   DrawDrink(c, Drink::kWine, 275, 216, 90, 110);
   DrawDrink(c, Drink::kSpirits, 400, 216, 90, 110);
   TextIn(c, 80, 370, 480, 50,
-         "Laske, miten alkoholi nousee vereen illan aikana, ja arvioi viikon juomisesi "
-         "terveysriskit.",
+         Tr("Laske, miten alkoholi nousee vereen illan aikana, ja arvioi viikon juomisesi "
+            "terveysriskit."),
          Wrapped(Aligned(kProse, Align::kCentre), 480));
-  Text(c, 320, 436, "Aloita napsauttamalla hiirellä tai painamalla Enter-näppäintä.",
-       TextStyle{16, kYellow, true, Align::kCentre});
+  TextIn(c, 16, 436, 608, 40, Tr("Aloita napsauttamalla hiirellä tai painamalla Enter-näppäintä."),
+         TextStyle{16, kYellow, true, Align::kCentre});
   return c.Finish("Speli.pcx");
 }
 
 Picture Lopetus() {
   const ButtonTable& t = TableOf("Lopetus.pcx");
   Canvas c(kW, kH, kScreen);
-  Text(c, 320, 60, "Promillelaskuri", TextStyle{40, kYellow, true, Align::kCentre});
+  TextIn(c, 16, 60, 608, 56, Tr("Promillelaskuri"), TextStyle{40, kYellow, true, Align::kCentre});
   DrawDrink(c, Drink::kBeer, 200, 150, 70, 90);
   DrawDrink(c, Drink::kWine, 285, 150, 70, 90);
   DrawDrink(c, Drink::kSpirits, 370, 150, 70, 90);
-  Text(c, 320, 280, "Haluatko lopettaa ohjelman?", TextStyle{26, kWhite, true, Align::kCentre});
+  TextIn(c, 16, 280, 608, 40, Tr("Haluatko lopettaa ohjelman?"),
+         TextStyle{26, kWhite, true, Align::kCentre});
+  // TRANSLATORS: "Päävalikkoon" is the button's label: use its translation here.
   TextIn(c, 100, 324, 440, 60,
-         "Painike Päävalikkoon vie takaisin ohjelmaan.\nKiitos, että käytit Promillelaskuria!",
+         Tr("Painike Päävalikkoon vie takaisin ohjelmaan.\nKiitos, että käytit Promillelaskuria!"),
          Wrapped(Aligned(kProse, Align::kCentre), 440));
-  BevelButton(c, t[1], "Päävalikkoon");
-  BevelButton(c, t[2], "Lopeta");
+  BevelButton(c, t[1], Tr("Päävalikkoon"));
+  BevelButton(c, t[2], Tr("Lopeta"));
   return c.Finish("Lopetus.pcx");
 }
 
@@ -117,8 +123,8 @@ void PictureButton(Canvas& c, const ButtonEntry& e, Colour face) {
 Picture Pms() {
   const ButtonTable& t = TableOf("pms.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Promillelaskuri – päävalikko");
-  TextIn(c, 24, 48, 600, 24, "Valitse toiminto napsauttamalla sen kuvaa.", kProse);
+  Title(c, Tr("Promillelaskuri – päävalikko"));
+  TextIn(c, 24, 48, 600, 24, Tr("Valitse toiminto napsauttamalla sen kuvaa."), kProse);
 
   const ButtonEntry& sim = t[3];
   PictureButton(c, sim, kLightGrey);
@@ -126,11 +132,11 @@ Picture Pms() {
   DrawDrink(c, Drink::kWine, sim.x + 60, sim.y + 14, 44, 56);
   DrawCurve(c, sim.x + 112, sim.y + 14, 48, 56);
   // Each activity has one name: its button says it, and the hub's title repeats it.
-  TextIn(c, sim.x + 8, sim.y + 80, sim.cx - 14, 34, "Illan promillet",
+  TextIn(c, sim.x + 8, sim.y + 80, sim.cx - 14, 34, Tr("Illan promillet"),
          TextStyle{18, kBlack, true, Align::kCentre});
   TextIn(c, 224, sim.y + 8, 400, 104,
-         "Merkitse illan juomat tunneittain. Ohjelma laskee veren alkoholipitoisuuden "
-         "vuorokauden ajalta ja piirtää sen käyräksi.",
+         Tr("Merkitse illan juomat tunneittain. Ohjelma laskee veren alkoholipitoisuuden "
+            "vuorokauden ajalta ja piirtää sen käyräksi."),
          Wrapped(kProse, 400));
 
   const ButtonEntry& week = t[4];
@@ -138,69 +144,76 @@ Picture Pms() {
   DrawCalendar(c, week.x + 14, week.y + 10, 66, 66);
   DrawDrink(c, Drink::kWineBottle, week.x + 88, week.y + 10, 34, 66);
   DrawDrink(c, Drink::kBeer, week.x + 122, week.y + 20, 40, 56);
-  TextIn(c, week.x + 8, week.y + 80, week.cx - 14, 34, "Viikon kulutus",
+  TextIn(c, week.x + 8, week.y + 80, week.cx - 14, 34, Tr("Viikon kulutus"),
          TextStyle{18, kBlack, true, Align::kCentre});
   TextIn(c, 224, week.y + 8, 400, 104,
-         "Merkitse viikon juomat päivittäin. Ohjelma laskee viikon annokset ja vertaa niitä "
-         "omiin riskirajoihisi.",
+         Tr("Merkitse viikon juomat päivittäin. Ohjelma laskee viikon annokset ja vertaa niitä "
+            "omiin riskirajoihisi."),
          Wrapped(kProse, 400));
 
-  BevelButton(c, t[5], "Tietoja ohjelmasta", 15);
+  BevelButton(c, t[5], Tr("Tietoja ohjelmasta"), 15);
   HelpButton(c, t[1]);
-  LeaveButton(c, t[2], "Lopeta");
+  LeaveButton(c, t[2], Tr("Lopeta"));
   return c.Finish("pms.pcx");
 }
 
 Picture Ohjes() {
   const ButtonTable& t = TableOf("ohjes.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Ohje", 6);
+  Title(c, Tr("Ohje"), 6);
+  // What matters most stands on the title's row.
+  TextIn(c, 110, 14, 624 - 110, 18,
+         Tr("Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa."),
+         TextStyle{13, kYellow, true});
   const ButtonEntry& ok = t[2];
   const ButtonEntry& back = t[1];
   // Left column: the evening and how to read its graph. Right column above the middle
   // button: the week and its result; below it, what the calculation assumes and the keys.
   const int lx = 16, lw = ok.x - 14 - lx;
   const int rx = ok.x, rw = 624 - ok.x;
-  auto section = [&](int x, int w, int& y, int limit, const char* head, const char* text) {
+  auto section = [&](int x, int w, int& y, int limit, const std::string& head,
+                     const std::string& text) {
     TextSize h = TextIn(c, x, y, w, 20, head, TextStyle{15, kYellow, true});
     y += h.height;
     TextSize s = TextIn(c, x, y, w, limit - y, text, Wrapped(TextStyle{13, kWhite}, w, 0));
     y += s.height + 5;
   };
   // No-break spaces and hyphens keep "1 = tunnin" and "Ateria-rivi" on one line.
-  int y = 40;
-  section(lx, lw, y, 476, "Illan promillet",
-          "Anna sukupuoli, pituus ja paino. Valitse taulukosta ruutu ja sitten annosmäärä. "
-          "Ateria‑rivi merkitsee ruokailun, joka hidastaa imeytymistä: 1 = tunnin alussa "
-          "(esim. 18.00), 2 = puoli tuntia myöhemmin (18.30); 3–5 toimivat kuten 2.");
-  section(lx, lw, y, 476, "Käyrän lukeminen",
-          "Käyrä näyttää veren alkoholipitoisuuden promilleina (‰) klo 16:sta seuraavan "
-          "päivän klo 16:een. Asteikko on 0–2 ‰, tai 0–4 ‰ jos huippu nousee 2 "
-          "promilleen. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
-          "rattijuopumuksen rajan 0,5 ‰ ja törkeän rattijuopumuksen rajan 1,2 ‰. Käyrä "
-          "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso, eikä "
-          "laskentaa jatketa.");
-  section(lx, lw, y, 476, "Laskennan oletukset",
-          "Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
-          "väkevää alkoholijuomaa (40 %). Alkoholi jakautuu kehon nesteisiin, joiden "
-          "osuus arvioidaan sukupuolen, pituuden ja painon perusteella. Maksa poistaa "
-          "alkoholia noin 0,1 g painokiloa kohti tunnissa.");
-  int ry = 40;
-  section(rx, rw, ry, ok.y - 3, "Viikon kulutus",
-          "Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Ohjelma vertaa "
-          "viikon annoksia henkilökohtaisiin rajoihisi. Tuloksen asteikolla viiva näyttää "
-          "viikon annoksesi. Kolme rajaa jakaa asteikon neljään riskitasoon matalasta "
-          "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
-          "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
-          "annoksia.");
-  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3),
-         "Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa.",
+  int y = 38;
+  section(lx, lw, y, 476, Tr("Illan promillet"),
+          Tr("Anna sukupuoli, pituus ja paino. Valitse taulukosta ruutu ja sitten annosmäärä. "
+             "Ateria‑rivi merkitsee ruokailun, joka hidastaa imeytymistä: 1 = tunnin alussa "
+             "(esim. 18.00), 2 = puoli tuntia myöhemmin (18.30); 3–5 toimivat kuten 2."));
+  section(lx, lw, y, 476, Tr("Käyrän lukeminen"),
+          Tr("Käyrä näyttää veren alkoholipitoisuuden promilleina (‰) klo 16:sta seuraavan "
+             "päivän klo 16:een. Asteikko on 0–2 ‰ tai, jos huippu nousee 2 promilleen, "
+             "0–4 ‰. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
+             "rattijuopumuksen rajan 0,5 ‰ ja törkeän rattijuopumuksen rajan 1,2 ‰. Käyrä "
+             "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso eikä "
+             "laskentaa jatketa."));
+  section(lx, lw, y, 476, Tr("Laskennan oletukset"),
+          Tr("Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
+             "väkevää alkoholijuomaa (40 %). Alkoholi jakautuu kehon nesteisiin, joiden "
+             "osuus arvioidaan sukupuolen, pituuden ja painon perusteella. Maksa poistaa "
+             "alkoholia noin 0,1 g painokiloa kohti tunnissa."));
+  int ry = 38;
+  section(rx, rw, ry, ok.y - 3, Tr("Viikon kulutus"),
+          Tr("Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Ohjelma vertaa "
+             "viikon annoksia henkilökohtaisiin rajoihisi. Tuloksen asteikolla viiva näyttää "
+             "viikon annoksesi. Kolme rajaa jakaa asteikon neljään riskitasoon matalasta "
+             "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
+             "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
+             "annoksia."));
+  // TRANSLATORS: "Takaisin" is the back button's label: use its name in your language.
+  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3), Tr("Takaisin palaa edelliseen näkymään."),
          Wrapped(TextStyle{13, kYellow, true}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
-  section(rx, rw, ry2, back.y - 3, "Näppäimet",
-          "Nuolinäppäimet siirtävät osoitinta ja näppäimet + ja – muuttavat askeleen "
-          "pituutta. Enter valitsee. Takaisin palaa edelliseen näkymään.");
-  BevelButton(c, ok, "Selvä");
+  // TRANSLATORS: "Kuvat" is the desktop's pictures folder: use its name in your language.
+  section(rx, rw, ry2, back.y - 3, Tr("Näppäimet"),
+          Tr("Nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askeleen pituutta. Tab "
+             "vie seuraavaan painikkeeseen, Enter valitsee. F12 tallentaa näytön kuvana ja "
+             "Ctrl+P tuloksen PDF-tiedostona Kuvat-kansioon."));
+  BevelButton(c, ok, Tr("Selvä"));
   LeaveButton(c, back);
   return c.Finish("ohjes.pcx");
 }
@@ -208,31 +221,29 @@ Picture Ohjes() {
 Picture Abouts() {
   const ButtonTable& t = TableOf("abouts.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Tietoja ohjelmasta");
+  Title(c, Tr("Tietoja ohjelmasta"));
   Fill(c, 60, 70, 520, 330, kLightGrey);
   Outline(c, 60, 70, 579, 399, kBlack);
   DrawDrink(c, Drink::kWine, 84, 90, 64, 80);
-  Text(c, 170, 92, "Promillelaskuri", TextStyle{34, kBlack, true});
-  char version[64];
-  std::snprintf(version, sizeof version, "Versio %s", BACSIM_VERSION);
-  Text(c, 172, 138, version, TextStyle{18, kBlack});
+  TextIn(c, 170, 92, 400, 44, Tr("Promillelaskuri"), TextStyle{34, kBlack, true});
+  TextIn(c, 172, 138, 380, 26, TrFormat("Versio %s", BACSIM_VERSION), TextStyle{18, kBlack});
   const TextStyle prose = Wrapped(Coloured(TextStyle{14, kWhite}, kBlack), 472, 1);
   TextSize s = TextIn(c, 84, 184, 472, 80,
-         "Terveyskasvatusohjelma alkoholista. Illan promillet näyttää, miten veren "
-         "alkoholipitoisuus muuttuu juomien mukaan. Viikon kulutus arvioi juomisen "
-         "terveysriskit henkilökohtaisten rajojen avulla.",
-         prose);
+                      Tr("Terveyskasvatusohjelma alkoholista. Illan promillet näyttää, miten veren "
+                         "alkoholipitoisuus muuttuu juomien mukaan. Viikon kulutus arvioi juomisen "
+                         "terveysriskit henkilökohtaisten rajojen avulla."),
+                      prose);
   int y = 184 + s.height + 8;
   s = TextIn(c, 84, y, 472, 396 - y,
-         "Laskennan luvut ovat yleisesti käytettyjä arvioita alkoholin imeytymisestä, "
-         "jakautumisesta elimistöön ja poistumisesta. Riskirajat ovat ohjelman omia, "
-         "kehon kokoon suhteutettuja ohjearvoja; ne eivät ole virallinen taulukko. "
-         "Tulokset ovat arvioita, eivät mittauksia.",
-         prose);
+             Tr("Laskennan luvut ovat yleisesti käytettyjä arvioita alkoholin imeytymisestä, "
+                "jakautumisesta elimistöön ja poistumisesta. Riskirajat ovat ohjelman omia, "
+                "kehon kokoon suhteutettuja ohjearvoja; ne eivät ole virallinen taulukko. "
+                "Tulokset ovat arvioita, eivät mittauksia."),
+             prose);
   y += s.height + 8;
   TextIn(c, 84, y, 472, 396 - y,
-         "Lisenssi: MIT. Ohjelmaa saa käyttää, kopioida, muuttaa ja levittää vapaasti. "
-         "Ohjelma toimitetaan ilman takuuta.",
+         Tr("Lisenssi: MIT. Ohjelmaa saa käyttää, kopioida, muuttaa ja levittää vapaasti. "
+            "Ohjelma toimitetaan ilman takuuta."),
          prose);
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
@@ -244,17 +255,20 @@ Picture Abouts() {
 
 void PersonButtons(Canvas& c, const ButtonEntry& sex, const ButtonEntry& height,
                    const ButtonEntry& weight) {
+  // Drawings keep 3 pixels of face inside the bevel's two light or dark lines.
   Bevel(c, sex);
-  DrawPerson(c, sex.x + 5, sex.y + 5, sex.cx - 9, sex.cy - 9);
+  DrawPerson(c, sex.x + 6, sex.y + 6, sex.cx - 11, sex.cy - 11);
   Bevel(c, height);
-  DrawRuler(c, height.x + 5, height.y + 5, height.cx - 9, height.cy - 9);
+  DrawRuler(c, height.x + 6, height.y + 6, height.cx - 11, height.cy - 11);
   Bevel(c, weight);
-  DrawScales(c, weight.x + 5, weight.y + 5, weight.cx - 9, weight.cy - 9);
+  DrawScales(c, weight.x + 6, weight.y + 6, weight.cx - 11, weight.cy - 11);
 }
 
-void Unit(Canvas& c, const ButtonEntry& field, const std::string& unit) {
-  TextSize s = MeasureText(unit, kLabel);
-  Text(c, field.x + field.cx + 8, CentreY(field) - s.height / 2, unit, kLabel);
+// A unit right of a field, up to `right`, on a row as high as the hub's buttons.
+void Unit(Canvas& c, const ButtonEntry& field, const std::string& unit, int right = kW - 4,
+          TextStyle style = kLabel, int gap = 8) {
+  TextMiddle(c, field.x + field.cx + gap, CentreY(field) - 22, right - (field.x + field.cx + gap),
+             44, unit, style);
 }
 
 // The hub's fields and labels; shared by the hub and its dialogs.
@@ -266,7 +280,8 @@ struct HubRow {
 
 void HubRows(Canvas& c, const std::vector<HubRow>& rows) {
   for (const HubRow& r : rows) {
-    LabelLeftOf(c, r.button->x - 12, CentreY(*r.button), r.label, TextStyle{18, kWhite, true});
+    LabelLeftOf(c, 24, r.button->x - 12, CentreY(*r.button), r.button->cy, r.label,
+                TextStyle{18, kWhite, true});
     if (r.field) {
       Field(c, *r.field, kWhite);
       if (!r.unit.empty()) Unit(c, *r.field, r.unit);
@@ -277,20 +292,23 @@ void HubRows(Canvas& c, const std::vector<HubRow>& rows) {
 Picture Sim11s(const std::string& name = "Sim11s.pcx") {
   const ButtonTable& t = TableOf("Sim11s.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Illan promillet");
+  Title(c, Tr("Illan promillet"));
   // Kept left of the buttons, so that a dialog's panel hides all of it.
+  // TRANSLATORS: the program writes the sex in Finnish ("Mies" or "Nainen") whatever the
+  // language of the pictures; a translation may say so here.
   TextIn(c, 24, 48, 376, 64,
-         "Alkoholin vaikutus riippuu sukupuolesta, pituudesta ja painosta. Muuta tietoja "
-         "napsauttamalla kuvaa tai kenttää.",
+         Tr("Alkoholin vaikutus riippuu sukupuolesta, pituudesta ja painosta. Muuta tietoja "
+            "napsauttamalla kuvaa tai kenttää."),
          Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
   DrawDrink(c, Drink::kBeer, t[6].x + 8, t[6].y + 6, t[6].cx - 17, t[6].cy - 11);
-  HubRows(c, {{&t[3], &t[7], "Sukupuoli", ""},
-              {&t[4], &t[8], "Pituus", "cm"},
-              {&t[5], &t[9], "Paino", "kg"},
-              {&t[6], nullptr, "Illan juomat", ""}});
-  TextIn(c, 24, 364, 376, 50, "Kun tiedot ovat kohdallaan, merkitse illan juomat tuopin kuvasta.",
+  HubRows(c, {{&t[3], &t[7], Tr("Sukupuoli"), ""},
+              {&t[4], &t[8], Tr("Pituus"), Tr("cm")},
+              {&t[5], &t[9], Tr("Paino"), Tr("kg")},
+              {&t[6], nullptr, Tr("Illan juomat"), ""}});
+  TextIn(c, 24, 364, 376, 50,
+         Tr("Kun tiedot ovat kohdallaan, merkitse illan juomat tuopin kuvasta."),
          Wrapped(kProse, 376));
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
@@ -300,22 +318,25 @@ Picture Sim11s(const std::string& name = "Sim11s.pcx") {
 Picture Aik11s(const std::string& name = "aik11s.pcx") {
   const ButtonTable& t = TableOf("aik11s.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Viikon kulutus");
-  TextIn(c, 24, 44, 376, 44, "Riskirajat riippuvat sukupuolesta, pituudesta ja painosta.",
+  Title(c, Tr("Viikon kulutus"));
+  // TRANSLATORS: the program writes the sex in Finnish ("Mies" or "Nainen") whatever the
+  // language of the pictures; a translation may say so here.
+  TextIn(c, 24, 44, 376, 44, Tr("Riskirajat riippuvat sukupuolesta, pituudesta ja painosta."),
          Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
-  DrawCalendar(c, t[6].x + 5, t[6].y + 5, t[6].cx - 9, t[6].cy - 9);
+  DrawCalendar(c, t[6].x + 6, t[6].y + 6, t[6].cx - 11, t[6].cy - 11);
   Bevel(c, t[7]);
   DrawCurve(c, t[7].x + 7, t[7].y + 8, 28, t[7].cy - 15);
-  TextIn(c, t[7].x + 40, CentreY(t[7]) - 10, t[7].cx - 43, 22, "Tulos",
-         TextStyle{17, kBlack, true});
-  HubRows(c, {{&t[3], &t[8], "Sukupuoli", ""},
-              {&t[4], &t[9], "Pituus", "cm"},
-              {&t[5], &t[10], "Paino", "kg"},
-              {&t[6], &t[11], "Viikon juomat", "annosta"},
-              {&t[7], nullptr, "Riskin arvio", ""}});
-  TextIn(c, 24, 404, 300, 24, "Annos = 12 g alkoholia.", kProse);
+  // TRANSLATORS: the short label of the button that opens the weekly risk result.
+  TextMiddle(c, t[7].x + 40, t[7].y + 4, t[7].cx - 45, t[7].cy - 7,
+             TrCtx("the weekly result's button", "Tulos"), TextStyle{17, kBlack, true});
+  HubRows(c, {{&t[3], &t[8], Tr("Sukupuoli"), ""},
+              {&t[4], &t[9], Tr("Pituus"), Tr("cm")},
+              {&t[5], &t[10], Tr("Paino"), Tr("kg")},
+              {&t[6], &t[11], Tr("Viikon juomat"), Tr("annosta")},
+              {&t[7], nullptr, Tr("Riskin arvio"), ""}});
+  TextIn(c, 24, 404, 300, 24, Tr("Annos = 12 g alkoholia."), kProse);
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
   return c.Finish(name);
@@ -347,12 +368,12 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
   Outline(c, kPanelLeft + 1, kPanelTop + 1, kPanelRight - 1, kPanelBottom - 1, kWhite);
   for (int n = 1; n <= 10; ++n) BevelButton(c, t[n], std::to_string(n - 1), 22);
   BevelButton(c, t[11], "←", 22);
-  BevelButton(c, t[12], "OK", 18);
+  BevelButton(c, t[12], Tr("OK"), 18);
   // The heading and the hints in a column left of the keys, level with their top row.
   const int tx = kPanelLeft + 12, tw = left - 12 - tx;
   TextSize head = TextIn(c, tx, top, tw, 30, title, TextStyle{20, kYellow, true});
   TextIn(c, tx, top + head.height + 12, tw, bottom - top - head.height - 12,
-         "Näppäile luku.\n\n← pyyhkii viimeisen numeron.\n\nOK hyväksyy luvun.",
+         Tr("Näppäile luku.\n\n← pyyhkii viimeisen numeron.\n\nOK hyväksyy luvun."),
          Wrapped(TextStyle{15, kWhite}, tw, 1));
   TextIn(c, left, bottom + 8, kPanelRight - 8 - left, 22, range, TextStyle{15, kWhite});
   // The hub's other values are not shown while a number is typed: their fields are
@@ -365,18 +386,12 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
   return c.Finish(hub.name);
 }
 
-// A whole range sentence as one format, filled in with the dialog's own limits.
-std::string Range(const char* format, double low, double high) {
-  char text[96];
-  std::snprintf(text, sizeof text, format, int(low), int(high));
-  return text;
-}
-
 // ---------------------------------------------------------------------------------------
 // The drink schedule.
 
 constexpr Drink kEveningDrinks[4] = {Drink::kBeer, Drink::kWine, Drink::kSpirits, Drink::kMeal};
-const char* const kEveningRows[4] = {"Olut", "Viini", "Väkevät", "Ateria"};
+const char* const kEveningRows[4] = {TrMark("Olut"), TrMark("Viini"), TrMark("Väkevät"),
+                                     TrMark("Ateria")};
 
 // What a schedule cell shows for a count: colour 4 with edges in the unmark colour 7 when
 // empty; a count's face otherwise. The count buttons carry exactly these faces.
@@ -396,21 +411,24 @@ Picture Juoma(int kind) {
   const bool meal = kind == 4;
   // Three pixels are kept clear before the count buttons that follow at x 112.
   const int tx = meal ? 19 : 28, tw = 96 - 3 - tx;
-  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 16 : 24, 38);
-  const char* line2[4] = {"1 annos =", "1 annos =", "1 annos =", "hidastaa"};
-  const char* line3[4] = {"0,33 l", "12 cl", "4 cl", "imeytymistä"};
-  TextIn(c, tx, 1, tw, 17, kEveningRows[kind - 1], TextStyle{14, kYellow, true});
-  TextIn(c, tx, 18, tw, 15, line2[kind - 1], TextStyle{12, kWhite});
-  TextIn(c, tx, 33, tw, 15, line3[kind - 1], TextStyle{12, kWhite});
+  DrawDrink(c, kEveningDrinks[kind - 1], 1, 6, meal ? 15 : 24, 38);
+  const char* line2[4] = {TrMark("1 annos ="), TrMark("1 annos ="), TrMark("1 annos ="),
+                          TrMark("hidastaa")};
+  const char* line3[4] = {TrMark("0,33 l"), TrMark("12 cl"), TrMark("4 cl"), TrMark("imeytymistä")};
+  TextIn(c, tx, 1, tw, 17, Tr(kEveningRows[kind - 1]), TextStyle{14, kYellow, true});
+  TextIn(c, tx, 18, tw, 15, Tr(line2[kind - 1]), TextStyle{12, kWhite});
+  TextIn(c, tx, 33, tw, 15, Tr(line3[kind - 1]), TextStyle{12, kWhite});
   return c.Finish("JUOMA" + std::to_string(kind) + ".PCX");
 }
 
 const int kTekstiW = 448, kTekstiH = 18;
 Picture Teksti(int n) {
   Canvas c(kTekstiW, kTekstiH, kScreen);
-  TextIn(c, 0, 0, kTekstiW, kTekstiH,
-         n == 1 ? "Annosta tunnissa (1 annos = 12 g alkoholia):"
-                : "Ateria: 1 = tunnin alussa, 2 = puoli tuntia myöhemmin",
+  // Raised by the layout's blank top, so that its last three rows stay empty above the
+  // count buttons the picture stands on.
+  TextIn(c, 0, -2, kTekstiW, kTekstiH,
+         n == 1 ? Tr("Annosta tunnissa (1 annos = 12 g alkoholia):")
+                : Tr("Ateria: 1 = tunnin alussa, 2 = puoli tuntia myöhemmin"),
          TextStyle{14, kYellow, true});
   return c.Finish(n == 1 ? "Teksti1.pcx" : "Teksti2.pcx");
 }
@@ -424,9 +442,9 @@ std::string HourText(int hour) {
 Picture Sim21s() {
   const ButtonTable& t = TableOf("Sim21s.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Illan juomat", 6);
-  TextIn(c, 24, 40, 600, 22, "Valitse ruutu ja sitten annosmäärä. Sarakkeet ovat illan tunteja.",
-         kProse);
+  Title(c, Tr("Illan juomat"), 6);
+  TextIn(c, 24, 40, 600, 22,
+         Tr("Valitse ruutu ja sitten annosmäärä. Sarakkeet ovat illan tunteja."), kProse);
   // Cells last: where a selector or a total shares an edge with a cell, the edge is the
   // cells' light grey, as the selection frame leaves it.
   for (int n = 48; n <= 51; ++n) Field(c, t[n], kRed);
@@ -434,9 +452,9 @@ Picture Sim21s() {
     const ButtonEntry& e = t[44 + r];
     PictureButton(c, e, kLightGrey);
     // The name ends at least 3 pixels inside the button's white inner edge.
-    DrawDrink(c, kEveningDrinks[r], e.x + 4, e.y + 6, 22, 37);
-    TextIn(c, e.x + 29, CentreY(e) - 10, e.cx - 29 - 5, 22, kEveningRows[r],
-           TextStyle{14, kBlack, true});
+    DrawDrink(c, kEveningDrinks[r], e.x + 5, e.y + 6, 22, 37);
+    TextMiddle(c, e.x + 29, e.y + 5, e.cx - 29 - 5, e.cy - 9, Tr(kEveningRows[r]),
+               TextStyle{14, kBlack, true});
   }
   for (int n = 4; n <= 43; ++n) ScheduleCell(c, t[n], 0);
   // Hour labels above the first row's cells.
@@ -445,14 +463,15 @@ Picture Sim21s() {
     Text(c, e.x + e.cx / 2 + 1, 80, HourText(16 + col),
          TextStyle{15, kWhite, true, Align::kCentre});
   }
-  TextIn(c, t[44].x, 80, 90, 20, "Kello", TextStyle{15, kWhite, true});
-  Text(c, t[48].x + t[48].cx / 2 + 1, 80, "Yht.", TextStyle{13, kWhite, true, Align::kCentre});
-  for (int n = 52; n <= 57; ++n) {
-    ScheduleCell(c, t[n], n - 52);
-    Text(c, t[n].x + t[n].cx / 2 + 1, t[n].y + t[n].cy + 3, n == 52 ? "tyhjä" : "",
+  TextIn(c, t[44].x, 80, 90, 20, Tr("Kello"), TextStyle{15, kWhite, true});
+  // The total's heading may be as wide as the column and the margin right of it.
+  TextIn(c, t[48].x - 6, 80, kW - (t[48].x - 6) - 2, 20, Tr("Yht."),
+         TextStyle{13, kWhite, true, Align::kCentre});
+  ScheduleCell(c, t[52], 0);
+  TextIn(c, t[52].x, t[52].y + t[52].cy + 3, t[52].cx + 1, 18, Tr("tyhjä"),
          TextStyle{13, kWhite, false, Align::kCentre});
-  }
-  BevelButton(c, t[3], "Tulos", 20);
+  for (int n = 53; n <= 57; ++n) ScheduleCell(c, t[n], n - 52);
+  BevelButton(c, t[3], Tr("Tulos"), 20);
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
   // The first row's pictures, which the screen draws only after another row's.
@@ -484,27 +503,39 @@ Picture Sim3(bool magnified) {
   // Above the graph the program writes the peak's value and, from 4.0 per mille on,
   // places the warning picture up to 35 pixels over the peak: everything between the
   // title row and the graph stays empty, so the legends share the title's row.
-  TextSize title = TextIn(c, 16, 8, 592, 40, "Veren alkoholipitoisuus", TextStyle{23, kYellow, true});
+  TextSize title =
+      TextIn(c, 16, 8, 330, 40, Tr("Veren alkoholipitoisuus"), TextStyle{23, kYellow, true});
   // The graph area stays plain: the program draws the frame, the lines and the curve.
   Fill(c, kGraphLeft, kGraphTop, kGraphRight - kGraphLeft + 1, kGraphBottom - kGraphTop + 1,
        kBlack);
   // The level labels end left of x 22, where the peak's label begins for the earliest
   // peak the curve can have.
   constexpr int kLevelRight = 21;
+  // TRANSLATORS: the scale's levels, with the language's decimal sign.
   struct Level {
     int y;
     const char* text;
+    bool limit;  // the drink-driving limit
   };
-  const Level two[] = {{84, "2,0"}, {132, "1,5"}, {180, "1,0"}, {228, "0,5"}, {276, "0"}};
-  const Level four[] = {{84, "4,0"}, {132, "3,0"}, {204, "1,5"}, {252, "0,5"}, {276, "0"}};
+  const Level two[] = {{84, TrMark("2,0"), false},
+                       {132, TrMark("1,5"), false},
+                       {180, TrMark("1,0"), false},
+                       {228, TrMark("0,5"), true},
+                       {276, TrMark("0"), false}};
+  const Level four[] = {{84, TrMark("4,0"), false},
+                        {132, TrMark("3,0"), false},
+                        {204, TrMark("1,5"), false},
+                        {252, TrMark("0,5"), true},
+                        {276, TrMark("0"), false}};
   const Level* levels = magnified ? two : four;
   int limit_y = 0;
   for (int i = 0; i < 5; ++i) {
     const TextStyle style{12, kWhite, true};
-    TextSize s = MeasureText(levels[i].text, style);
+    const std::string text = Tr(levels[i].text);
+    TextSize s = MeasureText(text, style);
     if (s.width > kLevelRight) throw std::runtime_error("level labels run off the screen");
-    Text(c, kLevelRight - s.width, levels[i].y - s.height / 2, levels[i].text, style);
-    if (std::string(levels[i].text) == "0,5") limit_y = levels[i].y;
+    Text(c, kLevelRight - s.width, levels[i].y - s.height / 2, text, style);
+    if (levels[i].limit) limit_y = levels[i].y;
   }
   TextSize permille = Text(c, 1, 60, "‰", TextStyle{14, kWhite, true});
   if (1 + permille.width > kLevelRight) throw std::runtime_error("‰ runs into the peak's place");
@@ -512,23 +543,27 @@ Picture Sim3(bool magnified) {
   // one arrowhead for the limit, two for the aggravated limit, so that the shape and not
   // only the colour tells them apart.
   const int aggravated_y = kGraphBottom - int(1.2 * (magnified ? 96 : 48) + 0.5);
-  Triangle(c, kGraphRight + 3, limit_y, kLightRed);
-  Triangle(c, kGraphRight + 3, aggravated_y, kLightRed);
-  Triangle(c, kGraphRight + 12, aggravated_y, kLightRed);
+  Triangle(c, kGraphRight + 3, limit_y, kYellow);
+  Triangle(c, kGraphRight + 3, aggravated_y, kYellow);
+  Triangle(c, kGraphRight + 12, aggravated_y, kYellow);
   const TextStyle legend{13, kWhite, false, Align::kRight};
-  TextSize limit = Text(c, 624, 6, "0,5 ‰ = rattijuopumuksen raja", legend);
-  TextSize aggravated = Text(c, 624, 25, "1,2 ‰ = törkeän rattijuopumuksen raja", legend);
+  // The legends take what the title leaves of its row, and shrink to fit it.
+  const int legend_room = 624 - (16 + title.width + 12) - 23;
+  TextSize limit =
+      TextIn(c, 624 - legend_room, 6, legend_room, 19, Tr("0,5 ‰ = rattijuopumuksen raja"), legend);
+  TextSize aggravated = TextIn(c, 624 - legend_room, 25, legend_room, 19,
+                               Tr("1,2 ‰ = törkeän rattijuopumuksen raja"), legend);
   const int legend_left = 624 - std::max(limit.width, aggravated.width) - 23;
   if (16 + title.width + 12 > legend_left || 25 + aggravated.height > 47) {
     throw std::runtime_error("the graph's legends run into the title or below its row: " +
                              std::to_string(title.width) + " " + std::to_string(legend_left));
   }
-  Triangle(c, 624 - limit.width - 13, 6 + limit.height / 2, kLightRed);
-  Triangle(c, 624 - aggravated.width - 22, 25 + aggravated.height / 2, kLightRed);
-  Triangle(c, 624 - aggravated.width - 13, 25 + aggravated.height / 2, kLightRed);
+  Triangle(c, 624 - limit.width - 13, 6 + limit.height / 2, kYellow);
+  Triangle(c, 624 - aggravated.width - 22, 25 + aggravated.height / 2, kYellow);
+  Triangle(c, 624 - aggravated.width - 13, 25 + aggravated.height / 2, kYellow);
   // What the time axis spans, under its clock times.
-  Text(c, kGraphRight, 295, "klo 16 – seuraavana päivänä klo 16",
-       TextStyle{12, kWhite, false, Align::kRight});
+  TextIn(c, 300, 295, kGraphRight - 300, 16, Tr("klo 16 – seuraavana päivänä klo 16"),
+         TextStyle{12, kWhite, false, Align::kRight});
   // Clock times under the hour lines: hour h at x = 32 + 24 (h - 16).
   for (int h = 18; h <= 39; h += 3) {
     int x = kGraphLeft + 24 * (h - 16);
@@ -542,20 +577,22 @@ Picture Sim3(bool magnified) {
     const ButtonEntry& e = t[3 + 10 * r];
     DrawDrink(c, kEveningDrinks[r], 8, e.y + 3, 18, 19);
   }
-  Text(c, t[43].x + t[43].cx / 2 + 1, 297, "Yht.", TextStyle{12, kWhite, true, Align::kCentre});
-  TextIn(c, 312, 312, 124, 100, "Illan juomat annoksina tunneittain. Ateria näkyy lukuna 1.",
+  TextIn(c, t[43].x - 6, 297, t[43].cx + 13, 15, Tr("Yht."),
+         TextStyle{12, kWhite, true, Align::kCentre});
+  TextIn(c, 312, 312, 124, 100, Tr("Illan juomat annoksina tunneittain. Ateria näkyy lukuna 1."),
          Wrapped(TextStyle{13, kWhite}, 124, 1));
   // The person: sex ("Henkilö: mies") and height side by side with their labels above
   // them, the weight below the height with its label to the left.
+  // The labels end 4 pixels above the fields, so that a descender keeps 3 pixels clear.
   const TextStyle person_label{13, kWhite, true};
-  TextIn(c, t[47].x, t[47].y - 18, t[48].x - 4 - t[47].x, 17, "Henkilö", person_label);
-  TextIn(c, t[48].x, t[48].y - 18, 80, 17, "Pituus", person_label);
+  TextIn(c, t[47].x, t[47].y - 21, t[48].x - 4 - t[47].x, 17, Tr("Henkilö"), person_label);
+  TextIn(c, t[48].x, t[48].y - 21, 80, 17, Tr("Pituus"), person_label);
   Field(c, t[47], kRed, kWhite);
   Field(c, t[48], kRed, kWhite);
   Field(c, t[49], kRed, kWhite);
-  Unit(c, t[48], "cm");
-  Unit(c, t[49], "kg");
-  LabelLeftOf(c, t[49].x - 6, CentreY(t[49]), "Paino", person_label);
+  Unit(c, t[48], Tr("cm"));
+  Unit(c, t[49], Tr("kg"));
+  LabelLeftOf(c, t[47].x, t[49].x - 6, CentreY(t[49]), t[49].cy, Tr("Paino"), person_label);
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
   return c.Finish(name);
@@ -567,8 +604,9 @@ Picture Kallo() {
   Canvas c(144, 60, kRed);
   Outline(c, 0, 0, 143, 59, kWhite);
   DrawSkull(c, 6, 6, 46, 48);
-  TextIn(c, 58, 10, 82, 22, "HENGEN-", TextStyle{15, kWhite, true});
-  TextIn(c, 58, 30, 82, 22, "VAARA!", TextStyle{15, kWhite, true});
+  // TRANSLATORS: "danger to life", in two lines of at most about eight capitals.
+  TextIn(c, 58, 10, 82, 20, Tr("HENGEN-"), TextStyle{15, kWhite, true});
+  TextIn(c, 58, 30, 82, 20, Tr("VAARA!"), TextStyle{15, kWhite, true});
   return c.Finish("Kallo.pcx");
 }
 
@@ -585,17 +623,21 @@ struct WeekKind {
 // 0.33 l of 5.5-6 % cider 14.3-15.6 g; 12 cl of 12.5 % wine 11.8 g; 0.75 l of 13 % wine
 // 77 g; 0.75 l of 21 % fortified wine 124 g; 4 cl of 40 % spirits 12.6 g; 0.7 l of 30 %
 // spirits 166 g.
+// TRANSLATORS: a diary drink's name and, below it, its size; the two lines may be read
+// as one ("Lonkero tai / siideri 0,33 l").
 const WeekKind kWeekKinds[8] = {
-    {"Keskiolut", "0,33 l", Drink::kBeer},
-    {"Keskiolut", "0,5 l", Drink::kBeer},
-    {"Lonkero tai", "siideri 0,33 l", Drink::kCider},
-    {"Viinilasi", "12 cl", Drink::kWine},
-    {"Viinipullo", "0,75 l", Drink::kWineBottle},
-    {"Väkevä viini", "0,75 l", Drink::kWineBottle},
-    {"Viinaryyppy", "4 cl", Drink::kSpirits},
-    {"Viinapullo", "0,7 l, 30 %", Drink::kSpiritsBottle},
+    {TrMark("Keskiolut"), TrMarkCtx("a diary drink's size", "0,33 l"), Drink::kBeer},
+    {TrMark("Keskiolut"), TrMarkCtx("a diary drink's size", "0,5 l"), Drink::kBeer},
+    {TrMark("Lonkero tai"), TrMarkCtx("a diary drink's size", "siideri 0,33 l"), Drink::kCider},
+    {TrMark("Viinilasi"), TrMarkCtx("a diary drink's size", "12 cl"), Drink::kWine},
+    {TrMark("Viinipullo"), TrMarkCtx("a diary drink's size", "0,75 l"), Drink::kWineBottle},
+    {TrMark("Väkevä viini"), TrMarkCtx("a fortified wine's size", "0,75 l"), Drink::kWineBottle},
+    {TrMark("Viinaryyppy"), TrMarkCtx("a diary drink's size", "4 cl"), Drink::kSpirits},
+    {TrMark("Viinapullo"), TrMarkCtx("a diary drink's size", "0,7 l, 30 %"), Drink::kSpiritsBottle},
 };
-const char* const kDays[7] = {"ma", "ti", "ke", "to", "pe", "la", "su"};
+// TRANSLATORS: the days of the week, Monday first, as short as a calendar writes them.
+const char* const kDays[7] = {TrMark("ma"), TrMark("ti"), TrMark("ke"), TrMark("to"),
+                              TrMark("pe"), TrMark("la"), TrMark("su")};
 
 void DiaryEmptyCell(Canvas& c, const ButtonEntry& e) {
   Outline(c, e.x, e.y, e.x + e.cx, e.y + e.cy, kDarkGrey);
@@ -618,31 +660,35 @@ Picture Ann(int count) {
 Picture Aik21s() {
   const ButtonTable& t = TableOf("aik21s.pcx");
   Canvas c(kW, kH, kScreen);
-  TextIn(c, 8, 2, 420, 22, "Viikon juomat", TextStyle{17, kYellow, true});
-  TextIn(c, 4, 30, 90, 20, "Juoma", TextStyle{14, kWhite, true});
-  TextIn(c, 48, 50, 46, 20, "Päivä", TextStyle{13, kWhite});
+  // The title keeps 3 pixels clear of the day headers, which start at y 24.
+  TextIn(c, 8, 0, 420, 20, Tr("Viikon juomat"), TextStyle{17, kYellow, true});
+  TextIn(c, 4, 30, 90, 20, Tr("Juoma"), TextStyle{14, kWhite, true});
+  TextIn(c, 4, 50, 90, 20, Tr("Päivä"), TextStyle{13, kWhite, false, Align::kRight});
   for (int d = 0; d < 7; ++d) {
     const ButtonEntry& e = t[19 + d];
     PictureButton(c, e, kLightGrey);
-    Text(c, e.x + e.cx / 2 + 1, e.y + 12, kDays[d], TextStyle{20, kBlack, true, Align::kCentre});
+    TextIn(c, e.x + 4, e.y + 12, e.cx - 6, 30, Tr(kDays[d]),
+           TextStyle{20, kBlack, true, Align::kCentre});
   }
   for (int k = 0; k < 8; ++k) {
     const ButtonEntry& e = t[26 + k];
     PictureButton(c, e, kLightGrey);
-    TextIn(c, e.x + 5, e.y + 7, e.cx - 7, 18, kWeekKinds[k].name, TextStyle{13, kBlack, true});
-    TextIn(c, e.x + 5, e.y + 26, e.cx - 7, 18, kWeekKinds[k].size, TextStyle{13, kBlack});
+    TextIn(c, e.x + 5, e.y + 7, e.cx - 7, 18, Tr(kWeekKinds[k].name), TextStyle{13, kBlack, true});
+    TextIn(c, e.x + 5, e.y + 26, e.cx - 7, 18,
+           TrCtx(k == 5 ? "a fortified wine's size" : "a diary drink's size", kWeekKinds[k].size),
+           TextStyle{13, kBlack});
   }
   for (int n = 34; n <= 89; ++n) DiaryEmptyCell(c, t[n]);
   // The count keys: 1..15 and 0.
   for (int n = 1; n <= 16; ++n) BevelButton(c, t[n], std::to_string(n - 1), 20);
-  BevelButton(c, t[17], "Tyhjennä", 14);
-  BevelButton(c, t[18], "Valmis", 16);
+  BevelButton(c, t[17], Tr("Tyhjennä"), 14);
+  BevelButton(c, t[18], Tr("Valmis"), 16);
   const int kx = t[2].x;
   TextIn(c, kx, 28, kW - kx - 6, 160,
-         "Valitse päivä ja juoma ruudusta, sitten juomien määrä alta. Luku on juomien "
-         "määrä, ei annoksia.",
+         Tr("Valitse päivä ja juoma ruudusta, sitten juomien määrä alta. Luku on juomien "
+            "määrä, ei annoksia."),
          Wrapped(TextStyle{14, kWhite}, kW - kx - 6, 1));
-  TextIn(c, kx, 166, kW - kx - 6, 22, "Montako juomaa?", TextStyle{15, kYellow, true});
+  TextIn(c, kx, 166, kW - kx - 6, 22, Tr("Montako juomaa?"), TextStyle{15, kYellow, true});
   return c.Finish("aik21s.pcx");
 }
 
@@ -650,43 +696,49 @@ Picture Aik21s() {
 // The weekly result and the risk pictures.
 
 constexpr int kRiskX = 8, kRiskY = 229, kRiskW = 632, kRiskH = 202;
-constexpr Colour kBandColour[4] = {kLightGreen, kYellow, kBrown, kRed};
-const char* const kBandName[4] = {"matala", "kohonnut", "korkea", "erittäin korkea"};
+constexpr Colour kBandColour[4] = {kLightGreen, kYellow, kBrown, kMagenta};
+const char* const kBandName[4] = {TrMark("matala"), TrMark("kohonnut"), TrMark("korkea"),
+                                  TrMark("erittäin korkea")};
 // The scale's x at 0 portions, at the three limits and at its end.
 constexpr int kScale[5] = {153, 297, 393, 489, 608};
 
 Picture Aik31s() {
   const ButtonTable& t = TableOf("aik31s.pcx");
   Canvas c(kW, kH, kScreen);
-  Title(c, "Viikon kulutuksen riski", 6);
-  TextIn(c, 24, 40, 600, 22, "Viikon annokset asteikolla: viiva näyttää oman kohtasi.", kProse);
+  Title(c, Tr("Viikon kulutuksen riski"), 6);
+  TextIn(c, 24, 40, 600, 22, Tr("Viikon annokset asteikolla: viiva näyttää oman kohtasi."), kProse);
   // The person.
-  TextIn(c, t[8].x, 104, 100, 22, "Henkilö", TextStyle{15, kYellow, true});
+  TextIn(c, t[8].x, 104, 100, 22, Tr("Henkilö"), TextStyle{15, kYellow, true});
   Field(c, t[8], kRed, kWhite);
   Field(c, t[9], kRed, kWhite);
   Field(c, t[10], kRed, kWhite);
-  TextSize cm = MeasureText("cm", kSmall);
-  Text(c, t[9].x + t[9].cx + 5, CentreY(t[9]) - cm.height / 2, "cm", kSmall);
-  Text(c, t[10].x + t[10].cx + 5, CentreY(t[10]) - cm.height / 2, "kg", kSmall);
-  // The scale: a dark strip where the marker's top shows, then the four bands.
+  Unit(c, t[9], Tr("cm"), t[9].x + t[9].cx + 30, kSmall, 5);
+  Unit(c, t[10], Tr("kg"), t[10].x + t[10].cx + 30, kSmall, 5);
+  // The scale: a dark strip where the marker's top shows, then the four bands, ending
+  // four pixels above the limit fields. The marker runs from y 121 to 160 anywhere from
+  // x 152 to 609, so the band names stand above the strip and the "0" left of it.
   Fill(c, kScale[0] - 1, 116, kScale[4] - kScale[0] + 3, 44, kBlack);
   for (int b = 0; b < 4; ++b) {
     int x = kScale[b], x2 = kScale[b + 1];
-    Fill(c, x, 138, x2 - x, 21, kBandColour[b]);
-    TextStyle s{13, b == 3 ? kWhite : kBlack, true, Align::kCentre};
-    Text(c, (x + x2) / 2, 140, kBandName[b], s);
+    Fill(c, x, 136, x2 - x, 20, kBandColour[b]);
+    TextIn(c, x + 2, 97, x2 - x - 4, 17, Tr(kBandName[b]),
+           TextStyle{13, kWhite, true, Align::kCentre});
   }
-  TextIn(c, kScale[0] + 3, 120, 40, 18, "0", TextStyle{13, kWhite, true});
-  const char* const limit_names[3] = {"1. raja", "2. raja", "3. raja"};
+  {
+    const TextStyle zero{13, kWhite, true};
+    TextSize z = MeasureText("0", zero);
+    Text(c, kScale[0] - 6 - z.width, 146 - z.height / 2, "0", zero);
+  }
+  const char* const limit_names[3] = {TrMark("1. raja"), TrMark("2. raja"), TrMark("3. raja")};
   for (int n = 3; n <= 5; ++n) {
     Field(c, t[n], kRed, kWhite);
-    Text(c, t[n].x + t[n].cx / 2 + 1, t[n].y + t[n].cy + 3, limit_names[n - 3],
-         TextStyle{13, kWhite, false, Align::kCentre});
+    TextIn(c, t[n].x - 20, t[n].y + t[n].cy + 3, t[n].cx + 41, 18, Tr(limit_names[n - 3]),
+           TextStyle{13, kWhite, false, Align::kCentre});
   }
-  TextSize lim = MeasureText("Viikkorajasi (annosta):", kSmall);
-  if (t[3].x - 6 - lim.width < t[8].x + t[8].cx + 8) throw std::runtime_error("limit label");
-  Text(c, t[3].x - 6 - lim.width, CentreY(t[3]) - lim.height / 2,
-       "Viikkorajasi (annosta):", kSmall);
+  // Level with the limit fields, below the scale; a longer label wraps downwards, where
+  // nothing else stands left of the fields.
+  TextIn(c, t[8].x + t[8].cx + 8, t[3].y + 4, t[3].x - 6 - (t[8].x + t[8].cx + 8), 40,
+         Tr("Viikkorajasi (annosta):"), Aligned(kSmall, Align::kRight));
   // The risk area stays empty here: a risk picture always covers it.
   Fill(c, kRiskX, kRiskY, kRiskW, kRiskH, kBlack);
   Outline(c, kRiskX, kRiskY, kRiskX + kRiskW - 1, kRiskY + kRiskH - 1, kLightGrey);
@@ -703,18 +755,17 @@ const TextStyle kRiskProse{15, kWhite};
 
 // A line of prose with a field in it: the words before start at the margin and a dotted
 // leader takes the eye on to the field; the words after begin just right of it.
-void SentenceAround(Canvas& c, const ButtonEntry& field, const char* before, const char* after,
-                    Colour inside) {
+void SentenceAround(Canvas& c, const ButtonEntry& field, const std::string& before,
+                    const std::string& after, Colour inside) {
   int fx = field.x - kRiskX, fy = field.y - kRiskY;
-  TextSize b = MeasureText(before, kRiskProse);
   const int centre = fy + field.cy / 2;
-  if (kRiskMargin + b.width + 12 > fx) throw std::runtime_error(std::string("risk text runs into its field: ") + before);
-  Text(c, kRiskMargin, centre - b.height / 2, before, kRiskProse);
-  for (int x = kRiskMargin + b.width + 6; x <= fx - 6; x += 4) Fill(c, x, centre + 4, 1, 1, kLightGrey);
-  TextSize a = MeasureText(after, kRiskProse);
-  if (fx + field.cx + 6 + a.width > kRiskW - 6)
-    throw std::runtime_error(std::string("risk text runs off: ") + after);
-  Text(c, fx + field.cx + 6, centre - a.height / 2, after, kRiskProse);
+  TextSize b =
+      TextMiddle(c, kRiskMargin, centre - 12, fx - 12 - kRiskMargin, 24, before, kRiskProse);
+  for (int x = kRiskMargin + b.width + 6; x <= fx - 6; x += 4)
+    Fill(c, x, centre + 4, 1, 1, kLightGrey);
+  // The words after the field may take two lines, as high as the rows around allow.
+  TextMiddle(c, fx + field.cx + 6, centre - 17, kRiskW - 6 - (fx + field.cx + 6), 34, after,
+             kRiskProse);
   ButtonEntry local = At(fx, fy, field.cx, field.cy);
   Field(c, local, inside, kWhite);
 }
@@ -725,21 +776,22 @@ Picture Riski(int level, bool heavy_day) {
   const ButtonEntry& f7 = t[7];
   Canvas c(kRiskW, kRiskH, kBlack);
   Outline(c, 0, 0, kRiskW - 1, kRiskH - 1, kLightGrey);
-  const char* heads[4] = {"Matala riski", "Kohonnut riski", "Korkea riski",
-                          "Erittäin korkea riski"};
+  const std::string heads[4] = {Tr("Matala riski"), Tr("Kohonnut riski"), Tr("Korkea riski"),
+                                Tr("Erittäin korkea riski")};
   Fill(c, 10, 10, 22, 22, kBandColour[level - 1]);
   Outline(c, 10, 10, 31, 31, kWhite);
-  TextIn(c, 42, 8, 400, 28, heads[level - 1], TextStyle{22, kWhite, true});
-  const char* prose[4] = {
-      "Viikon annosmääräsi jää ensimmäisen rajasi alle. Alkoholin terveyshaitat ovat "
-      "todennäköisesti vähäisiä, mutta täysin riskitöntä juomista ei ole.",
-      "Viikon annosmääräsi ylittää ensimmäisen rajasi. Sairauksien ja tapaturmien riski "
-      "on kohonnut ja juomisen vähentäminen kannattaa.",
-      "Viikon annosmääräsi ylittää toisen rajasi. Alkoholi vaarantaa jo terveytesi. "
-      "Vähennä juomistasi selvästi: tavoitteeksi kannattaa ottaa ensimmäinen rajasi.",
-      "Viikon annosmääräsi ylittää kolmannen rajasi. Terveytesi on vakavassa vaarassa. "
-      "Puhu juomisestasi lääkärin tai terveydenhoitajan kanssa. Tavoitteeksi kannattaa "
-      "ottaa ensimmäinen rajasi.",
+  // Two pixels higher than the square, so that a descender ("Hög risk") ends within its rows.
+  TextIn(c, 42, 6, 400, 28, heads[level - 1], TextStyle{22, kWhite, true});
+  const std::string prose[4] = {
+      Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle. Alkoholin terveyshaitat ovat "
+         "todennäköisesti vähäisiä, mutta täysin riskitöntä juomista ei ole."),
+      Tr("Viikon annosmääräsi ylittää ensimmäisen rajasi. Sairauksien ja tapaturmien riski "
+         "on kohonnut ja juomisen vähentäminen kannattaa."),
+      Tr("Viikon annosmääräsi ylittää toisen rajasi. Alkoholi vaarantaa jo terveytesi. "
+         "Vähennä juomistasi selvästi: tavoitteeksi kannattaa ottaa ensimmäinen rajasi."),
+      Tr("Viikon annosmääräsi ylittää kolmannen rajasi. Terveytesi on vakavassa vaarassa. "
+         "Puhu juomisestasi lääkärin tai terveydenhoitajan kanssa. Tavoitteeksi kannattaa "
+         "ottaa ensimmäinen rajasi."),
   };
   const int prose_bottom = f6.y - kRiskY - 4;
   TextIn(c, kRiskMargin, 40, kRiskW - 2 * kRiskMargin, prose_bottom - 40, prose[level - 1],
@@ -747,23 +799,26 @@ Picture Riski(int level, bool heavy_day) {
   // The program writes the second limit into field 6 from level 3 on: it is the way
   // down, while the first limit stays the goal the prose names.
   if (level >= 3) {
-    SentenceAround(c, f6, "Välitavoite: juo viikossa enintään", "annosta.", kLightBlue);
+    // TRANSLATORS: a sentence around the field with the weekly goal's number.
+    SentenceAround(c, f6, Tr("Välitavoite: juo viikossa enintään"),
+                   TrCtx("after the weekly goal", "annosta."), kLightBlue);
   } else {
     TextIn(c, kRiskMargin, f6.y - kRiskY + 2, kRiskW - 2 * kRiskMargin, 24,
-           level == 1 ? "Pysy jatkossakin ensimmäisen rajasi alapuolella."
-                      : "Pyri jäämään ensimmäisen rajasi alapuolelle.",
+           level == 1 ? Tr("Pysy jatkossakin ensimmäisen rajasi alapuolella.")
+                      : Tr("Pyri jäämään ensimmäisen rajasi alapuolelle."),
            kRiskProse);
   }
   if (heavy_day) {
-    SentenceAround(c, f7, "Ainakin yhtenä päivänä joit yli päivärajasi, joka on", "annosta.",
-                   kBlue);
+    // TRANSLATORS: a sentence around the field with the day limit's number.
+    SentenceAround(c, f7, Tr("Ainakin yhtenä päivänä joit yli päivärajasi, joka on"),
+                   TrCtx("after the day limit", "annosta."), kBlue);
     const int top = f7.y - kRiskY + f7.cy + 6;
     TextIn(c, kRiskMargin, top, kRiskW - 2 * kRiskMargin, kRiskH - 4 - top,
-           "Humalajuominen lisää tapaturmien, väkivallan ja alkoholimyrkytyksen vaaraa.",
+           Tr("Humalajuominen lisää tapaturmien, väkivallan ja alkoholimyrkytyksen vaaraa."),
            kRiskProse);
   } else {
     TextIn(c, kRiskMargin, f7.y - kRiskY + 2, kRiskW - 2 * kRiskMargin, 24,
-           "Yksikään päivä ei ylittänyt päivärajaasi.", kRiskProse);
+           Tr("Yksikään päivä ei ylittänyt päivärajaasi."), kRiskProse);
   }
   return c.Finish("RISKI" + std::to_string(level) + (heavy_day ? "1" : "0") + ".PCX");
 }
@@ -787,17 +842,21 @@ std::vector<Picture> MakePictures() {
   all.push_back(Kallo());
   {
     const ButtonTable& hub = TableOf("aik11s.pcx");
-    const std::string height = Range("Sallittu pituus %d–%d cm", kHeightMin, kHeightMax);
-    const std::string weight = Range("Sallittu paino %d–%d kg", kWeightMin, kWeightMax);
-    all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", "Pituus (cm)", height,
+    // The ranges are the dialogs' own limits.
+    const std::string height =
+        TrFormat("Sallittu pituus %d–%d cm", int(kHeightMin), int(kHeightMax));
+    const std::string weight =
+        TrFormat("Sallittu paino %d–%d kg", int(kWeightMin), int(kWeightMax));
+    const std::string height_title = Tr("Pituus (cm)"), weight_title = Tr("Paino (kg)");
+    all.push_back(Dialog(Aik11s("aik12.pcx"), "aik12.pcx", height_title, height,
                          {&hub[8], &hub[10], &hub[11]}));
-    all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", "Paino (kg)", weight,
+    all.push_back(Dialog(Aik11s("aik13.pcx"), "aik13.pcx", weight_title, weight,
                          {&hub[8], &hub[9], &hub[11]}));
     const ButtonTable& sim = TableOf("Sim11s.pcx");
     all.push_back(
-        Dialog(Sim11s("sim12.pcx"), "sim12.pcx", "Pituus (cm)", height, {&sim[7], &sim[9]}));
+        Dialog(Sim11s("sim12.pcx"), "sim12.pcx", height_title, height, {&sim[7], &sim[9]}));
     all.push_back(
-        Dialog(Sim11s("sim13.pcx"), "sim13.pcx", "Paino (kg)", weight, {&sim[7], &sim[8]}));
+        Dialog(Sim11s("sim13.pcx"), "sim13.pcx", weight_title, weight, {&sim[7], &sim[8]}));
   }
   all.push_back(Aik11s());
   all.push_back(Aik21s());

@@ -1,14 +1,14 @@
 // The program's own model, totals, rating and screens, driven from an input.
 #include "evaluate.h"
 
-#include "screens/layouts.h"
 #include "app/startup.h"
-#include "screens/texts.h"
+#include "person/person.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
+#include "screens/texts.h"
 #include "sim/hub.h"
 #include "sim/model.h"
-#include "person/person.h"
 #include "ui/mouse.h"
 #include "ui/screen_stack.h"
 #include "week/risk.h"

@@ -20,8 +20,8 @@ struct Screen {
 
 // The level, as a step of the curve, at which the evening crosses a line.
 struct Crossing {
-  bool reached = false;       // the level got to the line at all
-  std::optional<int> below;   // the first step from which it stays below; none: not in 24 h
+  bool reached = false;      // the level got to the line at all
+  std::optional<int> below;  // the first step from which it stays below; none: not in 24 h
 };
 
 struct EveningFigures {

@@ -86,8 +86,8 @@ double Table(cairo_t* cr, double x, double y, const std::vector<double>& widths,
     double cx = x;
     for (size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
       Style s{size, r == 0 || c == 0, kInk, c == 0 ? PANGO_ALIGN_LEFT : PANGO_ALIGN_CENTER};
-      Text(cr, cx + (c == 0 ? 3 : 0), y + r * rowH + 2.5, widths[c] - (c == 0 ? 3 : 0),
-           rows[r][c], s);
+      Text(cr, cx + (c == 0 ? 3 : 0), y + r * rowH + 2.5, widths[c] - (c == 0 ? 3 : 0), rows[r][c],
+           s);
       cx += widths[c];
     }
     Rule(cr, x, y + (r + 1) * rowH, x + total, y + (r + 1) * rowH);
@@ -127,9 +127,9 @@ std::vector<std::vector<std::string>> ScheduleRows(const Input& in) {
   }
   std::vector<std::string> meal = {"Ateria"};
   for (int c = 1; c <= kEveningColumns; ++c)
-    meal.push_back(in.mealColumn == c ? std::to_string(ColumnHour(c) % 24) +
-                                            (in.mealHalfHour ? ".30" : ".00")
-                                      : "");
+    meal.push_back(in.mealColumn == c
+                       ? std::to_string(ColumnHour(c) % 24) + (in.mealHalfHour ? ".30" : ".00")
+                       : "");
   meal.push_back("");
   rows.push_back(meal);
   return rows;
@@ -155,7 +155,8 @@ double ScreenPicture(cairo_t* cr, double y, const Screen& screen, double width) 
     auto* row = reinterpret_cast<uint32_t*>(data + size_t(py) * size_t(stride));
     for (int px = 0; px < w; ++px) {
       const png::Rgb8& c =
-          colours[screen.indices[size_t(py / scale) * platform::kScreenWidth + size_t(px / scale)] & 15];
+          colours[screen.indices[size_t(py / scale) * platform::kScreenWidth + size_t(px / scale)] &
+                  15];
       row[px] = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
     }
   }
@@ -233,7 +234,8 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
   for (int n = 0; n <= int(maxLevel * 2 + 0.5); ++n) {
     double level = n / 2.0;
     Rule(cr, left, py(level), right, py(level), n == 0 ? kInk : kRule, n == 0 ? 0.8 : 0.4);
-    Text(cr, kMargin, py(level) - 6, 28, DecimalComma(level, 1), {8, false, kMuted, PANGO_ALIGN_RIGHT});
+    Text(cr, kMargin, py(level) - 6, 28, DecimalComma(level, 1),
+         {8, false, kMuted, PANGO_ALIGN_RIGHT});
   }
   cairo_save(cr);
   double dash[] = {2, 2};
@@ -314,7 +316,8 @@ std::vector<uint8_t> EveningHandout(const Evening& e, const Screen& screen) {
     double y = Heading(cr, kMargin, title, "Promillelaskuri · illan simulointi");
     y += Text(cr, kMargin, y, kWidth, "Henkilö: " + PersonText(e.input), {11, true});
     y += 6;
-    y += Text(cr, kMargin, y, kWidth, "Illan juomat annoksina tunneittain (1 annos = 12 g alkoholia)", {9, false, kMuted});
+    y += Text(cr, kMargin, y, kWidth,
+              "Illan juomat annoksina tunneittain (1 annos = 12 g alkoholia)", {9, false, kMuted});
     y += 3;
     y += Schedule(cr, y, e.input);
     y += 12;
@@ -369,7 +372,7 @@ std::vector<uint8_t> WeekHandout(const Input& in, const WeekFigures& f, const Sc
     y += Text(cr, kMargin, y, kWidth, "Viikon juomat kappaleina päivittäin", {9, false, kMuted});
     y += 3;
     static const char* const kNames[kWeekKindCount] = {
-        "Keskiolut 0,33 l", "Keskiolut 0,5 l", "Lonkero, siideri", "Viinilasi 12 cl",
+        "Keskiolut 0,33 l",  "Keskiolut 0,5 l",     "Lonkero, siideri", "Viinilasi 12 cl",
         "Viinipullo 0,75 l", "Väkevä viini 0,75 l", "Viinaryyppy 4 cl", "Viinapullo 0,7 l"};
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> head = {"Juoma", "annosta"};

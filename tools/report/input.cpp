@@ -10,13 +10,13 @@
 
 namespace bacsim::report {
 
-const std::array<std::string_view, kEveningKinds + 1> kEveningRowWords = {"olut", "viini",
-                                                                          "väkevä", "ateria"};
+const std::array<std::string_view, kEveningKinds + 1> kEveningRowWords = {"olut", "viini", "väkevä",
+                                                                          "ateria"};
 const std::array<std::string_view, kWeekKindCount> kWeekKindWords = {
-    "olut", "tuoppi", "lonkero", "viinilasi", "viinipullo", "väkeväviini", "viinaryyppy",
-    "viinapullo"};
+    "olut",       "tuoppi",      "lonkero",     "viinilasi",
+    "viinipullo", "väkeväviini", "viinaryyppy", "viinapullo"};
 const std::array<std::string_view, kDayCount> kDayWords = {"ma", "ti", "ke", "to",
-                                                            "pe", "la", "su"};
+                                                           "pe", "la", "su"};
 
 namespace {
 
@@ -123,8 +123,9 @@ class Reader {
   // A whole number low..high, written with digits only.
   int Number(int line, const Token& t, int low, int high, std::string_view what) {
     std::string range = std::to_string(low) + "–" + std::to_string(high);
-    bool digits = !t.text.empty() && t.text.size() <= 4 &&
-                  std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool digits =
+        !t.text.empty() && t.text.size() <= 4 &&
+        std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
     int value = digits ? std::stoi(std::string(t.text)) : -1;
     if (!digits || value < low || value > high)
       Fail(line, t.column,
@@ -192,8 +193,8 @@ class Reader {
 
     if (!header_seen_) {
       if (word != "ilta" && word != "viikko")
-        Fail(number, t[0].column, "the file must begin with \"ilta\" or \"viikko\", not \"" +
-                                      std::string(word) + "\"");
+        Fail(number, t[0].column,
+             "the file must begin with \"ilta\" or \"viikko\", not \"" + std::string(word) + "\"");
       if (t.size() > 1) Fail(number, t[1].column, "\"" + std::string(word) + "\" stands alone");
       header_seen_ = true;
       header_line_ = number;
@@ -294,8 +295,8 @@ std::optional<Input> ParseInput(std::string_view text, ParseError* error) {
 }
 
 std::string FormatError(const std::string& sourceName, const ParseError& error) {
-  return sourceName + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) +
-         ": " + error.message;
+  return sourceName + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " +
+         error.message;
 }
 
 }  // namespace bacsim::report

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "evaluate.h"
 #include "handout.h"
@@ -36,22 +35,25 @@ int Usage(const std::string& message) {
   return kBadInput;
 }
 
+// Reads at most one byte past the parser's limit, so that neither a huge file nor an
+// endless one (a device, a pipe that never ends) is taken in whole.
 bool ReadSource(const std::string& path, std::string* text, std::string* error) {
-  if (path == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    *text = s.str();
-    return true;
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) {
+      *error = path + ": " + std::strerror(errno);
+      return false;
+    }
+    in = &file;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  // One byte past the limit is enough for the parser to refuse it.
-  text->assign(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) {
-    *error = path + ": read error";
+  text->clear();
+  char buffer[65536];
+  while (text->size() <= kMaxInputBytes && in->read(buffer, sizeof buffer).gcount() > 0)
+    text->append(buffer, size_t(in->gcount()));
+  if (in->bad()) {
+    *error = (path == "-" ? std::string("stdin") : path) + ": cannot be read";
     return false;
   }
   return true;
@@ -97,7 +99,10 @@ int main(int argc, char** argv) {
       return true;
     };
     if (a == "--png" || a == "--pdf" || a == "--csv" || a == "--compare") {
-      std::string* into = a == "--png" ? &png : a == "--pdf" ? &pdf : a == "--csv" ? &csv : &compare;
+      std::string* into = a == "--png"   ? &png
+                          : a == "--pdf" ? &pdf
+                          : a == "--csv" ? &csv
+                                         : &compare;
       if (!into->empty()) return Usage(a + " is given twice");
       if (!value(into) || into->empty()) return Usage(a + " needs a file name");
     } else if (a == "--scale") {
@@ -115,7 +120,8 @@ int main(int argc, char** argv) {
     }
   }
   if (source.empty()) return Usage("no input");
-  if (png.empty() && pdf.empty() && csv.empty()) return Usage("nothing to write: --png, --pdf or --csv");
+  if (png.empty() && pdf.empty() && csv.empty())
+    return Usage("nothing to write: --png, --pdf or --csv");
   int stdouts = (png == "-") + (pdf == "-") + (csv == "-");
   if (stdouts > 1) return Usage("only one output can go to standard output");
   if (source == "-" && compare == "-") return Usage("only one input can come from standard input");
@@ -149,7 +155,8 @@ int main(int argc, char** argv) {
   if (input.activity == Activity::kEvening) {
     first = {input, EvaluateEvening(input), input.title.empty() ? ShortName(source) : input.title};
     if (comparing) {
-      second = {other, EvaluateEvening(other), other.title.empty() ? ShortName(compare) : other.title};
+      second = {other, EvaluateEvening(other),
+                other.title.empty() ? ShortName(compare) : other.title};
       if (second.label == first.label) {
         first.label += " (1)";
         second.label += " (2)";
@@ -166,13 +173,14 @@ int main(int argc, char** argv) {
   };
   std::vector<Out> outs;
   if (!png.empty())
-    outs.push_back({png, bacsim::png::EncodeIndexed(screen.indices.data(), bacsim::platform::kScreenWidth,
-                                                    bacsim::platform::kScreenHeight,
-                                                    bacsim::png::Widen(screen.palette), scale)});
+    outs.push_back(
+        {png, bacsim::png::EncodeIndexed(screen.indices.data(), bacsim::platform::kScreenWidth,
+                                         bacsim::platform::kScreenHeight,
+                                         bacsim::png::Widen(screen.palette), scale)});
   if (!pdf.empty()) {
     std::vector<uint8_t> page = input.activity == Activity::kWeek ? WeekHandout(input, week, screen)
-                                : comparing ? CompareHandout(first, second)
-                                            : EveningHandout(first, screen);
+                                : comparing                       ? CompareHandout(first, second)
+                                                                  : EveningHandout(first, screen);
     if (page.empty()) {
       std::cerr << "bacsim-report: the handout could not be drawn\n";
       return kFailed;

@@ -88,7 +88,8 @@ std::string LineText(const Crossing& c, bool stopped, const std::string& line) {
 std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f) {
   std::vector<Figure> lines;
   if (f.peak > 0)
-    lines.push_back({"Korkein pitoisuus", DecimalComma(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)});
+    lines.push_back(
+        {"Korkein pitoisuus", DecimalComma(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)});
   else
     lines.push_back({"Korkein pitoisuus", "0 ‰ (alkoholia ei kerry vereen)"});
   lines.push_back({"Laskee alle 1,2 ‰", LineText(f.below12, f.stopped, "1,2")});
@@ -103,12 +104,13 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
   else
     zero = StepTimeText(*f.zero.below);
   lines.push_back({"Nolla promillea", zero});
-  lines.push_back({"Vähintään 0,5 ‰", f.stopped ? "ainakin " + DurationText(f.stepsAtOrAbove05) +
-                                                       " ennen laskennan pysähtymistä"
-                                       : f.stepsAtOrAbove05 == 0 ? "ei lainkaan"
-                                                                 : DurationText(f.stepsAtOrAbove05)});
-  lines.push_back({"Juomat", PortionsText(f.portions) + ", " + DecimalComma(f.grams, 0) +
-                                 " g alkoholia"});
+  lines.push_back(
+      {"Vähintään 0,5 ‰",
+       f.stopped ? "ainakin " + DurationText(f.stepsAtOrAbove05) + " ennen laskennan pysähtymistä"
+       : f.stepsAtOrAbove05 == 0 ? "ei lainkaan"
+                                 : DurationText(f.stepsAtOrAbove05)});
+  lines.push_back(
+      {"Juomat", PortionsText(f.portions) + ", " + DecimalComma(f.grams, 0) + " g alkoholia"});
   lines.push_back({"Ateria", MealText(input)});
   if (f.stopped)
     lines.push_back({"Hengenvaara", "pitoisuus nousee 4 promilleen " + StepTimeText(f.peakStep)});
@@ -118,15 +120,14 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
 std::vector<Figure> WeekFigureLines(const WeekFigures& f) {
   std::vector<Figure> lines;
   lines.push_back({"Viikon annokset", PortionsText(f.weekTotal)});
-  lines.push_back({"Raskain päivä", f.heaviestDay == 0
-                                        ? "ei yhtään juomapäivää"
-                                        : DayName(f.heaviestDay) + ", " +
-                                              PortionsText(f.heaviestDayPortions)});
+  lines.push_back({"Raskain päivä", f.heaviestDay == 0 ? "ei yhtään juomapäivää"
+                                                       : DayName(f.heaviestDay) + ", " +
+                                                             PortionsText(f.heaviestDayPortions)});
   lines.push_back({"Viikkorajat", std::to_string(f.limit1) + ", " + std::to_string(f.limit2) +
                                       " ja " + std::to_string(f.limit3) + " annosta"});
-  lines.push_back({"Päiväraja", PortionsText(f.dayLimit) +
-                                    (f.dayOverLimit ? " (ylittyi ainakin yhtenä päivänä)"
-                                                    : " (ei ylittynyt)")});
+  lines.push_back({"Päiväraja",
+                   PortionsText(f.dayLimit) +
+                       (f.dayOverLimit ? " (ylittyi ainakin yhtenä päivänä)" : " (ei ylittynyt)")});
   lines.push_back({"Riskin taso", RiskWords(f.riskLevel)});
   return lines;
 }

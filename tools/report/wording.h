@@ -21,7 +21,7 @@ std::string DurationText(int steps);
 // "1 annos", "4 annosta".
 std::string PortionsText(int portions);
 
-std::string SexWord(int16_t sexCode);  // "mies", "nainen"
+std::string SexWord(int16_t sexCode);        // "mies", "nainen"
 std::string PersonText(const Input& input);  // "mies, 180 cm, 75 kg"
 std::string DayName(int day);                // "maanantai" … "sunnuntai"
 std::string RiskWords(int riskLevel);        // "matala riski" … "erittäin korkea riski"

@@ -2,6 +2,10 @@
 // the script, pauses only move the virtual clock, and nothing ever sleeps.
 #include "platform/headless/headless_backend.h"
 
+#include <algorithm>
+
+#include "platform/frame_convert.h"
+
 namespace bacsim::platform {
 namespace {
 
@@ -61,6 +65,9 @@ void HeadlessBackend::Key(uint8_t ch) {
 void HeadlessBackend::ExtendedKey(uint8_t scan) {
   Push({{InputEvent::Key(0, scan)}, nullptr, 0});
 }
+void HeadlessBackend::Do(Command command) {
+  Push({{InputEvent::Do(command)}, nullptr, 0});
+}
 void HeadlessBackend::Idle(uint32_t ms) {
   Push({{}, nullptr, ms});
 }
@@ -92,8 +99,24 @@ void HeadlessBackend::CloseWindow() {
 }
 
 void HeadlessBackend::Present(const uint8_t* indices, const Palette& palette) {
-  presented_.assign(indices, indices + kScreenWidth * kScreenHeight);
+  presented_.resize(size_t(kScreenWidth) * kScreenHeight);
+  CopyFrameBytes(presented_.data(), indices, presented_.size());
   presented_palette_ = palette;
+  ++present_count_;
+}
+
+void HeadlessBackend::PresentPart(const uint8_t* indices, const Palette& palette, int x, int y,
+                                  int w, int h) {
+  // Only the part is taken, as a window would update only it: a part that misses a
+  // change shows in PresentedFrame.
+  if (presented_.size() != size_t(kScreenWidth) * kScreenHeight || palette != presented_palette_) {
+    Present(indices, palette);
+    return;
+  }
+  for (int row = y; row < y + h; ++row) {
+    const size_t at = size_t(row) * kScreenWidth + size_t(x);
+    std::copy(indices + at, indices + at + w, presented_.begin() + ptrdiff_t(at));
+  }
   ++present_count_;
 }
 

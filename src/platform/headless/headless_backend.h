@@ -30,7 +30,8 @@ class HeadlessBackend : public Backend {
   void QuickClick(int x, int y);  // down and up arriving together, between two reads
   void Key(uint8_t ch);
   void ExtendedKey(uint8_t scan);
-  void Idle(uint32_t ms);  // nothing happens for ms of virtual time
+  void Do(Command command);  // F12, Print Screen or Ctrl+P, as the SDL backend reports them
+  void Idle(uint32_t ms);    // nothing happens for ms of virtual time
   void Then(std::function<void()> action);
   void CloseWindow_();  // the user closes the window
   void Push(Step step);
@@ -49,6 +50,8 @@ class HeadlessBackend : public Backend {
   int PresentCount() const { return present_count_; }
   const std::string& ConsoleText() const { return console_; }
   int CurrentTone() const { return tone_hz_; }
+  // The title's passing words, each time they were set (an empty one: the title back).
+  const std::vector<std::string>& StatusHistory() const { return status_; }
   int WarpX() const { return warp_x_; }
   int WarpY() const { return warp_y_; }
 
@@ -64,6 +67,8 @@ class HeadlessBackend : public Backend {
   bool OpenWindow(std::string* error) override;
   void CloseWindow() override;
   void Present(const uint8_t* indices, const Palette& palette) override;
+  void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                   int h) override;
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   void Pause(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override { return now_ms_; }
@@ -71,6 +76,7 @@ class HeadlessBackend : public Backend {
   void WarpPointer(int x, int y) override;
   void StartTone(int hz) override { tone_hz_ = hz; }
   void StopTone() override { tone_hz_ = 0; }
+  void ShowStatus(std::string_view text) override { status_.emplace_back(text); }
   void WriteConsole(std::string_view text) override { console_ += text; }
   void ClearConsole() override { console_.clear(); }
 
@@ -91,6 +97,7 @@ class HeadlessBackend : public Backend {
   std::string console_;
   int tone_hz_ = 0;
   int warp_x_ = -1, warp_y_ = -1;
+  std::vector<std::string> status_;
   size_t largest_free_block_ = Backend::LargestFreeBlock();
 };
 

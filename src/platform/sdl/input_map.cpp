@@ -3,18 +3,13 @@
 #include "platform/sdl/input_map.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/backend.h"
+#include "platform/scan_codes.h"
 
 namespace bacsim::platform::sdl {
 namespace {
-
-// Scan codes of the PC keyboard for the extended keys.
-constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
-                  kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82,
-                  kScanDelete = 83;
-constexpr uint8_t kScanF1 = 59, kScanShiftF1 = 84, kScanCtrlF1 = 94, kScanAltF1 = 104;
-constexpr uint8_t kScanF11 = 133, kScanShiftF11 = 135, kScanCtrlF11 = 137, kScanAltF11 = 139;
 
 KeyCode Extended(uint8_t scan) {
   return {0, scan};
@@ -48,17 +43,27 @@ bool IsFullScreenToggle(const KeyPress& press) {
   return press.key == Key::kEnter && press.alt;
 }
 
+platform::Command CommandOf(const KeyPress& press) {
+  if ((press.key == Key::kFunction && press.number == 12) || press.key == Key::kPrintScreen)
+    return platform::Command::kSaveScreen;
+  if (press.key == Key::kLetter && press.number == 'p' && press.ctrl && !press.alt)
+    return platform::Command::kPrintResult;
+  return platform::Command::kNone;
+}
+
 std::optional<KeyCode> TranslateKey(const KeyPress& p) {
   switch (p.key) {
     case Key::kEnter:
       if (p.alt) return std::nullopt;
-      return KeyCode{13, 0};
+      return KeyCode{kCharEnter, 0};
     case Key::kEscape:
-      return KeyCode{27, 0};
+      return KeyCode{kCharEsc, 0};
     case Key::kBackspace:
-      return KeyCode{8, 0};
+      return KeyCode{kCharBackspace, 0};
     case Key::kTab:
-      return KeyCode{9, 0};
+      // Shift+Tab is the PC keyboard's extended key 15.
+      if (p.shift) return Extended(kScanShiftTab);
+      return KeyCode{kCharTab, 0};
     case Key::kUp:
       return Extended(kScanUp);
     case Key::kDown:
@@ -88,18 +93,45 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
     case Key::kKeypadPeriod:
       if (p.num_lock) return std::nullopt;
       return Extended(kScanDelete);
-    case Key::kOther:
+    case Key::kModifier:
+    case Key::kPrintScreen:  // a command of the program's own, never a key
       return std::nullopt;
+    case Key::kLetter:
+    case Key::kOther: {
+      if (CommandOf(p) != platform::Command::kNone) return std::nullopt;
+      const char32_t c = p.character ? p.character : p.key == Key::kLetter ? char32_t(p.number) : 0;
+      if (p.ctrl && !p.alt && CtrlLetter(c) != 0) return KeyCode{CtrlLetter(c), 0};
+      // A character typed plainly comes as text; with Ctrl or Alt none may follow.
+      if (c != 0 && !p.ctrl && !p.alt) return std::nullopt;
+      return Extended(kScanNone);
+    }
   }
   return std::nullopt;
 }
 
-std::vector<uint8_t> TranslateText(std::string_view utf8) {
-  std::vector<uint8_t> out;
-  for (char c : utf8) {
-    auto u = static_cast<unsigned char>(c);
-    // Bytes of multi-byte characters are all 0x80 or above: the program reads none.
-    if (u >= 32 && u < 127) out.push_back(u);
+std::vector<KeyCode> TranslateText(std::string_view utf8) {
+  std::vector<KeyCode> out;
+  for (size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    bool whole = extra >= 0 && i + size_t(extra) < utf8.size();
+    for (int k = 1; whole && k <= extra; ++k)
+      whole = (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0xC0) == 0x80;
+    if (!whole) {
+      ++i;  // a stray byte, or a character cut short: nothing to read
+      continue;
+    }
+    char32_t c = extra == 0 ? lead : char32_t(lead & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k)
+      c = c << 6 | (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3F);
+    i += size_t(extra) + 1;
+    if (c < 0x80) {
+      if (c >= 32 && c < 127) out.push_back({uint8_t(c), 0});
+    } else if (uint8_t pc = PcCharacter(c); pc != 0) {
+      out.push_back({pc, 0});
+    } else if (c >= 0xA0) {
+      out.push_back(Extended(kScanNone));
+    }
   }
   return out;
 }
@@ -108,22 +140,27 @@ void KeyStream::OnKey(const KeyPress& press, std::vector<KeyCode>* out) {
   Flush(out);
   std::optional<KeyCode> code = TranslateKey(press);
   if (!code) return;
-  if (press.key == Key::kKeypadDigit || press.key == Key::kKeypadPeriod)
+  if (press.key == Key::kKeypadDigit || press.key == Key::kKeypadPeriod ||
+      press.key == Key::kOther || press.key == Key::kLetter)
     held_ = code;
   else
     out->push_back(*code);
 }
 
 void KeyStream::OnText(std::string_view utf8, std::vector<KeyCode>* out) {
-  std::vector<uint8_t> chars = TranslateText(utf8);
-  if (!chars.empty()) held_.reset();
+  std::vector<KeyCode> keys = TranslateText(utf8);
+  if (!keys.empty()) held_.reset();
   Flush(out);
-  for (uint8_t c : chars) out->push_back({c, 0});
+  out->insert(out->end(), keys.begin(), keys.end());
 }
 
 void KeyStream::Flush(std::vector<KeyCode>* out) {
   if (held_) out->push_back(*held_);
   held_.reset();
+}
+
+bool ShowsNothing(std::string_view video_driver) {
+  return video_driver == "offscreen" || video_driver == "dummy" || video_driver == "evdev";
 }
 
 View FitPicture(int output_w, int output_h) {
@@ -165,6 +202,21 @@ PicturePoint ToOutput(const View& view, int px, int py) {
 
 bool InsideView(const View& view, int x, int y) {
   return x >= view.x && x < view.x + view.w && y >= view.y && y < view.y + view.h;
+}
+
+PicturePoint PointerMap::Warp(const View& view, double sx, double sy, int px, int py) {
+  PicturePoint o = ToOutput(view, px, py);
+  warped_ = true;
+  warp_window_ = {int(o.x / sx), int(o.y / sy)};
+  warp_picture_ = {std::clamp(px, 0, kScreenWidth - 1), std::clamp(py, 0, kScreenHeight - 1)};
+  return warp_window_;
+}
+
+PicturePoint PointerMap::At(const View& view, double sx, double sy, int wx, int wy) {
+  if (warped_ && wx == warp_window_.x && wy == warp_window_.y) return warp_picture_;
+  // The user moved the pointer: from now on the window position alone tells.
+  warped_ = false;
+  return ToPicture(view, int(std::floor(wx * sx)), int(std::floor(wy * sy)));
 }
 
 }  // namespace bacsim::platform::sdl

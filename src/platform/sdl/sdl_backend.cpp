@@ -3,11 +3,14 @@
 // tone, and the text screen on standard error.
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/platform.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,12 +47,25 @@ constexpr std::FILE* TraceFile() {
 }
 #endif
 
-void Trace(const char* what, unsigned value) {
+// A present's line also carries the processor time it took (this thread's, in µs, from
+// the comparison to the frame handed to the display) and how many pixels it changed.
+void Trace(const char* what, unsigned value, long long cpu_us = -1, long long pixels = -1) {
   std::FILE* f = TraceFile();
   if (!f) return;
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
-  std::fprintf(f, "%s %lld %08x\n", what, (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, value);
+  const long long ns = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+  if (cpu_us < 0)
+    std::fprintf(f, "%s %lld %08x\n", what, ns, value);
+  else
+    std::fprintf(f, "%s %lld %08x %lld %lld\n", what, ns, value, cpu_us, pixels);
+}
+
+long long ThreadCpuNs() {
+  if (!TraceFile()) return 0;
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
 void ToneCallback(void* user, Uint8* stream, int len) {
@@ -124,6 +140,23 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
     case SDLK_KP_PERIOD:
       p.key = Key::kKeypadPeriod;
       break;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      p.key = Key::kModifier;
+      break;
+    case SDLK_PRINTSCREEN:
+      p.key = Key::kPrintScreen;
+      break;
     default:
       if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F12) {
         p.key = Key::kFunction;
@@ -131,9 +164,16 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
       } else if (sym.sym >= SDLK_KP_1 && sym.sym <= SDLK_KP_9) {
         p.key = Key::kKeypadDigit;
         p.number = int(sym.sym - SDLK_KP_1) + 1;
+      } else if (sym.sym >= SDLK_a && sym.sym <= SDLK_z) {
+        p.key = Key::kLetter;
+        p.number = int(sym.sym);
+        p.character = char32_t(sym.sym);
       } else if (sym.sym == SDLK_KP_0) {
         p.key = Key::kKeypadDigit;
         p.number = 0;
+      } else if (!(sym.sym & SDLK_SCANCODE_MASK) && sym.sym >= 32 && sym.sym != 127) {
+        // A key with a character on its cap: SDL names it by that character.
+        p.character = char32_t(sym.sym);
       }
       break;
   }
@@ -159,13 +199,24 @@ bool SdlBackend::StartVideo(std::string* error) {
   // and a few milliseconds a frame. Normal priority: the environment still decides.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Asked for by name, any driver is obeyed (the tests run on SDL's window-less one).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool named = asked && *asked;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
   }
+  // With no display SDL falls back to a driver that shows nothing: the program would run
+  // unseen and never end. That is a video system that cannot start.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!named && driver && sdl::ShowsNothing(driver)) {
+    if (error)
+      *error = std::string("no display to show the window on (SDL found only its \"") + driver +
+               "\" video driver)";
+    SDL_Quit();
+    return false;
+  }
   video_started_ = true;
-  // Sound is welcome, not needed: without it the beeps are silent.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) audio_failed_ = true;
   return true;
 }
 
@@ -188,31 +239,15 @@ bool SdlBackend::OpenWindow(std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels, no smoothing
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-  }
-  if (!renderer_ || !texture_) {
+  // The picture goes straight onto the window's surface: no renderer, no texture, and
+  // only the parts that changed are sent to the display.
+  if (!Surface()) {
     if (error) *error = SDL_GetError();
     CloseWindow();
     return false;
   }
-  // Until the first frame arrives the window is black, not whatever was there.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < kScreenHeight; ++y)
-      std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch),
-                  kScreenWidth, 0xFF000000u);
-    SDL_UnlockTexture(texture_);
-  }
   buttons_ = 0;
-  shown_.clear();
   SDL_StartTextInput();
-  Render();
   return true;
 }
 
@@ -220,73 +255,159 @@ void SdlBackend::CloseWindow() {
   if (!window_) return;
   SDL_StopTextInput();
   ShowSystemCursor(true);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  if (staging_) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  SDL_DestroyWindow(window_);  // frees its surface
   window_ = nullptr;
+  surface_ = nullptr;
+  shown_.clear();
   buttons_ = 0;
 }
 
+// Tells the frames apart, so a script can see when a new screen came: four lanes of
+// 64-bit words, so that tracing does not cost the whole-program figures much.
+static uint32_t FrameHash(const uint8_t* indices) {
+  uint64_t lane[4] = {1, 2, 3, 4};
+  const size_t words = size_t(kScreenWidth) * kScreenHeight / 8;
+  for (size_t i = 0; i < words; i += 4)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, indices + (i + size_t(k)) * 8, 8);
+      lane[k] = (lane[k] ^ w) * 0x100000001B3ull;
+    }
+  const uint64_t h = lane[0] ^ (lane[1] >> 7) ^ (lane[2] << 11) ^ (lane[3] >> 19);
+  return uint32_t(h ^ (h >> 32));
+}
+
 void SdlBackend::Present(const uint8_t* indices, const Palette& palette) {
-  if (!texture_) return;
-  // A button press with the pointer still asks for a frame that is already on the
-  // screen; a comparison is a hundred times cheaper than converting, scaling and
-  // sending it again.
+  Show(indices, palette, {0, 0, kScreenWidth, kScreenHeight});
+}
+
+void SdlBackend::PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                             int h) {
+  const int x0 = std::clamp(x, 0, kScreenWidth), y0 = std::clamp(y, 0, kScreenHeight);
+  const int x1 = std::clamp(x + w, x0, kScreenWidth), y1 = std::clamp(y + h, y0, kScreenHeight);
+  Show(indices, palette, {x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const FrameRect& within) {
+  const long long cpu_start = ThreadCpuNs();
+  if (!Surface()) return;  // a window that changed size is drawn in full first
   const size_t size = size_t(kScreenWidth) * kScreenHeight;
-  if (!shown_.empty() && palette == shown_palette_ &&
-      std::memcmp(indices, shown_.data(), size) == 0)
-    return;
-  shown_.assign(indices, indices + size);
-  shown_palette_ = palette;
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    auto widen = [](uint8_t v) { return uint32_t(WidenDac(v)); };
-    colours[i] =
-        0xFF000000u | widen(palette[i].r) << 16 | widen(palette[i].g) << 8 | widen(palette[i].b);
+  const bool full = shown_.size() != size || palette != shown_palette_;
+  parts_.clear();
+  if (full) {
+    shown_.resize(size);
+    CopyFrameBytes(shown_.data(), indices, size);
+    shown_palette_ = palette;
+    parts_.push_back({0, 0, kScreenWidth, kScreenHeight});
+  } else {
+    // A button press with the pointer still asks for a frame that is already on the
+    // screen: then nothing is converted or sent.
+    const size_t at = size_t(within.y) * kScreenWidth + size_t(within.x);
+    ChangedBands(shown_.data() + at, indices + at, within.w, within.h, kScreenWidth, &parts_);
+    if (parts_.empty()) return;
+    for (FrameRect& r : parts_) {
+      r.x += within.x;
+      r.y += within.y;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(shown_.data() + size_t(y) * kScreenWidth + r.x,
+                    indices + size_t(y) * kScreenWidth + r.x, size_t(r.w));
+    }
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    const uint8_t* src = indices + size_t(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 15];
-  }
-  SDL_UnlockTexture(texture_);
-  Render();
+  Draw(parts_, full);
   if (TraceFile()) {
-    // Tells the frames apart, so a script can see when a new screen came.
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size_t(kScreenWidth) * kScreenHeight; ++i)
-      hash = (hash ^ indices[i]) * 16777619u;
-    Trace("present", hash);
+    const long long cpu_us = (ThreadCpuNs() - cpu_start) / 1000;  // before the hash
+    long long pixels = 0;
+    for (const FrameRect& r : parts_) pixels += (long long)r.w * r.h;
+    Trace("present", FrameHash(indices), cpu_us, pixels);
   }
 }
 
-void SdlBackend::Render() {
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  sdl::View v = CurrentView();
-  SDL_Rect dst{v.x, v.y, v.w, v.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+SDL_Surface* SdlBackend::Surface() {
+  if (!window_) return nullptr;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) return nullptr;
+  if (s != surface_ || s->w != surface_w_ || s->h != surface_h_) {
+    surface_ = s;
+    surface_w_ = s->w;
+    surface_h_ = s->h;
+    Redraw();
+  }
+  return s;
+}
+
+void SdlBackend::Redraw() {
+  if (!surface_) return;
+  Draw({{0, 0, kScreenWidth, kScreenHeight}}, true);
+}
+
+void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
+  SDL_Surface* s = surface_;
+  if (!s) return;
+  const sdl::View v = sdl::FitPicture(s->w, s->h);
+  const int scale = v.w / kScreenWidth;
+  const bool direct = s->format->BytesPerPixel == 4 && scale >= 1;
+  const bool have_frame = shown_.size() == size_t(kScreenWidth) * kScreenHeight;
+  if (full) {
+    auto widen = [](uint8_t c) { return Uint8(WidenDac(c)); };
+    const SDL_PixelFormat* format = direct ? s->format : nullptr;
+    if (!direct) {
+      if (!staging_)
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+      if (!staging_) return;
+      format = staging_->format;
+    }
+    for (int i = 0; i < 16; ++i)
+      colours_[i] = SDL_MapRGB(format, widen(shown_palette_[i].r), widen(shown_palette_[i].g),
+                               widen(shown_palette_[i].b));
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  if (full) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  std::vector<SDL_Rect> rects;
+  if (have_frame && direct) {
+    uint8_t* origin =
+        static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) + size_t(v.x) * 4;
+    for (const FrameRect& r : parts) {
+      ConvertRect(shown_.data(), kScreenWidth, r, colours_, scale, origin, size_t(s->pitch),
+                  BestConvertPath(scale));
+      rects.push_back({v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (have_frame && !direct && staging_) {
+    for (const FrameRect& r : parts)
+      ConvertRect(shown_.data(), kScreenWidth, r, colours_, 1,
+                  static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch),
+                  BestConvertPath(1));
+    // Smaller than the picture, or another pixel format: SDL scales and converts it all.
+    SDL_Rect dst{v.x, v.y, v.w, v.h};
+    SDL_BlitScaled(staging_, nullptr, s, &dst);
+    rects.assign(1, dst);
+  }
+  if (full || rects.empty())
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
 sdl::View SdlBackend::CurrentView() {
   int ow = kScreenWidth, oh = kScreenHeight;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (SDL_Surface* s = window_ ? Surface() : nullptr) {
+    ow = s->w;
+    oh = s->h;
+  }
   return sdl::FitPicture(ow, oh);
 }
 
 void SdlBackend::OutputScale(double* sx, double* sy) {
   *sx = *sy = 1.0;
-  if (!window_ || !renderer_) return;
-  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_Surface* s = window_ ? Surface() : nullptr;
+  if (!s) return;
+  int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int ow = s->w, oh = s->h;
   if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
     *sx = double(ow) / ww;
     *sy = double(oh) / wh;
@@ -299,7 +420,7 @@ sdl::PicturePoint SdlBackend::PictureAt(int window_x, int window_y) {
   int ox = int(std::floor(window_x * sx)), oy = int(std::floor(window_y * sy));
   sdl::View v = CurrentView();
   ShowSystemCursor(!sdl::InsideView(v, ox, oy));
-  return sdl::ToPicture(v, ox, oy);
+  return pointer_map_.At(v, sx, sy, window_x, window_y);
 }
 
 void SdlBackend::ShowSystemCursor(bool show) {
@@ -316,7 +437,7 @@ void SdlBackend::ToggleFullScreen() {
   // Not every window manager, and no X server without one, gives the old size back.
   if (full && windowed_w_ > 0 && windowed_h_ > 0)
     SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
-  Render();
+  Surface();
 }
 
 void SdlBackend::FlushKeys(std::vector<InputEvent>* events) {
@@ -338,8 +459,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
           events->push_back(InputEvent::Quit());
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          // A new size gives a new surface, drawn in full by Surface(); otherwise the
+          // surface still holds the picture and only needs sending again.
+          if (Surface()) SDL_UpdateWindowSurface(window_);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Render();
+          Surface();
           break;
         case SDL_WINDOWEVENT_LEAVE:
           ShowSystemCursor(true);
@@ -400,12 +525,20 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
         if (!e.key.repeat) ToggleFullScreen();
         break;
       }
+      if (Command command = sdl::CommandOf(press); command != Command::kNone) {
+        // A held key saves once.
+        if (!e.key.repeat) events->push_back(InputEvent::Do(command));
+        break;
+      }
       std::vector<sdl::KeyCode> codes;
-      keys_.OnKey(press, &codes);
-      if (codes.empty() && !SDL_IsTextInputActive() && e.key.keysym.sym >= 32 &&
-          e.key.keysym.sym < 127) {
+      if (!SDL_IsTextInputActive() &&
+          (press.key == sdl::Key::kOther || press.key == sdl::Key::kLetter) &&
+          press.character >= 32 && press.character < 127 && !press.ctrl) {
         // No text input to follow: the key's own character is the best there is.
-        codes.push_back({uint8_t(e.key.keysym.sym), 0});
+        keys_.Flush(&codes);
+        codes.push_back({uint8_t(press.character), 0});
+      } else {
+        keys_.OnKey(press, &codes);
       }
       for (sdl::KeyCode c : codes) events->push_back(InputEvent::Key(c.ch, c.scan));
       break;
@@ -419,6 +552,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
     default:
       break;
   }
+}
+
+void SdlBackend::ShowStatus(std::string_view text) {
+  if (!window_) return;
+  std::string title = "Promillelaskuri";
+  if (!text.empty()) title += " – " + std::string(text);
+  // X11 takes a title beyond ASCII only in a character type that holds it, and then
+  // stores it in that type; the program runs in the C locale, so a UTF-8 one is lent for
+  // this call alone, and the plain title goes back as plain text.
+  bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+  std::string was;
+  if (!ascii) {
+    if (const char* now = std::setlocale(LC_CTYPE, nullptr)) was = now;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+  }
+  SDL_SetWindowTitle(window_, title.c_str());
+  if (!ascii && !was.empty()) std::setlocale(LC_CTYPE, was.c_str());
 }
 
 void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
@@ -445,8 +595,8 @@ void SdlBackend::WarpPointer(int x, int y) {
   if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
   double sx, sy;
   OutputScale(&sx, &sy);
-  sdl::PicturePoint o = sdl::ToOutput(CurrentView(), x, y);
-  SDL_WarpMouseInWindow(window_, int(o.x / sx), int(o.y / sy));
+  sdl::PicturePoint w = pointer_map_.Warp(CurrentView(), sx, sy, x, y);
+  SDL_WarpMouseInWindow(window_, w.x, w.y);
 }
 
 void SdlBackend::StartTone(int hz) {
@@ -456,6 +606,13 @@ void SdlBackend::StartTone(int hz) {
   }
   if (audio_failed_ || !video_started_) return;
   if (audio_device_ == 0) {
+    // Sound starts with the first beep: some audio drivers keep a thread that wakes ten
+    // times a second, which a waiting screen should not pay for. Sound is welcome, not
+    // needed: without it the beeps are silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_failed_ = true;
+      return;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -481,8 +638,7 @@ void SdlBackend::StopTone() {
 }
 
 void SdlBackend::WriteConsole(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  WriteStandardError(text);
 }
 
 void SdlBackend::ClearConsole() {

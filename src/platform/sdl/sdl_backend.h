@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/frame_convert.h"
 #include "platform/sdl/input_map.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace bacsim::platform {
@@ -26,9 +26,12 @@ class SdlBackend : public Backend {
   bool OpenWindow(std::string* error) override;
   void CloseWindow() override;
   void Present(const uint8_t* indices, const Palette& palette) override;
+  void PresentPart(const uint8_t* indices, const Palette& palette, int x, int y, int w,
+                   int h) override;
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   uint64_t NowMs() override;
   void WarpPointer(int x, int y) override;
+  void ShowStatus(std::string_view text) override;
   void StartTone(int hz) override;
   void StopTone() override;
   void WriteConsole(std::string_view text) override;
@@ -42,9 +45,17 @@ class SdlBackend : public Backend {
   };
 
  private:
+  // Shows what differs from shown_ inside within (all of it after a palette change).
+  void Show(const uint8_t* indices, const Palette& palette, const FrameRect& within);
   void HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events);
   void FlushKeys(std::vector<InputEvent>* events);
-  void Render();
+  // The window's surface, drawn in full (black bars and the whole picture) when it is
+  // new or the window changed size; null when the window has none.
+  SDL_Surface* Surface();
+  // Converts the given parts of shown_ onto the window surface and sends them to the
+  // display; full: the whole window.
+  void Draw(const std::vector<FrameRect>& parts, bool full);
+  void Redraw();
   sdl::View CurrentView();
   // Output pixels per window point, which differ on high-density displays.
   void OutputScale(double* sx, double* sy);
@@ -54,14 +65,22 @@ class SdlBackend : public Backend {
 
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  // What the texture holds, so that a frame the same as the last one costs no redraw.
+  // The surface drawn last and its size: another one must be drawn in full.
+  SDL_Surface* surface_ = nullptr;
+  int surface_w_ = 0, surface_h_ = 0;
+  // Where the picture lies on a surface that is not 32 bits a pixel or smaller than the
+  // picture: SDL converts and scales from here.
+  SDL_Surface* staging_ = nullptr;
+  // What the window shows, so that a new frame costs only the parts that changed: a
+  // moving pointer is two small rectangles, not a whole frame.
   std::vector<uint8_t> shown_;
   Palette shown_palette_{};
+  uint32_t colours_[16] = {};  // shown_palette_ in the surface's pixel format
+  std::vector<FrameRect> parts_;
   bool cursor_shown_ = true;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
   sdl::KeyStream keys_;
+  sdl::PointerMap pointer_map_;
   int buttons_ = 0;
 
   bool audio_failed_ = false;

@@ -10,63 +10,18 @@
 #include <vector>
 
 #include "contrast.h"
-#include "imaging/kit.h"
-#include "imaging/library.h"
-#include "imaging/pcx.h"
+#include "decoded_library.h"
 #include "palette.h"
 #include "tables.h"
 
 namespace bacsim::pictures {
 namespace {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-  std::array<uint8_t, 48> palette{};
-  int At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-};
-
-const std::vector<std::string>& MemberNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {"Speli.pcx",   "Lopetus.pcx", "pms.pcx",    "ohjes.pcx",
-                                  "abouts.pcx",  "Sim11s.pcx",  "Sim21s.pcx", "Teksti1.pcx",
-                                  "Teksti2.pcx", "Sim31s.pcx",  "Sim32s.pcx", "Kallo.pcx",
-                                  "aik12.pcx",   "aik13.pcx",   "sim12.pcx",  "sim13.pcx",
-                                  "aik11s.pcx",  "aik21s.pcx",  "aik31s.pcx"};
-    for (int k = 1; k <= 4; ++k) n.push_back("JUOMA" + std::to_string(k) + ".PCX");
-    for (int k = 1; k <= 15; ++k)
-      n.push_back((k < 10 ? "ANN0" : "ANN") + std::to_string(k) + ".PCX");
-    for (int level = 1; level <= 4; ++level) {
-      for (int day = 0; day <= 1; ++day) {
-        n.push_back("RISKI" + std::to_string(level) + std::to_string(day) + ".PCX");
-      }
-    }
-    return n;
-  }();
-  return names;
-}
-
 class LibraryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    kit::ImageLibrary library;
-    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, BACSIM_LIBRARY_PATH, &library, nullptr, 0), 0)
-        << BACSIM_LIBRARY_PATH;
-    images_ = new std::map<std::string, Image>;
-    for (const std::string& name : MemberNames()) {
-      std::vector<uint8_t> data;
-      if (kit::ReadMember(&library, name, &data) != 0) continue;
-      Image image;
-      pcx::Header header;
-      if (!pcx::ParseHeader(data.data(), data.size(), &header)) continue;
-      image.palette = header.palette;
-      if (pcx::Decode(data.data(), data.size(), &image.pixels, &image.width, &image.height) !=
-          pcx::DecodeStatus::kOk) {
-        continue;
-      }
-      (*images_)[name] = std::move(image);
-    }
-    kit::CloseLibrary(&library);
+    images_ = new std::map<std::string, Image>(DecodeLibrary(BACSIM_LIBRARY_PATH));
+    ASSERT_FALSE(images_->empty()) << BACSIM_LIBRARY_PATH << " does not open";
   }
   static void TearDownTestSuite() {
     delete images_;

@@ -30,8 +30,7 @@ TEST(PaletteTest, EveryPairTheProgramDrawsIsLegible) {
       {11, 8, 3.0, "light cyan selection frame where dark grey cell edges were"},
       {11, 12, 3.0, "light cyan selection frame between empty diary cells"},
       {0, 14, 4.5, "black counts on yellow faces"},
-      {0, 10, 4.5, "black label on the low-risk band"},
-      {0, 6, 4.5, "black label on the high-risk band"},
+      {14, 1, 3.0, "yellow arrowheads of the drink-driving limits on blue"},
       {0, 7, 4.5, "black button labels on light grey faces"},
       {15, 1, 4.5, "white prose on the blue screens"},
       {14, 1, 4.5, "yellow titles on the blue screens"},
@@ -47,7 +46,11 @@ TEST(PaletteTest, EachIndexKeepsItsHueFamily) {
   EXPECT_EQ(rgb(15).r + rgb(15).g + rgb(15).b, 3 * 255);
   for (int i : {1, 9}) EXPECT_GT(rgb(i).b, std::max(rgb(i).r, rgb(i).g)) << i;
   for (int i : {2, 10}) EXPECT_GT(rgb(i).g, std::max(rgb(i).r, rgb(i).b)) << i;
-  for (int i : {4, 12}) EXPECT_GT(rgb(i).r, std::max(rgb(i).g, rgb(i).b)) << i;
+  EXPECT_GT(rgb(4).r, std::max(rgb(4).g, rgb(4).b));
+  // Light red paints only the empty diary cells and is a neutral grey on purpose: an
+  // empty week must not read as a warning.
+  const Rgb& empty = rgb(12);
+  EXPECT_LE(std::max({empty.r, empty.g, empty.b}) - std::min({empty.r, empty.g, empty.b}), 32);
   for (int i : {3, 11}) EXPECT_GT(std::min(rgb(i).g, rgb(i).b), rgb(i).r) << i;
   for (int i : {5, 13}) EXPECT_GT(std::min(rgb(i).r, rgb(i).b), rgb(i).g) << i;
   EXPECT_GT(rgb(6).r, rgb(6).g);

@@ -10,14 +10,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "screens/layouts.h"
 #include "app_harness.h"
 #include "evaluate.h"
 #include "imaging/png.h"
 #include "input.h"
-#include "platform/platform.h"
-#include "sim/model.h"
 #include "person/person.h"
+#include "platform/platform.h"
+#include "screens/layouts.h"
+#include "sim/model.h"
 #include "week/risk.h"
 #include "week/week_data.h"
 
@@ -109,7 +109,7 @@ TEST(ReportInputTest, ExamplesReadAsTheirCommentsSay) {
   EXPECT_EQ(beer.mealColumn, 0);
   Input meal = Example("nelja-olutta-ateria.txt");
   EXPECT_EQ(meal.mealColumn, 3);
-  EXPECT_FALSE(meal.mealHalfHour);
+  EXPECT_TRUE(meal.mealHalfHour);
   Input woman = Example("nelja-olutta-nainen.txt");
   EXPECT_EQ(woman.sexCode, 2);
   EXPECT_EQ(woman.height, 165);
@@ -201,9 +201,8 @@ const CurveCase kCurves[] = {
      false, false, true, true, false},
     {"four beers", "ilta\nsukupuoli nainen\npituus 165\npaino 60\nolut 0 0 2 2 0 0 0 0 0 0\n", true,
      true, true, true, false},
-    {"deadly stop",
-     "ilta\nsukupuoli mies\npituus 180\npaino 75\nväkevä 5 5 5 5 5 5 5 5 5 5\n", true, false, true,
-     false, true},
+    {"deadly stop", "ilta\nsukupuoli mies\npituus 180\npaino 75\nväkevä 5 5 5 5 5 5 5 5 5 5\n",
+     true, false, true, false, true},
     {"never back within 24 hours",
      "ilta\nsukupuoli nainen\npituus 150\npaino 140\nviini 3 4 4 4 4 4 4 4 4 4\n", true, false,
      true, false, false},
@@ -268,13 +267,15 @@ TEST(ReportPngTest, CairoReadsBackEveryPixelAtEachScale) {
       indices[size_t(y) * w + x] = v;
     }
   png::Palette8 palette;
-  for (int i = 0; i < 16; ++i) palette[i] = {uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 5)};
+  for (int i = 0; i < 16; ++i)
+    palette[i] = {uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 5)};
   fs::path dir = fs::temp_directory_path() / ("bacsim_png_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (int scale : {1, 2, 3}) {
     std::vector<uint8_t> data = png::EncodeIndexed(indices.data(), w, h, palette, scale);
     fs::path p = dir / ("s" + std::to_string(scale) + ".png");
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), data.size());
     int dw = 0, dh = 0;
     std::vector<uint32_t> px = DecodePng(p, &dw, &dh);
     ASSERT_EQ(dw, w * scale);
@@ -282,7 +283,8 @@ TEST(ReportPngTest, CairoReadsBackEveryPixelAtEachScale) {
     int wrong = 0;
     for (int y = 0; y < dh; ++y)
       for (int x = 0; x < dw; ++x)
-        wrong += px[size_t(y) * dw + x] != Colour(palette[indices[size_t(y / scale) * w + x / scale]]);
+        wrong +=
+            px[size_t(y) * dw + x] != Colour(palette[indices[size_t(y / scale) * w + x / scale]]);
     EXPECT_EQ(wrong, 0) << "scale " << scale;
   }
   fs::remove_all(dir);
@@ -338,14 +340,20 @@ TEST_F(ReportToolTest, BadInputGivesItsMessageExitTwoAndNoFile) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": one line";
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"in.txt"}) << c.name;
   }
+  // An endless input is refused at the limit, not read to its end.
+  ToolRun endless = RunTool(dir, "--csv out.csv /dev/zero");
+  EXPECT_EQ(endless.code, 2);
+  EXPECT_NE(endless.err.find("/dev/zero:1:1: the file is larger than 1 MiB"), std::string::npos)
+      << endless.err;
   // An unwritable place fails without leaving the temporary file either.
   fs::copy_file(fs::path(BACSIM_EXAMPLES) / "nelja-olutta.txt", dir / "good.txt");
   ToolRun r = RunTool(dir, "--png missing/out.png good.txt");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("missing/out.png"), std::string::npos) << r.err;
   // Options that make no sense are refused before anything is read.
-  for (const char* args : {"", "good.txt", "--scale 4 --png a.png good.txt",
-                           "--csv a.csv examples-missing.txt", "--csv a.csv --png - --pdf - good.txt"}) {
+  for (const char* args :
+       {"", "good.txt", "--scale 4 --png a.png good.txt", "--csv a.csv examples-missing.txt",
+        "--csv a.csv --png - --pdf - good.txt"}) {
     ToolRun u = RunTool(dir, args);
     EXPECT_EQ(u.code, 2) << args;
     EXPECT_FALSE(u.err.empty()) << args;
@@ -354,7 +362,8 @@ TEST_F(ReportToolTest, BadInputGivesItsMessageExitTwoAndNoFile) {
 }
 
 TEST_F(ReportToolTest, ACsvRowForEveryStepFromTheModel) {
-  ToolRun r = RunTool(dir, "--csv out.csv " + Quote(std::string(BACSIM_EXAMPLES) + "/nelja-olutta-nainen.txt"));
+  ToolRun r = RunTool(
+      dir, "--csv out.csv " + Quote(std::string(BACSIM_EXAMPLES) + "/nelja-olutta-nainen.txt"));
   ASSERT_EQ(r.code, 0) << r.err;
   Input in = Example("nelja-olutta-nainen.txt");
   report::EveningFigures f = report::EvaluateEvening(in);
@@ -395,7 +404,8 @@ std::string Comma(double v, int decimals) {
 
 TEST_F(ReportToolTest, EveningHandoutsStateTheModelsFigures) {
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
-  for (const char* name : {"nelja-olutta.txt", "nelja-olutta-ateria.txt", "nelja-olutta-nainen.txt"}) {
+  for (const char* name :
+       {"nelja-olutta.txt", "nelja-olutta-ateria.txt", "nelja-olutta-nainen.txt"}) {
     ToolRun r = RunTool(dir, "--pdf out.pdf " + Quote(std::string(BACSIM_EXAMPLES) + "/" + name));
     ASSERT_EQ(r.code, 0) << name << ": " << r.err;
     std::string text = PdfText("out.pdf");
@@ -488,14 +498,16 @@ TEST_F(ReportToolTest, ComparedEveningsShareOneGraphWithALegend) {
   for (const char* name : {"nelja-olutta.txt", "nelja-olutta-nainen.txt"}) {
     report::EveningFigures f = report::EvaluateEvening(Example(name));
     EXPECT_NE(text.find(Comma(f.peak, 2) + " ‰ " + TimeText(f.peakStep)), std::string::npos)
-        << name << "\n" << text;
+        << name << "\n"
+        << text;
   }
   // The legend names both; each title stands on the page more than once.
   for (const char* title : {"Neljä olutta, nainen", "Neljä olutta –"}) {
     EXPECT_NE(text.find(title), std::string::npos) << title;
   }
   Write("week.txt", ReadText(ex + "viikonloppu.txt"));
-  EXPECT_EQ(RunTool(dir, "--pdf w.pdf --compare week.txt " + Quote(ex + "nelja-olutta.txt")).code, 2);
+  EXPECT_EQ(RunTool(dir, "--pdf w.pdf --compare week.txt " + Quote(ex + "nelja-olutta.txt")).code,
+            2);
 }
 
 // ---- The picture is the program's own ----------------------------------------------
@@ -569,7 +581,8 @@ TEST_P(ReportScreenTest, ThePngIsTheProgramsResultScreen) {
     int differing = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        differing += px[size_t(y) * w + x] != Colour(colours[shown[size_t(y / scale) * 640 + x / scale]]);
+        differing +=
+            px[size_t(y) * w + x] != Colour(colours[shown[size_t(y / scale) * 640 + x / scale]]);
     EXPECT_EQ(differing, 0) << name << " at scale " << scale;
   }
 }

@@ -1,0 +1,23 @@
+// Little-endian 16- and 32-bit fields, the byte order of every file format the program
+// reads and writes (PCX pictures, the image library).
+#pragma once
+
+#include <cstdint>
+
+namespace bacsim::bytes {
+
+inline uint16_t Word(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+inline uint32_t Long(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void PutWord(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+inline void PutLong(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+}  // namespace bacsim::bytes

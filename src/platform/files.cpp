@@ -1,0 +1,249 @@
+// Opening files without blocking or following what we must not follow, paths of any
+// length, and the temporary files with the identity they were made with.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+namespace bacsim::platform {
+namespace {
+
+// What tells our file from whatever takes its name later: its device and inode, and,
+// since a file system hands a freed inode number to the next file at once (a FIFO made
+// right after our file was deleted would pass for it), its kind and its birth time where
+// the file system keeps one.
+struct FileId {
+  uint64_t dev = 0, ino = 0;
+  uint32_t kind = 0;
+  bool born_known = false;
+  int64_t born_sec = 0;
+  uint32_t born_nsec = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// The file at name in folder (AT_EMPTY_PATH with an empty name: the descriptor itself),
+// never through a link.
+bool Identify(int folder, const char* name, FileId* id) {
+  struct statx sx {};
+  int flags = AT_SYMLINK_NOFOLLOW | (*name ? 0 : AT_EMPTY_PATH);
+  if (::statx(folder, name, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0) return false;
+  id->dev = uint64_t(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
+  id->ino = sx.stx_ino;
+  id->kind = sx.stx_mode & S_IFMT;
+  id->born_known = (sx.stx_mask & STATX_BTIME) != 0;
+  id->born_sec = id->born_known ? sx.stx_btime.tv_sec : 0;
+  id->born_nsec = id->born_known ? sx.stx_btime.tv_nsec : 0;
+  return true;
+}
+
+bool IsOurs(int folder, const char* name, const FileId& ours) {
+  FileId now;
+  return ours.ino != 0 && Identify(folder, name, &now) && now == ours;
+}
+
+int g_work_folder = -1;
+
+// Never destroyed: the exit handler that removes the files runs after the statics made
+// since its registration are gone, and a map made later would be gone by then. Made with
+// the first file, so that the ways out, which may run with no memory left, only ever
+// look at it.
+std::map<std::string, FileId>* g_temporaries = nullptr;
+
+std::map<std::string, FileId>& Temporaries() {
+  if (!g_temporaries) g_temporaries = new std::map<std::string, FileId>;
+  return *g_temporaries;
+}
+
+// The descriptor relative names are taken in, and the name itself; an absolute path is
+// used as it stands.
+int FolderFor(const std::string& path) {
+  return !path.empty() && path[0] == '/' ? AT_FDCWD : WorkFolder();
+}
+
+// openat, walking the path one component at a time when the whole is too long for the
+// system to take at once. Each folder on the way is held only as a path descriptor.
+int OpenLong(int folder, const std::string& path, int flags, mode_t mode = 0) {
+  int fd = ::openat(folder, path.c_str(), flags, mode);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  size_t start = 0;
+  int dir = folder;
+  if (path[0] == '/') {
+    dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    start = 1;
+  }
+  auto release = [&](int d) {
+    if (d != folder && d >= 0) {
+      int saved = errno;
+      ::close(d);
+      errno = saved;
+    }
+  };
+  for (;;) {
+    while (start < path.size() && path[start] == '/') ++start;
+    size_t end = path.find('/', start);
+    std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+    size_t rest = end == std::string::npos ? end : path.find_first_not_of('/', end);
+    if (rest == std::string::npos) {
+      // The last component: the file itself, opened as asked.
+      fd = ::openat(dir, part.empty() ? "." : part.c_str(), flags, mode);
+      release(dir);
+      return fd;
+    }
+    int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    release(dir);
+    if (next < 0) return -1;
+    dir = next;
+    start = rest;
+  }
+}
+
+// Refuses anything but a regular file on an open descriptor and takes the non-blocking
+// flag off again, so reads wait for the disk as usual.
+bool KeepIfRegular(int fd, struct stat* st, int* error) {
+  if (::fstat(fd, st) != 0) {
+    *error = errno;
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st->st_mode)) {
+    *error = S_ISDIR(st->st_mode) ? EISDIR : 0;
+    ::close(fd);
+    return false;
+  }
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// Removes the name only while it still holds the file we made.
+void RemoveIfOurs(const std::string& name, const FileId& id) {
+  int folder = FolderFor(name);
+  if (IsOurs(folder, name.c_str(), id)) ::unlinkat(folder, name.c_str(), 0);
+}
+
+}  // namespace
+
+int WorkFolder() {
+  if (g_work_folder < 0) g_work_folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // Without even that (a folder removed under us), names are taken as the system would.
+  return g_work_folder >= 0 ? g_work_folder : AT_FDCWD;
+}
+
+void ResetFiles() {
+  if (g_work_folder >= 0) ::close(g_work_folder);
+  g_work_folder = -1;
+}
+
+int OpenRegularFile(const std::string& path, int* error) {
+  int fd = OpenLong(FolderFor(path), path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno;
+    return -1;
+  }
+  struct stat st;
+  if (!KeepIfRegular(fd, &st, error)) return -1;
+  *error = 0;
+  return fd;
+}
+
+int OpenForAppending(const std::string& fileName) {
+  int fd = OpenLong(FolderFor(fileName), fileName,
+                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st;
+  int error = 0;
+  if (!KeepIfRegular(fd, &st, &error)) {
+    errno = error ? error : EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteTemporaryFile(const std::string& name, const std::vector<uint8_t>& data) {
+  // Known before the file exists, so that no file is ever made that the end would miss.
+  auto [entry, fresh] = Temporaries().try_emplace(name);
+  int folder = FolderFor(name);
+  int fd =
+      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 || !Identify(fd, "", &entry->second)) {
+    if (fd >= 0) ::close(fd);
+    if (fresh) Temporaries().erase(entry);
+    return false;
+  }
+  bool ok = WriteAll(fd, data.data(), data.size());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    // A half-written picture would come back as a wrong screen.
+    RemoveIfOurs(name, entry->second);
+    Temporaries().erase(entry);
+  }
+  return ok;
+}
+
+bool ReadTemporaryFile(const std::string& name, std::vector<uint8_t>* data) {
+  data->clear();
+  if (!g_temporaries) return false;
+  auto it = Temporaries().find(name);
+  if (it == Temporaries().end()) return false;
+  int fd = ::openat(FolderFor(name), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  int error = 0;
+  if (!KeepIfRegular(fd, &st, &error)) return false;
+  if (!IsOurs(fd, "", it->second)) {
+    ::close(fd);
+    return false;
+  }
+  data->resize(size_t(st.st_size));
+  size_t got = 0;
+  while (got < data->size()) {
+    ssize_t n = ::read(fd, data->data() + got, data->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  data->resize(got);
+  return true;
+}
+
+void RemoveTemporaryFile(const std::string& name) {
+  if (!g_temporaries) return;
+  auto it = Temporaries().find(name);
+  if (it == Temporaries().end()) return;
+  RemoveIfOurs(name, it->second);
+  Temporaries().erase(it);
+}
+
+void RegisterTemporaryFile(const std::string& path) {
+  FileId id;
+  if (Identify(FolderFor(path), path.c_str(), &id)) Temporaries()[path] = id;
+}
+
+void ForgetTemporaryFile(const std::string& path) {
+  if (g_temporaries) g_temporaries->erase(path);
+}
+
+void RemoveTemporaryFiles() {
+  if (!g_temporaries) return;
+  for (const auto& [name, id] : *g_temporaries) RemoveIfOurs(name, id);
+  g_temporaries->clear();
+}
+
+}  // namespace bacsim::platform

@@ -1,0 +1,36 @@
+// Showing a screen by its record and waiting for its buttons.
+#include "screens/screens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/input_loop.h"
+#include "ui/screen_stack.h"
+
+namespace bacsim {
+
+void ShowScreen(const ScreenRecord& screen, bool redrawBelow, std::string_view picture) {
+  PushScreen(std::string(picture.empty() ? screen.picture : picture), 0, 0, redrawBelow);
+}
+
+int ChooseOn(const ScreenRecord& screen) {
+  return ChooseButton(screen.Table(), std::string(screen.tableName));
+}
+
+void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
+                    const std::function<void(int)>& act) {
+  for (;;) {
+    int choice = ChooseOn(screen);
+    if (std::find(leave.begin(), leave.end(), choice) != leave.end()) return;
+    if (act) act(choice);
+  }
+}
+
+void RunScreen(const ScreenRecord& screen, bool redrawBelow, std::initializer_list<int> leave,
+               const std::function<void(int)>& act) {
+  ShowScreen(screen, redrawBelow);
+  WaitForButtons(screen, leave, act);
+  PopScreen();
+}
+
+}  // namespace bacsim

@@ -1,0 +1,308 @@
+// F12 and Ctrl+P in the running program: the PNG is the screen as it stood, the handout
+// is bacsim-report's for the result on the screen, both land in the pictures folder under
+// a new name, the title says so for a while, and the user's screen is left as it was.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/take_away.h"
+#include "app_harness.h"
+#include "imaging/png.h"
+#include "input.h"
+#include "person/person.h"
+#include "platform/platform.h"
+#include "screens/layouts.h"
+#include "sim/model.h"
+#include "week/week_data.h"
+
+namespace bacsim::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Saved(const fs::path& dir, const std::string& ext) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ext) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Environment variables of a test, put back as they were.
+class Env {
+ public:
+  void Set(const char* name, const std::string& value) {
+    Keep(name);
+    ::setenv(name, value.c_str(), 1);
+  }
+  void Unset(const char* name) {
+    Keep(name);
+    ::unsetenv(name);
+  }
+  ~Env() {
+    for (auto& [name, value] : kept_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  void Keep(const char* name) {
+    for (auto& k : kept_)
+      if (k.first == name) return;
+    const char* v = std::getenv(name);
+    kept_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
+};
+
+class TakeAwayTest : public AppRun {
+ protected:
+  void SetUp() override {
+    AppRun::SetUp();
+    pictures = scratch / "Kuvat";
+    fs::create_directories(pictures);
+    env.Set("XDG_PICTURES_DIR", pictures.string());
+  }
+  void EnterEvening() {
+    user.Click(600, 20);
+    ClickButton(PaaMenuNapit[3]);
+    ClickButton(Sim1Napit[6]);
+    for (int column : {3, 4}) {
+      ClickButton(Sim2Napit[4 + column - 1]);
+      ClickButton(Sim2Napit[52 + 2]);
+    }
+    ClickButton(Sim2Napit[3]);
+  }
+  fs::path pictures;
+  Env env;
+};
+
+TEST_F(TakeAwayTest, F12SavesTheScreenAsItStandsAndTheTitleSaysWhere) {
+  EnterEvening();
+  std::vector<uint8_t> before;
+  platform::Palette palette{};
+  user.Then([&] {
+    before = Screen();
+    palette = platform::CurrentPalette();
+  });
+  user.Do(platform::Command::kSaveScreen);
+  std::vector<uint8_t> after;
+  std::string status;
+  user.Then([&] {
+    after = Screen();
+    status = platform::CurrentStatus();
+  });
+  user.Idle(6000);
+  std::string later = "unset";
+  user.Then([&] { later = platform::CurrentStatus(); });
+  // The result screen still answers: leave it, then quit as usual.
+  ClickButton(Sim3Napit[2]);
+  ClickButton(Sim2Napit[2]);
+  ClickButton(Sim1Napit[2]);
+  ClickButton(PaaMenuNapit[2]);
+  ClickButton(LopetusNapit[2]);
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(after, before) << "nothing is drawn over the picture";
+  std::vector<std::string> saved = Saved(pictures, ".png");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].rfind("bacsim-", 0), 0u) << saved[0];
+  EXPECT_EQ(status, "kuva tallennettu: " + (pictures / saved[0]).string());
+  EXPECT_EQ(later, "") << "the title comes back after a few seconds";
+  ASSERT_FALSE(user.StatusHistory().empty());
+  EXPECT_EQ(user.StatusHistory().back(), "");
+
+  cairo_surface_t* s = cairo_image_surface_create_from_png((pictures / saved[0]).c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(s), 640);
+  ASSERT_EQ(cairo_image_surface_get_height(s), 480);
+  png::Palette8 colours = png::Widen(palette);
+  int differing = 0;
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      uint32_t px = reinterpret_cast<const uint32_t*>(
+                        data + size_t(y) * cairo_image_surface_get_stride(s))[x] &
+                    0xFFFFFF;
+      const png::Rgb8& c = colours[before[size_t(y) * 640 + x]];
+      differing += px != (uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+    }
+  cairo_surface_destroy(s);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) {
+  user.Click(600, 20);
+  user.Do(platform::Command::kPrintResult);  // on the main menu
+  std::string menu_status;
+  user.Then([&] { menu_status = platform::CurrentStatus(); });
+  ClickButton(PaaMenuNapit[3]);
+  ClickButton(Sim1Napit[6]);
+  for (int column : {3, 4}) {
+    ClickButton(Sim2Napit[4 + column - 1]);
+    ClickButton(Sim2Napit[52 + 2]);
+  }
+  // A meal at 18.30, so the handout's input carries one too.
+  ClickButton(Sim2Napit[4 + 30 + 2]);
+  ClickButton(Sim2Napit[52 + 2]);
+  ClickButton(Sim2Napit[3]);
+  std::vector<uint8_t> before, after;
+  user.Then([&] { before = Screen(); });
+  user.Do(platform::Command::kPrintResult);
+  std::string status;
+  double peak = 0;
+  int peak_step = 0;
+  user.Then([&] {
+    after = Screen();
+    status = platform::CurrentStatus();
+    peak = PeakLevel;
+    peak_step = PeakStep;
+  });
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(menu_status, "Ctrl+P tekee käsiraportin tulosnäytöltä");
+  EXPECT_EQ(after, before);
+  std::vector<std::string> saved = Saved(pictures, ".pdf");
+  ASSERT_EQ(saved.size(), 1u) << status;
+  EXPECT_EQ(status, "käsiraportti tallennettu: " + (pictures / saved[0]).string());
+  if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
+  std::string cmd = std::string(BACSIM_PDFTOTEXT) + " '" + (pictures / saved[0]).string() + "' '" +
+                    (scratch / "text.txt").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string text = ReadText(scratch / "text.txt");
+  char peak_text[16];
+  std::snprintf(peak_text, sizeof peak_text, "%.2f", peak);
+  std::string want = peak_text;
+  std::replace(want.begin(), want.end(), '.', ',');
+  int minutes = 16 * 60 + 3 * peak_step;
+  want += " ‰ klo " + std::to_string(minutes / 60 % 24) + "." + (minutes % 60 < 10 ? "0" : "") +
+          std::to_string(minutes % 60);
+  EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  EXPECT_NE(text.find("klo 18.30"), std::string::npos) << text;
+}
+
+TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
+  platform::HeadlessBackend headless;
+  platform::Attach(&headless);
+  SexCode = 2;
+  Height = 165;
+  Weight = 60;
+  ClearSchedule();
+  DrinkGrid[1][3] = 2;
+  DrinkGrid[2][10] = 5;
+  DrinkGrid[3][1] = 1;
+  SlowdownSet = 1;
+  SlowdownColumn = 9;
+  SlowdownHalfHour = true;
+  report::ParseError e;
+  auto evening = report::ParseInput(EveningReportText(), &e);
+  ASSERT_TRUE(evening) << e.message;
+  EXPECT_EQ(evening->sexCode, 2);
+  EXPECT_EQ(evening->height, 165);
+  EXPECT_EQ(evening->weight, 60);
+  EXPECT_EQ(evening->portions[1][3], 2);
+  EXPECT_EQ(evening->portions[2][10], 5);
+  EXPECT_EQ(evening->portions[3][1], 1);
+  EXPECT_EQ(evening->mealColumn, 9);
+  EXPECT_TRUE(evening->mealHalfHour);
+
+  ClearWeek();
+  WeekDiary[8][7] = 15;
+  WeekDiary[1][1] = 3;
+  auto week = report::ParseInput(WeekReportText(), &e);
+  ASSERT_TRUE(week) << e.message;
+  EXPECT_EQ(week->activity, report::Activity::kWeek);
+  EXPECT_EQ(week->drinks[8][7], 15);
+  EXPECT_EQ(week->drinks[1][1], 3);
+}
+
+TEST(TakeAwayFiles, ANewNameEveryTimeAndNeverAFileWrittenOver) {
+  fs::path dir = fs::temp_directory_path() / ("bacsim_save_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "shot.png") << "someone's";
+  std::string error;
+  EXPECT_EQ(SaveNewFile(dir.string(), "shot", ".png", {1, 2, 3}, &error),
+            (dir / "shot-2.png").string());
+  EXPECT_EQ(SaveNewFile(dir.string(), "shot", ".png", {4}, &error), (dir / "shot-3.png").string());
+  EXPECT_EQ(ReadText(dir / "shot.png"), "someone's");
+  EXPECT_EQ(ReadText(dir / "shot-2.png"), std::string("\x01\x02\x03"));
+  // A link planted under the next name is not followed.
+  fs::create_symlink(dir / "elsewhere", dir / "link.png");
+  EXPECT_EQ(SaveNewFile(dir.string(), "link", ".png", {7}, &error), (dir / "link-2.png").string());
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+  EXPECT_EQ(SaveNewFile((dir / "missing").string(), "x", ".png", {1}, &error), "");
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(dir);
+  EXPECT_EQ(TimeStampedStem().size(), std::string("bacsim-2026-12-22-191503").size());
+}
+
+TEST(TakeAwayFiles, ThePicturesFolderByTheUsersOwnSettings) {
+  fs::path home = fs::temp_directory_path() / ("bacsim_home_" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home / ".config");
+  fs::create_directories(home / "Kuvat");
+  fs::create_directories(home / "Pictures");
+  fs::create_directories(home / "abs");
+  Env env;
+  env.Set("HOME", home.string());
+  env.Unset("XDG_CONFIG_HOME");
+  struct Case {
+    const char* name;
+    const char* env;       // XDG_PICTURES_DIR, or nullptr
+    const char* userDirs;  // user-dirs.dirs, or nullptr
+    std::string expected;
+  } cases[] = {
+      {"the variable", "/HOME/abs", "XDG_PICTURES_DIR=\"$HOME/Kuvat\"\n", (home / "abs").string()},
+      {"a variable naming no folder", "/nowhere/at/all", nullptr, (home / "Pictures").string()},
+      {"user-dirs with $HOME", nullptr, "# c\nXDG_PICTURES_DIR=\"$HOME/Kuvat\"\n",
+       (home / "Kuvat").string()},
+      {"user-dirs absolute", nullptr, "XDG_PICTURES_DIR=\"/HOME/abs\"\n", (home / "abs").string()},
+      {"user-dirs with another variable", nullptr, "XDG_PICTURES_DIR=\"$XDG_X/Kuvat\"\n",
+       (home / "Pictures").string()},
+      {"user-dirs relative", nullptr, "XDG_PICTURES_DIR=\"Kuvat\"\n", (home / "Pictures").string()},
+      {"user-dirs unquoted", nullptr, "XDG_PICTURES_DIR=$HOME/Kuvat\n",
+       (home / "Pictures").string()},
+      {"user-dirs with a command", nullptr, "XDG_PICTURES_DIR=\"$HOME/$(rm -rf x)\"\n",
+       (home / "Pictures").string()},
+      {"no settings", nullptr, nullptr, (home / "Pictures").string()},
+  };
+  auto put_home = [&](std::string s) {
+    size_t at;
+    while ((at = s.find("/HOME")) != std::string::npos) s.replace(at, 5, home.string());
+    return s;
+  };
+  for (const Case& c : cases) {
+    if (c.env)
+      env.Set("XDG_PICTURES_DIR", put_home(c.env));
+    else
+      env.Unset("XDG_PICTURES_DIR");
+    fs::remove(home / ".config" / "user-dirs.dirs");
+    if (c.userDirs) std::ofstream(home / ".config" / "user-dirs.dirs") << put_home(c.userDirs);
+    EXPECT_EQ(PicturesFolder(), c.expected) << c.name;
+  }
+  // With no pictures folder at all, the working folder.
+  env.Unset("XDG_PICTURES_DIR");
+  fs::remove(home / ".config" / "user-dirs.dirs");
+  fs::remove(home / "Pictures");
+  EXPECT_EQ(PicturesFolder(), ".");
+  fs::remove_all(home);
+}
+
+}  // namespace
+}  // namespace bacsim::testing

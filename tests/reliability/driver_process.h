@@ -1,0 +1,120 @@
+// The idle driver started as a process of its own in a scratch folder: it opens the
+// schedule (the hub's TEMP02.PCX exists then), says "ready", and idles until a signal ends
+// it, or with "leave" waits for a line on its standard input and quits through the screens.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace bacsim::testing {
+
+struct DriverOptions {
+  bool leave = false;
+  int ignored_signal = 0;  // started with this signal ignored, as nohup does
+};
+
+class DriverProcess {
+ public:
+  explicit DriverProcess(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  ~DriverProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+    if (in_ >= 0) ::close(in_);
+  }
+
+  // Starts the driver and waits until it reached the schedule; false if it never did.
+  bool StartAndWaitReady(DriverOptions options = {}) {
+    int out[2], in[2];
+    if (::pipe(out) != 0 || ::pipe(in) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(in[0], 0);
+      ::close(out[0]);
+      ::close(in[1]);
+      if (options.ignored_signal) std::signal(options.ignored_signal, SIG_IGN);
+      if (::chdir(folder_.c_str()) != 0) ::_exit(99);
+      ::execl(BACSIM_IDLE_DRIVER, BACSIM_IDLE_DRIVER, options.leave ? "leave" : nullptr,
+              static_cast<char*>(nullptr));
+      ::_exit(98);
+    }
+    ::close(out[1]);
+    ::close(in[0]);
+    out_ = out[0];
+    in_ = in[1];
+    std::string said;
+    char buf[64];
+    while (said.find("ready\n") == std::string::npos) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, 20000) <= 0) return false;
+      ssize_t n = ::read(out_, buf, sizeof buf);
+      if (n <= 0) return false;
+      said.append(buf, size_t(n));
+    }
+    return true;
+  }
+
+  void Signal(int sig) { ASSERT_EQ(::kill(pid_, sig), 0); }
+  void Go() { ASSERT_EQ(::write(in_, "go\n", 3), 3); }
+
+  // Whether the process is still running after the given time.
+  bool StillRunningAfter(std::chrono::milliseconds wait) {
+    auto end = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Reap(false)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !Reap(false);
+  }
+
+  // Waits at most the given time for the end; a process that still runs is killed and
+  // counts as hanging. The wait status, or -1 for a hang.
+  int WaitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    if (!StillRunningAfter(limit)) return status_;
+    ::kill(pid_, SIGKILL);
+    Reap(true);
+    return -1;
+  }
+
+ private:
+  bool Reap(bool block) {
+    if (pid_ <= 0) return true;
+    int status = 0;
+    pid_t r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (r != pid_) return false;
+    status_ = status;
+    pid_ = -1;
+    return true;
+  }
+
+  std::filesystem::path folder_;
+  pid_t pid_ = -1;
+  int out_ = -1, in_ = -1;
+  int status_ = 0;
+};
+
+// A scratch folder of its own for each test.
+inline std::filesystem::path ScratchFolder(const std::string& what) {
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bacsim_" + what + "_" + std::to_string(::getpid()) + "_" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace bacsim::testing
