@@ -1,7 +1,7 @@
 // The decoder's time per full-screen picture of the library, the same source built
 // natively and for the browser, so the two figures compare one decoder on one input.
 // Each round decodes a picture many times over (the browser's clock is coarse); the
-// median round is reported.
+// fastest round is reported, since whatever else the machine does only adds time.
 //
 //   bacsim-decode-timing [LIBRARY]      one line per screen: "decode NAME MICROSECONDS"
 #include <algorithm>
@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
       std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
       rounds.push_back(took.count() / kPerRound);
     }
-    std::nth_element(rounds.begin(), rounds.begin() + kRounds / 2, rounds.end());
-    std::printf("decode %s %.1f\n", name.c_str(), rounds[kRounds / 2]);
+    std::printf("decode %s %.1f\n", name.c_str(), *std::min_element(rounds.begin(), rounds.end()));
   }
   kit::CloseLibrary(&lib);
   return 0;

@@ -8,8 +8,9 @@ set_target_properties(bacsim PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${
 # might be on the stack then: with exceptions on, nearly every function. The remove list
 # names what can never be there because it never waits: the layers below the input loop
 # (the PCX codec, the imaging kit, the graphics library, the key table), the standard
-# library, and the C library's allocation and file calls. Left in, they cost
-# the decoder a third of its speed and the download 13 KB.
+# library's containers, strings, sorts and paths, and the C library's allocation, file
+# and formatting calls. Never std::function: the screens' button loops wait through it.
+# Left in, these cost the decoder a third of its speed and the download some 10 KB.
 set(BACSIM_WEB_LINK_OPTIONS
   -sASYNCIFY
   -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json

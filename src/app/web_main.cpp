@@ -3,6 +3,7 @@
 // directory as on the desktop.
 #include <unistd.h>
 
+#include "app/screen_flow.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
@@ -18,7 +19,10 @@ int main() {
   bacsim::platform::Attach(backend.get());
   bacsim::platform::OverrideProgramFilePath(kProgramFile);
   if (chdir(kWorkDirectory) != 0) chdir("/");
-  int code = bacsim::StartUp(kProgramFile);
+  // The screens without the desktop's take-away commands (the handout tool and the
+  // picture saved into the user's folder): a page has neither, and saves its picture
+  // with a button of its own.
+  int code = bacsim::StartUp(kProgramFile, bacsim::StartScreen);
   bacsim::platform::RemoveTemporaryFiles();
   bacsim::platform::ReportProgramEnd(code);
   return code;

@@ -285,7 +285,7 @@ class WebBackend : public Backend {
       // A character; with Ctrl or the system key held it is the browser's shortcut.
       // Names of other keys ("Shift", "Dead") are longer than one character.
       if (std::string_view(e->key).size() == 1)
-        for (uint8_t c : sdl::TranslateText(e->key)) codes.push_back({c, 0});
+        codes = sdl::TranslateText(e->key);
     }
     for (const sdl::KeyCode& c : codes) b->Push(InputEvent::Key(c.ch, c.scan));
     return !codes.empty();
