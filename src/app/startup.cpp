@@ -88,8 +88,14 @@ int Run(const char* argv0, void (*flow)());
 std::string BuildLibraryPath(const std::string& program_file) {
   // The directory of the program file, whatever the current directory; the whole path,
   // however long, since a valid install may lie deep.
-  std::filesystem::path full = std::filesystem::absolute(program_file).lexically_normal();
+  // A current directory too deep for the system to name leaves the path relative; it is
+  // opened from the work folder, one folder at a time.
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(program_file, ec);
+  if (ec) full = program_file;
+  full = full.lexically_normal();
   std::string dir = full.parent_path().string();
+  if (dir.empty() && full.is_relative()) dir = ".";
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + "S0001.LIB";
 }

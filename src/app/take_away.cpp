@@ -35,6 +35,7 @@ namespace {
 
 constexpr uint32_t kStatusMs = 5000;
 constexpr auto kReportTimeLimit = std::chrono::seconds(30);
+constexpr int kLookMs = 10;
 
 bool IsFolder(const std::string& path) {
   struct stat st;
@@ -181,10 +182,15 @@ class ReportRun {
         *error = "bacsim-report did not finish";
         return false;
       }
+      // Short looks at the pipe between turns of the platform's wait, so the window
+      // stays alive and input is kept while the tool works.
       pollfd p{out_, POLLIN, 0};
-      int ready = ::poll(&p, 1, 100);
+      int ready = ::poll(&p, 1, kLookMs);
       if (ready < 0 && errno != EINTR) return Fail(error, "poll");
-      if (ready <= 0) continue;
+      if (ready <= 0) {
+        platform::Delay(kLookMs);
+        continue;
+      }
       ssize_t n = ::read(out_, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return Fail(error, "bacsim-report");

@@ -275,7 +275,8 @@ int16_t SavePictureFile(const std::string& path, int left, int top, int right, i
   // Never follows or overwrites whatever already lies under the name: a planted link or
   // a stale file makes the save fail rather than write somewhere else.
   const int folder = platform::WorkFolder();
-  int fd = ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd =
+      ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return kOpenFailed;
   bool ok = WriteAll(fd, data.data(), data.size());
   ok = ::close(fd) == 0 && ok;

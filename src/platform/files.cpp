@@ -179,8 +179,8 @@ bool WriteTemporaryFile(const std::string& name, const std::vector<uint8_t>& dat
   // Known before the file exists, so that no file is ever made that the end would miss.
   auto [entry, fresh] = Temporaries().try_emplace(name);
   int folder = FolderFor(name);
-  int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0600);
+  int fd =
+      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0 || !Identify(fd, "", &entry->second)) {
     if (fd >= 0) ::close(fd);
     if (fresh) Temporaries().erase(entry);

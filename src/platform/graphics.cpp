@@ -74,11 +74,14 @@ class Stroke {
   std::vector<size_t> offsets_;
 };
 
-// A line from (x1, y1) to (x2, y2), both ends included. Where each pixel falls does not
-// depend on which end is given first, so a line drawn twice either way round cancels in
+// A line from (x1, y1) to (x2, y2), both ends included, as the pixels put(x, y) is
+// called with (some may lie off the screen). Where each pixel falls does not depend on
+// which end is given first, so a line drawn twice either way round cancels in
 // exclusive-or; the dotted pattern runs from the first end. Only the steps whose major
-// coordinate lies on the screen are visited, so far-off coordinates cost nothing.
-void AddLine(Stroke* stroke, int x1, int y1, int x2, int y2, LineStyle style, bool thick) {
+// coordinate lies on the screen are visited, so far-off coordinates cost nothing. No
+// pixel is given twice.
+template <class Put>
+void WalkLine(int x1, int y1, int x2, int y2, LineStyle style, bool thick, Put put) {
   long long dx = (long long)x2 - x1, dy = (long long)y2 - y1;
   bool x_major = std::llabs(dx) >= std::llabs(dy);
   // Work in (major, minor) coordinates from the end with the smaller major coordinate.
@@ -93,26 +96,46 @@ void AddLine(Stroke* stroke, int x1, int y1, int x2, int y2, LineStyle style, bo
   long long db = b1 - b0;
   long long limit = (x_major ? kScreenWidth : kScreenHeight) - 1;
   long long first = std::max(0LL, -a0), last = std::min(n, limit - a0);
+  if (first > last) return;
+  // The minor offset of step i is i·|db|/n rounded to the nearest integer, halves away
+  // from b0: (2·i·|db| + n) / 2n. Its first value takes 128 bits, since both factors may
+  // span the whole int range; from there each step adds |db|/n and carries the rest.
+  const long long adb = std::llabs(db);
+  long long off = 0, rest = 0, whole = 0, part = 0;
+  const long long den = 2 * n;  // 2n < 2^34: every later sum fits in 64 bits
+  if (n > 0) {
+    const __int128 num = (__int128)2 * first * adb + n;
+    off = (long long)(num / den);
+    rest = (long long)(num % den);
+    whole = (2 * adb) / den;
+    part = (2 * adb) % den;
+  }
+  const int lo = thick ? -1 : 0, hi = thick ? 1 : 0;
   for (long long i = first; i <= last; ++i) {
     long long step_from_start = reversed ? n - i : i;
-    if (style == LineStyle::kDotted && !(kDottedPattern & (0x8000u >> (step_from_start & 15))))
-      continue;
-    long long b = b0;
-    if (n > 0) {
-      // Round i·db/n to the nearest integer, halves away from b0; 128 bits because
-      // both factors may span the whole int range.
-      __int128 num = (__int128)2 * i * std::llabs(db) + n;
-      long long off = (long long)(num / (2 * (__int128)n));
-      b += db < 0 ? -off : off;
+    const bool drawn =
+        style != LineStyle::kDotted || (kDottedPattern & (0x8000u >> (step_from_start & 15)));
+    if (drawn) {
+      const long long b = b0 + (db < 0 ? -off : off);
+      const long long a = a0 + i;
+      for (int t = lo; t <= hi; ++t) {
+        if (x_major)
+          put(a, b + t);
+        else
+          put(b + t, a);
+      }
     }
-    long long a = a0 + i;
-    for (int t = thick ? -1 : 0; t <= (thick ? 1 : 0); ++t) {
-      if (x_major)
-        stroke->Add(a, b + t);
-      else
-        stroke->Add(b + t, a);
+    off += whole;
+    rest += part;
+    if (rest >= den) {
+      rest -= den;
+      ++off;
     }
   }
+}
+
+void AddLine(Stroke* stroke, int x1, int y1, int x2, int y2, LineStyle style, bool thick) {
+  WalkLine(x1, y1, x2, y2, style, thick, [stroke](long long x, long long y) { stroke->Add(x, y); });
 }
 
 void Order(int* lo, int* hi) {
@@ -209,9 +232,42 @@ void SetFillColor(int colour) {
 
 void Line(int x1, int y1, int x2, int y2) {
   const State& s = S();
-  Stroke stroke;
-  AddLine(&stroke, x1, y1, x2, y2, s.style, s.thick);
-  stroke.Apply(s.colour, s.write_mode);
+  uint8_t* frame = platform::Frame();
+  const uint8_t c = uint8_t(s.colour & 15);
+  const bool xor_mode = s.write_mode == WriteMode::kXor;
+  // One line never gives a pixel twice, so it is written as it is walked; a solid line
+  // along a row or a column, as the result graph draws hundreds of, is written directly.
+  if (s.style == LineStyle::kSolid && !s.thick && (y1 == y2 || x1 == x2)) {
+    const bool row = y1 == y2;
+    int from = row ? x1 : y1, to = row ? x2 : y2;
+    const int across = row ? y1 : x1;
+    Order(&from, &to);
+    const int end = row ? kScreenWidth - 1 : kScreenHeight - 1;
+    const int other_end = row ? kScreenHeight - 1 : kScreenWidth - 1;
+    from = std::max(from, 0);
+    to = std::min(to, end);
+    if (across < 0 || across > other_end || from > to) return;
+    const size_t step = row ? 1 : size_t(kScreenWidth);
+    uint8_t* p = frame + (row ? Offset(from, across) : Offset(across, from));
+    const int count = to - from + 1;
+    if (row && !xor_mode) {
+      std::fill(p, p + count, c);
+    } else if (!xor_mode) {
+      for (int k = 0; k < count; ++k) p[size_t(k) * step] = c;
+    } else {
+      for (int k = 0; k < count; ++k) p[size_t(k) * step] = uint8_t((p[size_t(k) * step] ^ c) & 15);
+    }
+    platform::MarkFrameChanged();
+    return;
+  }
+  bool any = false;
+  WalkLine(x1, y1, x2, y2, s.style, s.thick, [&](long long x, long long y) {
+    if (!OnScreen(x, y)) return;
+    uint8_t& p = frame[Offset(int(x), int(y))];
+    p = xor_mode ? uint8_t((p ^ c) & 15) : c;
+    any = true;
+  });
+  if (any) platform::MarkFrameChanged();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {

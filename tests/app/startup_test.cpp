@@ -1,8 +1,8 @@
 // Start-up and shutdown: the one line written for each failed start with its exit code,
 // the state the display is left in, where the picture library is looked for, and the
 // built program run as its own process from elsewhere.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,7 +64,8 @@ TEST_F(StartUpTest, NoUsableLibraryBesideTheProgram) {
       {"not a library", Kind::kContents, "This is a text file, not a picture library.\n",
        " is not a picture library."},
       {"a directory", Kind::kDirectory, nullptr, " cannot be read: Is a directory."},
-      {"no permission to read", Kind::kUnreadable, "whatever", " cannot be read: Permission denied."},
+      {"no permission to read", Kind::kUnreadable, "whatever",
+       " cannot be read: Permission denied."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -385,8 +386,8 @@ TEST_F(ProgramProcessTest, FindsTheLibraryBesideItsRealFileAndStopsCleanly) {
 TEST_F(ProgramProcessTest, ALibraryThatIsAFifoIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((root / "real" / "S0001.LIB").c_str(), 0644), 0);
   EXPECT_EQ(Spawn(kWindowless), 1);
-  EXPECT_EQ(console,
-            "\n\nError: file " + (root / "real").string() + "/S0001.LIB is not a picture library.\n");
+  EXPECT_EQ(console, "\n\nError: file " + (root / "real").string() +
+                         "/S0001.LIB is not a picture library.\n");
 }
 
 // Standard error a pipe nobody reads: the lines are lost, the program is not. It still

@@ -483,6 +483,47 @@ TEST_F(Graphics, LinesAreClippedToTheScreenWhereverTheyRun) {
   EXPECT_EQ(GetPixel(640, 479), 0);
 }
 
+// Each step's minor coordinate is the step times the slope rounded to the nearest, halves
+// away from the first end, whatever the span: the pixels of long and far-off lines
+// against that rule worked out directly, so an error carried from step to step shows.
+TEST_F(Graphics, LongAndFarOffLinesKeepTheNearestPixelAtEveryStep) {
+  const int lines[][4] = {{0, 0, 639, 479},
+                          {639, 0, 0, 479},
+                          {-1000003, 7, 1000001, 300},
+                          {5, -7777777, 600, 9999991},
+                          {INT_MIN, 3, INT_MAX, 470},
+                          {12, INT_MAX, 630, INT_MIN},
+                          {-5, 100, 3000, 101},
+                          {100, -2, 103, 5000}};
+  SetColor(6);
+  for (const auto& l : lines) {
+    SCOPED_TRACE(testing::Message() << l[0] << "," << l[1] << " -> " << l[2] << "," << l[3]);
+    std::fill(platform::Frame(), platform::Frame() + kScreenWidth * kScreenHeight, 0);
+    const auto blank = FrameCopy();
+    Line(l[0], l[1], l[2], l[3]);
+    long long a0 = l[0], b0 = l[1], a1 = l[2], b1 = l[3];
+    const bool x_major = std::llabs(a1 - a0) >= std::llabs(b1 - b0);
+    if (!x_major) {
+      std::swap(a0, b0);
+      std::swap(a1, b1);
+    }
+    if (a1 < a0) {
+      std::swap(a0, a1);
+      std::swap(b0, b1);
+    }
+    Points want;
+    const long long n = a1 - a0, db = b1 - b0;
+    for (long long a = std::max(a0, 0LL); a <= std::min(a1, x_major ? 639LL : 479LL); ++a) {
+      const __int128 i = a - a0;
+      const long long off = n ? (long long)((2 * i * std::llabs(db) + n) / (2 * (__int128)n)) : 0;
+      const long long b = b0 + (db < 0 ? -off : off);
+      const long long x = x_major ? a : b, y = x_major ? b : a;
+      if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) want.insert({int(x), int(y)});
+    }
+    EXPECT_EQ(Changed(blank), want);
+  }
+}
+
 // ---- Driver registration ------------------------------------------------------------
 
 TEST(GraphicsDriver, RegistrationFailureCarriesTheVideoSystemsReason) {

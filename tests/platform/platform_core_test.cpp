@@ -243,7 +243,7 @@ TEST(PlatformFiles, TheProgramFileFromArgumentZeroAsTheShellFoundIt) {
   };
   const auto exec = fs::perms::owner_all;
   make(dir / "a" / "bacsim", fs::perms::owner_read | fs::perms::owner_write);  // not executable
-  fs::create_directory(dir / "b" / "bacsim");                                 // not a file
+  fs::create_directory(dir / "b" / "bacsim");                                  // not a file
   make(dir / "c" / "bacsim", exec);
   make(dir / "cwd" / "bacsim", exec);
   const fs::path previous = fs::current_path();

@@ -156,8 +156,7 @@ TEST(KeyMap, KeysWithoutAnAsciiCharacterAreKeysToo) {
       {"Ctrl+1", Ctrl(Cap('1')), Scan(0)},
       {"Ctrl+\xC3\xA4 (ä)", Ctrl(Cap(U'\u00E4')), Scan(0)},
       {"Alt+A, unless its text follows", Alt(Cap('a')), Scan(0)},
-      {"Ctrl+Alt+E (AltGr on some systems), unless its text follows", Ctrl(Alt(Cap('e'))),
-       Scan(0)},
+      {"Ctrl+Alt+E (AltGr on some systems), unless its text follows", Ctrl(Alt(Cap('e'))), Scan(0)},
       {"Pause, Menu and other keys of no character", Press(Key::kOther), Scan(0)},
       {"\xC3\xA4 (ä) alone: its text follows", Cap(U'\u00E4'), std::nullopt},
       {"a modifier alone", Press(Key::kModifier), std::nullopt},
@@ -188,7 +187,7 @@ TEST(KeyMap, TextInputGivesThePcsCharacters) {
       {"\t", {}},  // control characters come from the key presses
       {"\r", {}},
       {"\x7F", {}},
-      {"\xC2\x85", {}},  // a control character beyond ASCII
+      {"\xC2\x85", {}},       // a control character beyond ASCII
       {"\xA4z", {{'z', 0}}},  // a stray byte is nothing
       {"z\xC3", {{'z', 0}}},  // a character cut short is nothing
   };
@@ -329,8 +328,11 @@ TEST(Letterbox, APointerMovedToAPicturePixelIsReadBackOnThatPixel) {
 // program asked for, not round to its neighbour; a motion of the user's own elsewhere is
 // read by the window position alone.
 TEST(Letterbox, InASmallWindowThePointersOwnMovesReadBackExactly) {
-  for (auto [w, h, scale] : {std::tuple{320, 240, 1.0}, {400, 300, 1.0}, {213, 160, 1.0},
-                             {480, 360, 1.0}, {320, 240, 2.0}}) {
+  for (auto [w, h, scale] : {std::tuple{320, 240, 1.0},
+                             {400, 300, 1.0},
+                             {213, 160, 1.0},
+                             {480, 360, 1.0},
+                             {320, 240, 2.0}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(scale));
     const View v = FitPicture(w, h);
     PointerMap map;
@@ -396,7 +398,8 @@ TEST(SdlKeys, KeysWithoutAnAsciiCharacterReachTheProgram) {
       {"\xC3\xA4 (ä)", {key(0xE4, KMOD_NONE), text("\xC3\xA4")}, {{132, 0}}},
       {"Shift+\xC3\xB6 (Ö)", {key(0xF6, KMOD_LSHIFT), text("\xC3\x96")}, {{153, 0}}},
       {"Ctrl+A", {key(SDLK_a, KMOD_LCTRL)}, {{1, 0}}},
-      {"Ctrl+A where the system sends its text too", {key(SDLK_a, KMOD_LCTRL), text("a")},
+      {"Ctrl+A where the system sends its text too",
+       {key(SDLK_a, KMOD_LCTRL), text("a")},
        {{'a', 0}}},
       {"Pause", {key(SDLK_PAUSE, KMOD_NONE)}, {{0, 0}}},
       {"the Menu key", {key(SDLK_APPLICATION, KMOD_NONE)}, {{0, 0}}},

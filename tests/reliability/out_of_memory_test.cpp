@@ -15,10 +15,10 @@
 #include <set>
 #include <string>
 
-#include "screens/layouts.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "screens/layouts.h"
 
 namespace {
 
@@ -48,24 +48,48 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return ShouldFail() ? nullptr : std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return ShouldFail() ? nullptr : std::malloc(size ? size : 1);
 }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t size, std::align_val_t a) {
+  return AllocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+  return AllocateAligned(size, a);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 namespace bacsim::testing {
 namespace {
@@ -144,8 +168,7 @@ Outcome RunWalk(const fs::path& dir, long k, long* counted = nullptr) {
 }
 
 TEST(OutOfMemory, FromAnyAllocationOnTheProgramEndsWithAMessageAndNoFileLeft) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("bacsim_oom_" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("bacsim_oom_" + std::to_string(::getpid()));
   long total = 0;
   Outcome whole = RunWalk(dir, 0, &total);
   ASSERT_TRUE(WIFEXITED(whole.status));
@@ -163,8 +186,8 @@ TEST(OutOfMemory, FromAnyAllocationOnTheProgramEndsWithAMessageAndNoFileLeft) {
     Outcome o = RunWalk(dir, k);
     ASSERT_TRUE(WIFEXITED(o.status)) << "ended by signal " << WTERMSIG(o.status) << "\n" << o.said;
     EXPECT_EQ(WEXITSTATUS(o.status), 1) << o.said;
-    const bool message = o.said.ends_with("\nOut of memory error.\n") ||
-                         o.said.ends_with("Heap full error.\n");
+    const bool message =
+        o.said.ends_with("\nOut of memory error.\n") || o.said.ends_with("Heap full error.\n");
     EXPECT_TRUE(message) << o.said;
     EXPECT_TRUE(o.left.empty()) << "left behind: " << *o.left.begin();
     failed_runs += WEXITSTATUS(o.status) == 1;

@@ -267,8 +267,7 @@ TEST(SimulateEveningTest, MarkOnTheFullHourOfColumnOneSlowsFromTheFirstStep) {
   RunEvening(1, 180, 75, {{1, 4}}, 1, false);
   EXPECT_EQ(SlowdownStep, 0);
   EXPECT_NE(LevelCurve, without_mark);
-  for (int k = 1; k <= plain_step; ++k)
-    ASSERT_LE(LevelCurve[k], without_mark[k]) << "step " << k;
+  for (int k = 1; k <= plain_step; ++k) ASSERT_LE(LevelCurve[k], without_mark[k]) << "step " << k;
   EXPECT_LT(LevelCurve[plain_step], without_mark[plain_step]);
   EXPECT_LT(PeakLevel, plain_peak);
   EXPECT_GT(int(PeakStep), plain_step);

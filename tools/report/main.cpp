@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "evaluate.h"
 #include "handout.h"
@@ -36,22 +35,25 @@ int Usage(const std::string& message) {
   return kBadInput;
 }
 
+// Reads at most one byte past the parser's limit, so that neither a huge file nor an
+// endless one (a device, a pipe that never ends) is taken in whole.
 bool ReadSource(const std::string& path, std::string* text, std::string* error) {
-  if (path == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    *text = s.str();
-    return true;
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) {
+      *error = path + ": " + std::strerror(errno);
+      return false;
+    }
+    in = &file;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  // One byte past the limit is enough for the parser to refuse it.
-  text->assign(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) {
-    *error = path + ": read error";
+  text->clear();
+  char buffer[65536];
+  while (text->size() <= kMaxInputBytes && in->read(buffer, sizeof buffer).gcount() > 0)
+    text->append(buffer, size_t(in->gcount()));
+  if (in->bad()) {
+    *error = (path == "-" ? std::string("stdin") : path) + ": cannot be read";
     return false;
   }
   return true;

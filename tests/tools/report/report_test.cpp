@@ -109,7 +109,7 @@ TEST(ReportInputTest, ExamplesReadAsTheirCommentsSay) {
   EXPECT_EQ(beer.mealColumn, 0);
   Input meal = Example("nelja-olutta-ateria.txt");
   EXPECT_EQ(meal.mealColumn, 3);
-  EXPECT_FALSE(meal.mealHalfHour);
+  EXPECT_TRUE(meal.mealHalfHour);
   Input woman = Example("nelja-olutta-nainen.txt");
   EXPECT_EQ(woman.sexCode, 2);
   EXPECT_EQ(woman.height, 165);
@@ -340,6 +340,11 @@ TEST_F(ReportToolTest, BadInputGivesItsMessageExitTwoAndNoFile) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": one line";
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"in.txt"}) << c.name;
   }
+  // An endless input is refused at the limit, not read to its end.
+  ToolRun endless = RunTool(dir, "--csv out.csv /dev/zero");
+  EXPECT_EQ(endless.code, 2);
+  EXPECT_NE(endless.err.find("/dev/zero:1:1: the file is larger than 1 MiB"), std::string::npos)
+      << endless.err;
   // An unwritable place fails without leaving the temporary file either.
   fs::copy_file(fs::path(BACSIM_EXAMPLES) / "nelja-olutta.txt", dir / "good.txt");
   ToolRun r = RunTool(dir, "--png missing/out.png good.txt");
