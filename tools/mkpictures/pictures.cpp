@@ -615,7 +615,8 @@ Picture Kallo() {
 
 struct WeekKind {
   const char* name;
-  const char* size;
+  const char* size_context;  // the size's catalogue context: other languages may say the
+  const char* size;          // kind again on the size's line, as English does
   Drink drink;
 };
 // Portions per drink match the program's factors 1, 1.5, 1.25, 1, 6.5, 10.5, 1, 14, with a
@@ -626,14 +627,22 @@ struct WeekKind {
 // TRANSLATORS: a diary drink's name and, below it, its size; the two lines may be read
 // as one ("Lonkero tai / siideri 0,33 l").
 const WeekKind kWeekKinds[8] = {
-    {TrMark("Keskiolut"), TrMarkCtx("a diary drink's size", "0,33 l"), Drink::kBeer},
-    {TrMark("Keskiolut"), TrMarkCtx("a diary drink's size", "0,5 l"), Drink::kBeer},
-    {TrMark("Lonkero tai"), TrMarkCtx("a diary drink's size", "siideri 0,33 l"), Drink::kCider},
-    {TrMark("Viinilasi"), TrMarkCtx("a diary drink's size", "12 cl"), Drink::kWine},
-    {TrMark("Viinipullo"), TrMarkCtx("a diary drink's size", "0,75 l"), Drink::kWineBottle},
-    {TrMark("Väkevä viini"), TrMarkCtx("a fortified wine's size", "0,75 l"), Drink::kWineBottle},
-    {TrMark("Viinaryyppy"), TrMarkCtx("a diary drink's size", "4 cl"), Drink::kSpirits},
-    {TrMark("Viinapullo"), TrMarkCtx("a diary drink's size", "0,7 l, 30 %"), Drink::kSpiritsBottle},
+    {TrMark("Keskiolut"), "a diary drink's size", TrMarkCtx("a diary drink's size", "0,33 l"),
+     Drink::kBeer},
+    {TrMark("Keskiolut"), "a diary drink's size", TrMarkCtx("a diary drink's size", "0,5 l"),
+     Drink::kBeer},
+    {TrMark("Lonkero tai"), "a diary drink's size",
+     TrMarkCtx("a diary drink's size", "siideri 0,33 l"), Drink::kCider},
+    {TrMark("Viinilasi"), "a diary drink's size", TrMarkCtx("a diary drink's size", "12 cl"),
+     Drink::kWine},
+    {TrMark("Viinipullo"), "a diary drink's size", TrMarkCtx("a diary drink's size", "0,75 l"),
+     Drink::kWineBottle},
+    {TrMark("Väkevä viini"), "a fortified wine's size",
+     TrMarkCtx("a fortified wine's size", "0,75 l"), Drink::kWineBottle},
+    {TrMark("Viinaryyppy"), "a diary drink's size", TrMarkCtx("a diary drink's size", "4 cl"),
+     Drink::kSpirits},
+    {TrMark("Viinapullo"), "a diary drink's size", TrMarkCtx("a diary drink's size", "0,7 l, 30 %"),
+     Drink::kSpiritsBottle},
 };
 // TRANSLATORS: the days of the week, Monday first, as short as a calendar writes them.
 const char* const kDays[7] = {TrMark("ma"), TrMark("ti"), TrMark("ke"), TrMark("to"),
@@ -675,8 +684,7 @@ Picture Aik21s() {
     PictureButton(c, e, kLightGrey);
     TextIn(c, e.x + 5, e.y + 7, e.cx - 7, 18, Tr(kWeekKinds[k].name), TextStyle{13, kBlack, true});
     TextIn(c, e.x + 5, e.y + 26, e.cx - 7, 18,
-           TrCtx(k == 5 ? "a fortified wine's size" : "a diary drink's size", kWeekKinds[k].size),
-           TextStyle{13, kBlack});
+           TrCtx(kWeekKinds[k].size_context, kWeekKinds[k].size), TextStyle{13, kBlack});
   }
   for (int n = 34; n <= 89; ++n) DiaryEmptyCell(c, t[n]);
   // The count keys: 1..15 and 0.
