@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const pcx::Target target{frame.data(), 640, 480, 640, 0, 0, pcx::PlaneFill::kZero};
   for (uint32_t i = 0; i < lib.count; ++i) {
     if (kit::LoadDirectoryWindow(&lib, int(i)) != kit::kOk) break;
-    const auto& raw = lib.window[size_t(int(i) - lib.window_first)].name;
+    const auto& raw = lib.window[size_t(int(i) - lib.windowFirst)].name;
     std::string name(raw.data());
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     std::vector<uint8_t> data;

@@ -141,7 +141,7 @@ sdl::KeyPress PressFor(const EmscriptenKeyboardEvent& e) {
   p.ctrl = e.ctrlKey;
   p.alt = e.altKey;
   // The browser has already turned the keypad into digits or cursor keys by Num Lock.
-  p.num_lock = true;
+  p.numLock = true;
   std::string_view key = e.key;
   for (const Named& n : kNamed)
     if (key == n.name) p.key = n.key;
