@@ -66,7 +66,14 @@ int FuzzLibrary(const uint8_t* data, size_t size) {
   Check(lib.count == count, "count from offset 94");
   const bool directory_whole = kHeader + size_t(count) * kEntry <= size;
 
-  for (const char* name : kNames) {
+  bool shown_one = false;
+  // A quarter of the names each time, chosen by the input's length, and always one that
+  // is nowhere (the whole directory walked): every name a lookup of each window, and all
+  // of them at once made every execution a long one.
+  constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
+  for (size_t n = 0; n < kNameCount; ++n) {
+    const char* name = kNames[n];
+    if (n % 4 != size % 4 && std::strcmp(name, "nothere.pcx") != 0) continue;
     const std::string pattern = kit::NormaliseName(name);
     // The first entry that matches in the raw bytes, and whether its window is readable.
     int64_t first_match = -1;
@@ -75,10 +82,10 @@ int FuzzLibrary(const uint8_t* data, size_t size) {
         first_match = i;
         break;
       }
-    const uint64_t reads_before = lib.directory_reads;
+    const uint64_t reads_before = lib.directoryReads;
     kit::LibraryEntry entry;
     const int16_t found = kit::FindLibraryEntry(&lib, name, &entry);
-    Check(lib.directory_reads - reads_before <= count / 6 + 2,
+    Check(lib.directoryReads - reads_before <= count / 6 + 2,
           "a lookup reads the directory a window at a time");
     if (found == kit::kOk) {
       Check(first_match >= 0, "a found entry is there in the bytes");
@@ -105,9 +112,14 @@ int FuzzLibrary(const uint8_t* data, size_t size) {
     Check(member.empty() || std::memcmp(member.data(), data + entry.offset, member.size()) == 0,
           "member bytes");
 
-    const std::vector<uint8_t> before = PaintFrame();
-    if (kit::ShowPicture(&lib, name, 0, 0, 0) != kit::kOk)
-      Check(FrameCopy() == before, "a member that cannot be shown leaves the screen as it was");
+    // The first member found is shown from the library: the picture decoder has targets
+    // of its own, and a screen for every name would make each execution a long one.
+    if (!shown_one) {
+      shown_one = true;
+      const std::vector<uint8_t>& before = PaintFrame();
+      if (kit::ShowPicture(&lib, name, 0, 0, 0) != kit::kOk)
+        Check(FrameIs(before), "a member that cannot be shown leaves the screen as it was");
+    }
 
     // The header is read from the member's first byte on, whatever size its entry gives:
     // it is a picture's header when the file holds 128 bytes there, starting with 0Ah.

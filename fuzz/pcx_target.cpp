@@ -18,13 +18,20 @@ struct Placement {
   pcx::PlaneFill fill;
 };
 
-// Whole screens, small targets the picture overhangs on every side, and positions that
-// leave only a corner or nothing inside.
+// A band as wide as the screen, small targets the picture overhangs on every side, and
+// positions that leave only a corner or nothing inside. A small picture also goes into a
+// target of exactly its own size.
 constexpr Placement kPlacements[] = {
-    {640, 480, 0, 0, pcx::PlaneFill::kZero},   {640, 24, 0, 0, pcx::PlaneFill::kScreen},
-    {13, 7, -5, -3, pcx::PlaneFill::kScreen},  {64, 40, 50, 30, pcx::PlaneFill::kZero},
-    {64, 16, -600, 10, pcx::PlaneFill::kZero}, {9, 9, -70000, 3, pcx::PlaneFill::kScreen},
+    {640, 24, 0, 0, pcx::PlaneFill::kScreen},   {13, 7, -5, -3, pcx::PlaneFill::kScreen},
+    {64, 40, 50, 30, pcx::PlaneFill::kZero},    {64, 16, -600, 10, pcx::PlaneFill::kZero},
+    {9, 9, -70000, 3, pcx::PlaneFill::kScreen},
 };
+
+// The largest picture decoded whole and encoded again. Larger ones (whatever a lying
+// header claims) still run through the decoder into the targets above, which take only
+// the rows that land in them: every execution stays well under a millisecond under the
+// sanitizers, so the fuzzer tries thousands of inputs a second.
+constexpr int64_t kWholeLimit = 128 * 128;
 
 void DecodeGuarded(const pcx::Header& h, const uint8_t* data, size_t size, const Placement& p,
                    std::vector<uint8_t>* inside) {
@@ -75,9 +82,7 @@ int FuzzPcx(const uint8_t* data, size_t size) {
 
   std::vector<uint8_t> indices;
   int w = -1, h_px = -1;
-  // The whole-picture decode of a lying header runs through every claimed line; past a
-  // screen's worth the guarded decodes below cover the decoder, and the fuzzer stays fast.
-  if (parsed && int64_t(h.Width()) * h.Height() > (int64_t(1) << 20)) {
+  if (parsed && int64_t(h.Width()) * h.Height() > kWholeLimit) {
     for (const Placement& p : kPlacements) DecodeGuarded(h, data, size, p, nullptr);
     return 0;
   }
@@ -93,15 +98,16 @@ int FuzzPcx(const uint8_t* data, size_t size) {
   pcx::Header again;
   Check(pcx::ParseHeader(raw, sizeof raw, &again), "a written header parses");
   Check(again.manufacturer == h.manufacturer && again.version == h.version &&
-            again.bits_per_pixel == h.bits_per_pixel && again.xmin == h.xmin &&
-            again.ymin == h.ymin && again.xmax == h.xmax && again.ymax == h.ymax &&
-            again.planes == h.planes && again.bytes_per_line == h.bytes_per_line &&
-            again.palette == h.palette,
+            again.bitsPerPixel == h.bitsPerPixel && again.xmin == h.xmin && again.ymin == h.ymin &&
+            again.xmax == h.xmax && again.ymax == h.ymax && again.planes == h.planes &&
+            again.bytesPerLine == h.bytesPerLine && again.palette == h.palette,
         "header fields survive a round trip");
 
-  std::vector<uint8_t> screen;
-  for (const Placement& p : kPlacements)
-    DecodeGuarded(h, data, size, p, &p == &kPlacements[0] ? &screen : nullptr);
+  for (const Placement& p : kPlacements) DecodeGuarded(h, data, size, p, nullptr);
+  // A target of the picture's own size (the header is known to be small here).
+  const Placement own{std::max(h.Width(), 1), std::max(h.Height(), 1), 0, 0, pcx::PlaneFill::kZero};
+  std::vector<uint8_t> own_pixels;
+  DecodeGuarded(h, data, size, own, &own_pixels);
 
   if (whole != pcx::DecodeStatus::kOk) {
     Check(pcx::CheckHeader(h) != pcx::DecodeStatus::kOk,
@@ -114,23 +120,17 @@ int FuzzPcx(const uint8_t* data, size_t size) {
       std::all_of(indices.begin(), indices.end(), [&](uint8_t c) { return c < (1u << h.planes); }),
       "planes the picture lacks are zero");
 
-  // The whole decode and a decode onto a screen-sized target agree where both exist.
-  for (int y = 0; y < std::min(h_px, 480); ++y)
-    Check(std::equal(indices.begin() + ptrdiff_t(y) * w,
-                     indices.begin() + ptrdiff_t(y) * w + std::min(w, 640),
-                     screen.begin() + ptrdiff_t(y) * 640),
-          "whole decode and target decode agree");
+  // The whole decode and a decode onto a target of the picture's size agree.
+  Check(own_pixels == indices, "whole decode and target decode agree");
 
   // What the encoder writes (the screens saved while a screen above is open) reads back
   // as the same pixels.
-  if (int64_t(w) * h_px <= (int64_t(1) << 20)) {
-    std::vector<uint8_t> coded = pcx::Encode(indices.data(), w, h_px, size_t(w), h.palette);
-    std::vector<uint8_t> back;
-    int bw = 0, bh = 0;
-    Check(pcx::Decode(coded.data(), coded.size(), &back, &bw, &bh) == pcx::DecodeStatus::kOk,
-          "an encoded picture decodes");
-    Check(bw == w && bh == h_px && back == indices, "an encoded picture reads back the same");
-  }
+  std::vector<uint8_t> coded = pcx::Encode(indices.data(), w, h_px, size_t(w), h.palette);
+  std::vector<uint8_t> back;
+  int bw = 0, bh = 0;
+  Check(pcx::Decode(coded.data(), coded.size(), &back, &bw, &bh) == pcx::DecodeStatus::kOk,
+        "an encoded picture decodes");
+  Check(bw == w && bh == h_px && back == indices, "an encoded picture reads back the same");
   return 0;
 }
 

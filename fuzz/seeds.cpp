@@ -1,10 +1,11 @@
-// The fuzzers' starting inputs, made from the real picture library: its members as they
-// are, small libraries of its small members, and a few files broken in the ways that
-// matter (short, lying counts and offsets, headers no decoder can follow).
+// The fuzzers' starting inputs, made from the real picture library: small pieces of its
+// pictures, small libraries of its small members, and a few files broken in the ways
+// that matter (short, lying counts and offsets, headers no decoder can follow).
 #include <algorithm>
 #include <cstring>
 
 #include "imaging/library.h"
+#include "imaging/pcx.h"
 #include "support.h"
 #include "targets.h"
 
@@ -39,9 +40,38 @@ void PutLong(std::vector<uint8_t>& v, size_t at, uint32_t l) {
   for (int i = 0; i < 4; ++i) v[at + size_t(i)] = uint8_t(l >> (8 * i));
 }
 
+// Pieces of the real pictures, 64 × 40 (the size the decoder's logic needs: lines, runs
+// across line ends, part bytes, every plane), encoded as the program saves a screen.
+// Whole screens would make every execution decode 300 000 pixels, and the fuzzer would
+// try a few dozen inputs a second instead of thousands.
+constexpr int kPieceW = 64, kPieceH = 40;
+
+void AddPieces(const Member& m, std::vector<Seed>* seeds) {
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+  if (pcx::Decode(m.data.data(), m.data.size(), &pixels, &w, &h) != pcx::DecodeStatus::kOk) return;
+  pcx::Header header;
+  pcx::ParseHeader(m.data.data(), m.data.size(), &header);
+  if (w <= kPieceW * 2 && h <= kPieceH * 2) {
+    seeds->push_back({m.name, m.data});  // small enough as it is
+    return;
+  }
+  // The top left corner and two places where the screens have their buttons and text.
+  const int places[][2] = {{0, 0}, {w / 2 - 13, h / 2 - 7}, {w - kPieceW - 3, h - kPieceH}};
+  int k = 0;
+  for (const auto& at : places) {
+    const int x = std::clamp(at[0], 0, std::max(0, w - kPieceW));
+    const int y = std::clamp(at[1], 0, std::max(0, h - kPieceH));
+    const int pw = std::min(kPieceW, w - x), ph = std::min(kPieceH, h - y);
+    seeds->push_back({m.name + "-piece" + std::to_string(k++),
+                      pcx::Encode(pixels.data() + size_t(y) * size_t(w) + size_t(x), pw, ph,
+                                  size_t(w), header.palette)});
+  }
+}
+
 std::vector<Seed> PictureSeeds(const std::vector<Member>& members) {
   std::vector<Seed> seeds;
-  for (const Member& m : members) seeds.push_back({m.name, m.data});
+  for (const Member& m : members) AddPieces(m, &seeds);
   auto small = std::find_if(members.begin(), members.end(),
                             [](const Member& m) { return m.name == "JUOMA1.PCX"; });
   if (small == members.end()) return seeds;

@@ -58,7 +58,7 @@ void Check(bool ok, const char* what) {
   std::abort();
 }
 
-std::vector<uint8_t> PaintFrame() {
+const std::vector<uint8_t>& PaintFrame() {
   static const std::vector<uint8_t> pattern = [] {
     std::vector<uint8_t> p(size_t(platform::kScreenWidth) * platform::kScreenHeight);
     for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t((i * 7 + i / 640 * 3) & 15);
@@ -71,6 +71,16 @@ std::vector<uint8_t> PaintFrame() {
 std::vector<uint8_t> FrameCopy() {
   const uint8_t* f = platform::Frame();
   return {f, f + size_t(platform::kScreenWidth) * platform::kScreenHeight};
+}
+
+void CopyFrameInto(std::vector<uint8_t>* out) {
+  const uint8_t* f = platform::Frame();
+  out->assign(f, f + size_t(platform::kScreenWidth) * platform::kScreenHeight);
+}
+
+bool FrameIs(const std::vector<uint8_t>& frame) {
+  return frame.size() == size_t(platform::kScreenWidth) * platform::kScreenHeight &&
+         std::memcmp(platform::Frame(), frame.data(), frame.size()) == 0;
 }
 
 uint16_t Word(const uint8_t* p) {

@@ -17,9 +17,14 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size);
 // Aborts with the message (and the replayed input's name) when ok is false.
 void Check(bool ok, const char* what);
 
-// The frame filled with a pattern no picture is likely to make, and a copy of it.
-std::vector<uint8_t> PaintFrame();
+// The frame filled with a pattern no picture is likely to make (the pattern returned),
+// a copy of the frame, a copy into a buffer kept between executions, and whether the
+// frame holds what a copy holds. Copies of 300 KB allocated afresh cost the sanitizer's
+// allocator fresh pages every time: the targets keep their buffers.
+const std::vector<uint8_t>& PaintFrame();
 std::vector<uint8_t> FrameCopy();
+void CopyFrameInto(std::vector<uint8_t>* out);
+bool FrameIs(const std::vector<uint8_t>& frame);
 
 uint16_t Word(const uint8_t* p);
 uint32_t Long(const uint8_t* p);

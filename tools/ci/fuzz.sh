@@ -32,6 +32,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_one() {
   local t=$1 corpus=$build/fuzz/corpus/$1 seeds=$build/fuzz/seeds/$1
   local found=$build/fuzz/findings/$1
+  rm -rf "$seeds"  # seeds of an earlier version must not stay
   mkdir -p "$corpus" "$seeds" "$found"
   "$build/fuzz/bacsim-fuzz-seeds" "$t" "$build/S0001.LIB" "$seeds" >/dev/null
   local dirs=("$corpus" "$seeds")
@@ -60,7 +61,8 @@ for entry in "${pids[@]}"; do
   wait "$pid" || rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz/$t.log" | grep -o '[0-9]*$' || echo '?')
   cov=$(grep -o 'cov: [0-9]*' "$build/fuzz/$t.log" | tail -1 || true)
-  echo "fuzz $t: $execs executions in ${seconds}s, ${cov:-no coverage line}, exit $rc"
+  rate=$(awk -v n="$execs" -v s="$seconds" 'BEGIN { if (n ~ /^[0-9]+$/) printf "%d", n / s; else printf "?" }')
+  echo "fuzz $t: $execs executions in ${seconds}s ($rate a second), ${cov:-no coverage line}, exit $rc"
   if compgen -G "$build/fuzz/findings/$t/*" >/dev/null || [ "$rc" -ne 0 ]; then
     status=1
     mkdir -p "$root/fuzz/regressions/$t"
