@@ -194,7 +194,7 @@ std::vector<std::string> LibraryNames(kit::ImageLibrary* lib) {
   std::vector<std::string> names;
   for (uint32_t i = 0; i < lib->count; ++i) {
     if (kit::LoadDirectoryWindow(lib, int(i)) != kit::kOk) break;
-    names.push_back(TrimmedName(lib->window[size_t(int(i) - lib->window_first)]));
+    names.push_back(TrimmedName(lib->window[size_t(int(i) - lib->windowFirst)]));
   }
   return names;
 }

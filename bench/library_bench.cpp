@@ -23,13 +23,13 @@ void Lookup(benchmark::State& state, std::string name, bool must_find) {
   // One lookup first, so every timed one starts from where a lookup of the same name
   // left the window.
   int16_t status = kit::FindLibraryEntry(&lib, name, &entry);
-  const uint64_t reads_before = lib.directory_reads;
+  const uint64_t reads_before = lib.directoryReads;
   for (auto _ : state) {
     status = kit::FindLibraryEntry(&lib, name, &entry);
     benchmark::DoNotOptimize(entry);
   }
   if ((status == kit::kOk) != must_find) state.SkipWithError("unexpected lookup result");
-  state.counters["dir_reads"] = benchmark::Counter(double(lib.directory_reads - reads_before),
+  state.counters["dir_reads"] = benchmark::Counter(double(lib.directoryReads - reads_before),
                                                    benchmark::Counter::kAvgIterations);
   state.counters["entries"] = double(lib.count);
 }

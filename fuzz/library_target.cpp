@@ -82,10 +82,10 @@ int FuzzLibrary(const uint8_t* data, size_t size) {
         first_match = i;
         break;
       }
-    const uint64_t reads_before = lib.directory_reads;
+    const uint64_t reads_before = lib.directoryReads;
     kit::LibraryEntry entry;
     const int16_t found = kit::FindLibraryEntry(&lib, name, &entry);
-    Check(lib.directory_reads - reads_before <= count / 6 + 2,
+    Check(lib.directoryReads - reads_before <= count / 6 + 2,
           "a lookup reads the directory a window at a time");
     if (found == kit::kOk) {
       Check(first_match >= 0, "a found entry is there in the bytes");

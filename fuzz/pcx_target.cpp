@@ -98,10 +98,9 @@ int FuzzPcx(const uint8_t* data, size_t size) {
   pcx::Header again;
   Check(pcx::ParseHeader(raw, sizeof raw, &again), "a written header parses");
   Check(again.manufacturer == h.manufacturer && again.version == h.version &&
-            again.bits_per_pixel == h.bits_per_pixel && again.xmin == h.xmin &&
-            again.ymin == h.ymin && again.xmax == h.xmax && again.ymax == h.ymax &&
-            again.planes == h.planes && again.bytes_per_line == h.bytes_per_line &&
-            again.palette == h.palette,
+            again.bitsPerPixel == h.bitsPerPixel && again.xmin == h.xmin && again.ymin == h.ymin &&
+            again.xmax == h.xmax && again.ymax == h.ymax && again.planes == h.planes &&
+            again.bytesPerLine == h.bytesPerLine && again.palette == h.palette,
         "header fields survive a round trip");
 
   for (const Placement& p : kPlacements) DecodeGuarded(h, data, size, p, nullptr);

@@ -145,9 +145,9 @@ int16_t OpenLibrary(int mode, const std::string& path, ImageLibrary* lib, uint8_
   lib->file = f;
   lib->base = base;
   lib->count = Word(header + 94);
-  lib->window_capacity = cache && cache_size >= kEntrySize ? int(cache_size / kEntrySize) : 6;
-  lib->window_first = -1;
-  lib->window_current = -1;
+  lib->windowCapacity = cache && cache_size >= kEntrySize ? int(cache_size / kEntrySize) : 6;
+  lib->windowFirst = -1;
+  lib->windowCurrent = -1;
   int16_t status = LoadDirectoryWindow(lib, 0);
   if (status != kOk) {
     lib->error = std::ferror(f) ? errno : 0;
@@ -164,7 +164,7 @@ int16_t CloseLibrary(ImageLibrary* lib) {
   lib->file = nullptr;
   lib->mode = -1;
   lib->window.clear();
-  lib->window_first = lib->window_current = -1;
+  lib->windowFirst = lib->windowCurrent = -1;
   return rc == 0 ? kOk : kCloseFailed;
 }
 
@@ -192,26 +192,26 @@ std::string NormaliseName(const std::string& name) {
 }
 
 int16_t LoadDirectoryWindow(ImageLibrary* lib, int index) {
-  if (lib->window_first == index) return kOk;
+  if (lib->windowFirst == index) return kOk;
   if (index < 0 || uint32_t(index) > lib->count) return kBeyondCount;
   int count = int(lib->count);
-  int first = std::min(index, std::max(count - lib->window_capacity, 0));
-  int n = std::min(lib->window_capacity, count);
+  int first = std::min(index, std::max(count - lib->windowCapacity, 0));
+  int n = std::min(lib->windowCapacity, count);
   if (!Seek(lib->file, uint64_t(lib->base) + kLibraryHeaderSize + uint64_t(first) * kEntrySize))
     return kReadFailed;
   std::vector<uint8_t> raw(size_t(n) * kEntrySize);
   if (n > 0) {
-    ++lib->directory_reads;
+    ++lib->directoryReads;
     if (std::fread(raw.data(), 1, raw.size(), lib->file) != raw.size()) {
-      lib->window_first = lib->window_current = -1;
+      lib->windowFirst = lib->windowCurrent = -1;
       return kReadFailed;
     }
   }
   lib->window.resize(size_t(n));
   for (int i = 0; i < n; ++i)
     lib->window[size_t(i)] = ParseEntry(raw.data() + size_t(i) * kEntrySize);
-  lib->window_first = first;
-  lib->window_current = index;
+  lib->windowFirst = first;
+  lib->windowCurrent = index;
   return kOk;
 }
 
@@ -231,17 +231,17 @@ int16_t FindLibraryEntry(ImageLibrary* lib, const std::string& name, LibraryEntr
   }
   if (lib->mode != kLibraryFileMode && lib->mode != kAfterExecutableMode) return kNotLibrary;
   if (lib->count == 0) return kNoSuchMember;
-  if (lib->window_first != 0) {
+  if (lib->windowFirst != 0) {
     int16_t s = LoadDirectoryWindow(lib, 0);
     if (s != kOk) return s;
   }
   for (int i = 0; uint32_t(i) < lib->count; ++i) {
-    if (i < lib->window_first || i >= lib->window_first + int(lib->window.size())) {
+    if (i < lib->windowFirst || i >= lib->windowFirst + int(lib->window.size())) {
       int16_t s = LoadDirectoryWindow(lib, i);
       if (s != kOk) return s;
     }
-    lib->window_current = i;
-    const LibraryEntry& e = lib->window[size_t(i - lib->window_first)];
+    lib->windowCurrent = i;
+    const LibraryEntry& e = lib->window[size_t(i - lib->windowFirst)];
     if (Matches(pattern, e.name.data())) {
       *entry = e;
       entry->offset += lib->base;

@@ -55,11 +55,11 @@ struct ImageLibrary {
   uint32_t count = 0;
   uint32_t base = 0;
   // The directory window.
-  int window_first = -1;  // -1: empty
-  int window_current = -1;
-  int window_capacity = 6;
+  int windowFirst = -1;  // -1: empty
+  int windowCurrent = -1;
+  int windowCapacity = 6;
   std::vector<LibraryEntry> window;
-  uint64_t directory_reads = 0;  // how many window reads went to the file
+  uint64_t directoryReads = 0;  // how many window reads went to the file
 };
 
 // Opens a library (mode 1), a library after an executable's image (mode 2), or records

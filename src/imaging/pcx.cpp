@@ -297,7 +297,7 @@ bool ParseHeader(const uint8_t* data, size_t size, Header* h) {
   h->manufacturer = data[0];
   h->version = data[1];
   h->encoding = data[2];
-  h->bits_per_pixel = data[3];
+  h->bitsPerPixel = data[3];
   h->xmin = Word(data + 4);
   h->ymin = Word(data + 6);
   h->xmax = Word(data + 8);
@@ -306,8 +306,8 @@ bool ParseHeader(const uint8_t* data, size_t size, Header* h) {
   h->vdpi = Word(data + 14);
   std::memcpy(h->palette.data(), data + 16, 48);
   h->planes = data[65];
-  h->bytes_per_line = Word(data + 66);
-  h->palette_info = Word(data + 68);
+  h->bytesPerLine = Word(data + 66);
+  h->paletteInfo = Word(data + 68);
   return true;
 }
 
@@ -316,7 +316,7 @@ void WriteHeader(const Header& h, uint8_t out[128]) {
   out[0] = h.manufacturer;
   out[1] = h.version;
   out[2] = h.encoding;
-  out[3] = h.bits_per_pixel;
+  out[3] = h.bitsPerPixel;
   PutWord(out + 4, h.xmin);
   PutWord(out + 6, h.ymin);
   PutWord(out + 8, h.xmax);
@@ -325,17 +325,17 @@ void WriteHeader(const Header& h, uint8_t out[128]) {
   PutWord(out + 14, h.vdpi);
   std::memcpy(out + 16, h.palette.data(), 48);
   out[65] = h.planes;
-  PutWord(out + 66, h.bytes_per_line);
-  PutWord(out + 68, h.palette_info);
+  PutWord(out + 66, h.bytesPerLine);
+  PutWord(out + 68, h.paletteInfo);
 }
 
 DecodeStatus CheckHeader(const Header& h) {
   if (h.manufacturer != 0x0A) return DecodeStatus::kNotPcx;
-  if (h.bits_per_pixel != 1 || h.planes == 0 || h.planes > 4) return DecodeStatus::kUnfit;
+  if (h.bitsPerPixel != 1 || h.planes == 0 || h.planes > 4) return DecodeStatus::kUnfit;
   // A picture of no width, or plane lines too short to hold its width, has no sensible
   // reading: refuse it rather than guess.
   if (h.Width() <= 0 || h.Height() <= 0) return DecodeStatus::kUnfit;
-  if (int(h.bytes_per_line) * 8 < h.Width()) return DecodeStatus::kUnfit;
+  if (int(h.bytesPerLine) * 8 < h.Width()) return DecodeStatus::kUnfit;
   return DecodeStatus::kOk;
 }
 
@@ -345,7 +345,7 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   if (!t.pixels || t.width <= 0 || t.height <= 0) return DecodeStatus::kOk;
 
   const int width = h.Width(), height = h.Height(), planes = h.planes;
-  const size_t bpl = h.bytes_per_line;
+  const size_t bpl = h.bytesPerLine;
   // Picture columns and rows that land inside the target.
   const int c0 = std::max(0, -t.x), c1 = std::min(width, t.width - t.x);
   const int r1 = std::min(height, t.height - t.y);  // rows past r1 are never needed
@@ -545,7 +545,7 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   h.manufacturer = 0x0A;
   h.version = 5;
   h.encoding = 1;
-  h.bits_per_pixel = 1;
+  h.bitsPerPixel = 1;
   h.planes = 4;
   h.xmin = uint16_t(xmin);
   h.ymin = uint16_t(ymin);
@@ -556,8 +556,8 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   h.palette = palette;
   size_t bpl = (size_t(width) + 7) / 8;
   bpl += bpl & 1;
-  h.bytes_per_line = uint16_t(bpl);
-  h.palette_info = 1;
+  h.bytesPerLine = uint16_t(bpl);
+  h.paletteInfo = 1;
 
   // The worst a row can take: every plane byte escaped, and the 16 bytes the line
   // encoder may write past its end. The buffer grows a row at a time, so a picture

@@ -13,13 +13,13 @@ namespace bacsim::pcx {
 inline constexpr size_t kHeaderSize = 128;
 
 struct Header {
-  uint8_t manufacturer = 0x0A, version = 5, encoding = 1, bits_per_pixel = 1;
+  uint8_t manufacturer = 0x0A, version = 5, encoding = 1, bitsPerPixel = 1;
   uint16_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   uint16_t hdpi = 0, vdpi = 0;
   std::array<uint8_t, 48> palette{};  // 16 × r, g, b (8-bit values)
   uint8_t planes = 4;
-  uint16_t bytes_per_line = 0;
-  uint16_t palette_info = 1;
+  uint16_t bytesPerLine = 0;
+  uint16_t paletteInfo = 1;
   int Width() const { return int(xmax) - int(xmin) + 1; }
   int Height() const { return int(ymax) - int(ymin) + 1; }
 };

@@ -17,7 +17,12 @@
 
 namespace bacsim {
 
-int ShownKind = 1;
+namespace {
+// The schedule's picture comes with the pictures of the first kind in place.
+constexpr int kKindOfThePicture = 1;
+}  // namespace
+
+int ShownKind = kKindOfThePicture;
 
 namespace {
 
@@ -95,7 +100,7 @@ void ScheduleScreen(bool redrawBelow) {
   UpdateTotals();
   // Rows are the drink kinds and the slowdown row, columns the hours.
   GridSelection selection{kColumns};
-  ShownKind = 1;
+  ShownKind = kKindOfThePicture;
   SlowdownSet = 0;
   SlowdownColumn = 0;
   SlowdownHalfHour = false;

@@ -18,7 +18,7 @@
 
 namespace bacsim {
 
-int16_t GridStepX = 8, GridStepY = 8;
+LayoutEditorState LayoutEditorModule;
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 namespace bacsim {
 
-kit::ImageLibrary TheImageLibrary;
-kit::VirtualBuffer ScreenBuffer;
+PictureState Pictures;
 
 }  // namespace bacsim

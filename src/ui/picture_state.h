@@ -7,7 +7,15 @@
 
 namespace bacsim {
 
-extern kit::ImageLibrary TheImageLibrary;
-extern kit::VirtualBuffer ScreenBuffer;
+// The module's state.
+struct PictureState {
+  kit::ImageLibrary library;
+  kit::VirtualBuffer screenBuffer;
+};
+extern PictureState Pictures;
+
+// The names the screens use.
+inline kit::ImageLibrary& TheImageLibrary = Pictures.library;
+inline kit::VirtualBuffer& ScreenBuffer = Pictures.screenBuffer;
 
 }  // namespace bacsim

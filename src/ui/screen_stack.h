@@ -32,15 +32,25 @@ struct ScreenStack {
   int16_t top = -1;  // -1: empty
 };
 
-extern ScreenStack TheScreenStack;
+// The module's state; its initial values are the start values.
+struct ScreenStackState {
+  ScreenStack stack;
+  // How many picture palettes have been read so far; only the first two are applied.
+  uint16_t paletteCount = 0;
+  // The status of the last picture operation here; nothing reports it to the user.
+  int16_t kitStatus = 0;
+};
+extern ScreenStackState ScreenStackModule;
+
+// The names the screens use.
+inline ScreenStack& TheScreenStack = ScreenStackModule.stack;
+inline uint16_t& PaletteCount = ScreenStackModule.paletteCount;
+inline int16_t& KitStatus = ScreenStackModule.kitStatus;
+
 // Module start: an empty stack whose slots name their temporary files TEMP00.PCX ...
 void InitScreenStack();
-// How many picture palettes have been read so far; only the first two are applied.
-extern uint16_t PaletteCount;
 // Back to no palette read (part of the toolkit's start).
 void ResetPaletteCount();
-// The status of the last picture operation here; nothing reports it to the user.
-extern int16_t KitStatus;
 
 void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow);
 void PopScreen();

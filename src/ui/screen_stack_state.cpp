@@ -1,20 +1,14 @@
-// The screen stack and palette counter, single for the whole run.
+// The screen stack, the palette counter and the last status, single for the whole run.
 #include "ui/screen_stack.h"
 
 #include <string>
 
 namespace bacsim {
 
-ScreenStack TheScreenStack;
-namespace {
-constexpr uint16_t kNoPaletteRead = 0;
-}  // namespace
-
-uint16_t PaletteCount = kNoPaletteRead;
-int16_t KitStatus = 0;
+ScreenStackState ScreenStackModule;
 
 void ResetPaletteCount() {
-  PaletteCount = kNoPaletteRead;
+  PaletteCount = ScreenStackState{}.paletteCount;
 }
 
 void InitScreenStack() {

@@ -67,7 +67,7 @@ inline pcx::Header HeaderFor(int w, int h, int planes, int bpl) {
   hd.xmax = uint16_t(10 + w - 1);
   hd.ymax = uint16_t(20 + h - 1);
   hd.planes = uint8_t(planes);
-  hd.bytes_per_line = uint16_t(bpl);
+  hd.bytesPerLine = uint16_t(bpl);
   for (int i = 0; i < 48; ++i) hd.palette[size_t(i)] = uint8_t(i * 5);
   return hd;
 }

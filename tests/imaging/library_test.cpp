@@ -107,14 +107,14 @@ TEST_F(Library, EmptyLibraryOpensAndFindsNothing) {
   LibraryEntry e;
   for (const char* name : {"Speli.pcx", "*.*", ""})
     EXPECT_EQ(FindLibraryEntry(&lib, name, &e), kNoSuchMember) << name;
-  EXPECT_EQ(lib.directory_reads, 0u);
+  EXPECT_EQ(lib.directoryReads, 0u);
 }
 
 TEST_F(Library, DirectoryWalkedThroughTheWindowWithTheReadsCounted) {
   std::vector<std::string> names;
   for (int i = 0; i < 20; ++i) names.push_back("M" + std::to_string(i) + ".PCX");
   Open(names);
-  EXPECT_EQ(lib.directory_reads, 1u);  // the window at entry 0, read by the opening
+  EXPECT_EQ(lib.directoryReads, 1u);  // the window at entry 0, read by the opening
   // {name, reads this lookup adds}: the first six cost nothing while the window is at 0;
   // each further six examined cost one, and coming back to entry 0 one more.
   const std::pair<const char*, int> steps[] = {
@@ -122,10 +122,10 @@ TEST_F(Library, DirectoryWalkedThroughTheWindowWithTheReadsCounted) {
       {"M12.PCX", 3}, {"M19.PCX", 4}, {"NONE.PCX", 4}, {"M1.PCX", 1}, {"M2.PCX", 0},
   };
   for (auto [name, reads] : steps) {
-    uint64_t before = lib.directory_reads;
+    uint64_t before = lib.directoryReads;
     LibraryEntry e;
     FindLibraryEntry(&lib, name, &e);
-    EXPECT_EQ(lib.directory_reads - before, uint64_t(reads)) << name;
+    EXPECT_EQ(lib.directoryReads - before, uint64_t(reads)) << name;
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(Library, SmallLibraryNeverRereadsItsDirectory) {
   Open({"A.PCX", "B.PCX", "C.PCX"});
   LibraryEntry e;
   for (const char* name : {"c.pcx", "a.pcx", "x.pcx", "b.pcx"}) FindLibraryEntry(&lib, name, &e);
-  EXPECT_EQ(lib.directory_reads, 1u);
+  EXPECT_EQ(lib.directoryReads, 1u);
 }
 
 TEST_F(Library, WindowBeyondTheCount) {
@@ -146,9 +146,9 @@ TEST_F(Library, CacheBufferSetsTheWindowCapacity) {
   uint8_t cache[26 * 3];
   WriteFile(path, BuildLibrary(Members({"A", "B", "C", "D", "E", "F", "G"})));
   ASSERT_EQ(OpenLibrary(kLibraryFileMode, path, &lib, cache, sizeof cache), kOk);
-  EXPECT_EQ(lib.window_capacity, 3);
+  EXPECT_EQ(lib.windowCapacity, 3);
   EXPECT_EQ(Which("g"), 6);
-  EXPECT_EQ(lib.directory_reads, 3u);  // 0-2 at opening, 3-5, then 4-6
+  EXPECT_EQ(lib.directoryReads, 3u);  // 0-2 at opening, 3-5, then 4-6
 }
 
 // Bytes that are not a library, and what opening them gives.

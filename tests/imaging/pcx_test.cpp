@@ -36,11 +36,11 @@ TEST(PcxEncode, RoundTripsEveryWidthWithTheHeaderWeWrite) {
     EXPECT_EQ(hd.manufacturer, 0x0A);
     EXPECT_EQ(hd.version, 5);
     EXPECT_EQ(hd.encoding, 1);
-    EXPECT_EQ(hd.bits_per_pixel, 1);
+    EXPECT_EQ(hd.bitsPerPixel, 1);
     EXPECT_EQ(hd.planes, 4);
-    EXPECT_EQ(hd.bytes_per_line % 2, 0);
-    EXPECT_GE(hd.bytes_per_line * 8, w);
-    EXPECT_LT(hd.bytes_per_line * 8, w + 16);
+    EXPECT_EQ(hd.bytesPerLine % 2, 0);
+    EXPECT_GE(hd.bytesPerLine * 8, w);
+    EXPECT_LT(hd.bytesPerLine * 8, w + 16);
     EXPECT_EQ(hd.xmin, 24);
     EXPECT_EQ(hd.ymin, 33);
     EXPECT_EQ(hd.Width(), w);
@@ -170,19 +170,19 @@ struct LyingCase {
 TEST(PcxDecode, LyingHeadersGiveAStatusAndTouchNothingOutside) {
   const LyingCase cases[] = {
       {"manufacturer not 0Ah", [](Header* h) { h->manufacturer = 0x0B; }, DecodeStatus::kNotPcx},
-      {"8 bits per pixel", [](Header* h) { h->bits_per_pixel = 8; }, DecodeStatus::kUnfit},
+      {"8 bits per pixel", [](Header* h) { h->bitsPerPixel = 8; }, DecodeStatus::kUnfit},
       {"0 planes", [](Header* h) { h->planes = 0; }, DecodeStatus::kUnfit},
       {"5 planes", [](Header* h) { h->planes = 5; }, DecodeStatus::kUnfit},
       {"Xmax below Xmin", [](Header* h) { h->xmax = uint16_t(h->xmin - 1); }, DecodeStatus::kUnfit},
       {"Ymax below Ymin", [](Header* h) { h->ymax = 0; }, DecodeStatus::kUnfit},
-      {"bytes per line 0", [](Header* h) { h->bytes_per_line = 0; }, DecodeStatus::kUnfit},
-      {"bytes per line shorter than the width", [](Header* h) { h->bytes_per_line = 1; },
+      {"bytes per line 0", [](Header* h) { h->bytesPerLine = 0; }, DecodeStatus::kUnfit},
+      {"bytes per line shorter than the width", [](Header* h) { h->bytesPerLine = 1; },
        DecodeStatus::kUnfit},
       {"width 65536, bytes per line to match",
        [](Header* h) {
          h->xmin = 0;
          h->xmax = 65535;
-         h->bytes_per_line = 8192;
+         h->bytesPerLine = 8192;
        },
        DecodeStatus::kOk},
       {"height 65535",
@@ -195,7 +195,7 @@ TEST(PcxDecode, LyingHeadersGiveAStatusAndTouchNothingOutside) {
        [](Header* h) {
          h->xmin = h->ymin = 0;
          h->xmax = h->ymax = 65534;
-         h->bytes_per_line = 65535;
+         h->bytesPerLine = 65535;
        },
        DecodeStatus::kOk},
   };
@@ -275,7 +275,7 @@ TEST(PcxDecode, ScreenFillSpreadsOnePlaneAndKeepsPlanesNotWritten) {
 
 // The plainest reading of the format, byte after byte, to hold the fast decoder to.
 std::vector<uint8_t> ReferenceDecode(const Header& h, const std::vector<uint8_t>& data) {
-  const int w = h.Width(), hh = h.Height(), bpl = h.bytes_per_line, planes = h.planes;
+  const int w = h.Width(), hh = h.Height(), bpl = h.bytesPerLine, planes = h.planes;
   std::vector<uint8_t> stream;  // the decoded bytes, as many as the picture needs
   const size_t need = size_t(hh) * size_t(planes) * size_t(bpl);
   for (size_t i = 0; i < data.size() && stream.size() < need;) {

@@ -37,7 +37,7 @@ KeyPress Alt(KeyPress p) {
   return p;
 }
 KeyPress NumLock(KeyPress p) {
-  p.num_lock = true;
+  p.numLock = true;
   return p;
 }
 // A key with a character on its cap, as SDL names it.

@@ -158,7 +158,7 @@ TEST_F(Display, BadPicturesGiveTheirStatusAndDrawOnlyWhatTheyMay) {
     }
     EXPECT_EQ(ChangedOutside(buffer_before, buffer.pixels, x, y, right, bottom), 0);
     if (c.show == kOk && pic.size() == GoodPicture().size() && h.Width() == kPicW &&
-        h.bytes_per_line == 6 && h.planes == 4) {
+        h.bytesPerLine == 6 && h.planes == 4) {
       // Whole pictures of the good geometry: the first row is the picture's.
       for (int i = 0; i < kPicW && i < kW - x; ++i)
         EXPECT_EQ(buffer.pixels[size_t(y) * kW + size_t(x + i)], Pixels()[size_t(i)]) << i;

@@ -35,9 +35,9 @@ bool Open(const std::string& path, ImageLibrary* lib) {
 // Every entry in directory order, duplicates included, walked through the window.
 bool Entries(ImageLibrary* lib, std::vector<LibraryEntry>* out) {
   for (uint32_t i = 0; i < lib->count; ++i) {
-    if (int(i) < lib->window_first || int(i) >= lib->window_first + int(lib->window.size()))
+    if (int(i) < lib->windowFirst || int(i) >= lib->windowFirst + int(lib->window.size()))
       if (bacsim::kit::LoadDirectoryWindow(lib, int(i)) != bacsim::kit::kOk) return false;
-    out->push_back(lib->window[i - uint32_t(lib->window_first)]);
+    out->push_back(lib->window[i - uint32_t(lib->windowFirst)]);
   }
   return true;
 }

@@ -122,7 +122,7 @@ void HeadlessBackend::PresentPart(const uint8_t* indices, const Palette& palette
 
 bool HeadlessBackend::HandOver(uint64_t deadline_ms, std::vector<InputEvent>* events) {
   Step& step = script_.front();
-  uint64_t due = last_step_ms_ + step.after_ms;
+  uint64_t due = last_step_ms_ + step.afterMs;
   if (due > deadline_ms) return false;
   if (due > now_ms_) now_ms_ = due;
   Step taken = std::move(step);

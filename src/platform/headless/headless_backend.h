@@ -18,7 +18,7 @@ class HeadlessBackend : public Backend {
   struct Step {
     std::vector<InputEvent> events;
     std::function<void()> action;
-    uint32_t after_ms = 0;  // virtual time that passes before the step is delivered
+    uint32_t afterMs = 0;  // virtual time that passes before the step is delivered
   };
 
   // Script building, as a user would act.

@@ -88,10 +88,10 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
       return FunctionKey(p);
     case Key::kKeypadDigit:
       // With Num Lock the digit arrives as text input.
-      if (p.num_lock) return std::nullopt;
+      if (p.numLock) return std::nullopt;
       return KeypadAsCursorKey(p.number);
     case Key::kKeypadPeriod:
-      if (p.num_lock) return std::nullopt;
+      if (p.numLock) return std::nullopt;
       return Extended(kScanDelete);
     case Key::kModifier:
     case Key::kPrintScreen:  // a command of the program's own, never a key

@@ -43,7 +43,7 @@ struct KeyPress {
   int number = 0;
   char32_t character = 0;
   bool shift = false, ctrl = false, alt = false;
-  bool num_lock = false;
+  bool numLock = false;
 };
 
 // ch != 0: a character; ch == 0: an extended key with its scan code.

@@ -77,7 +77,7 @@ void ToneCallback(void* user, Uint8* stream, int len) {
     std::fill(samples, samples + count, int16_t(0));
     return;
   }
-  double step = double(hz) / tone->sample_rate;
+  double step = double(hz) / tone->sampleRate;
   for (int i = 0; i < count; ++i) {
     samples[i] = tone->phase < 0.5 ? kToneAmplitude : int16_t(-kToneAmplitude);
     tone->phase += step;
@@ -90,7 +90,7 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
   p.shift = (sym.mod & KMOD_SHIFT) != 0;
   p.ctrl = (sym.mod & KMOD_CTRL) != 0;
   p.alt = (sym.mod & KMOD_ALT) != 0;
-  p.num_lock = (sym.mod & KMOD_NUM) != 0;
+  p.numLock = (sym.mod & KMOD_NUM) != 0;
   using sdl::Key;
   switch (sym.sym) {
     case SDLK_RETURN:
@@ -625,7 +625,7 @@ void SdlBackend::StartTone(int hz) {
       audio_failed_ = true;
       return;
     }
-    tone_.sample_rate = have.freq > 0 ? have.freq : kAudioRate;
+    tone_.sampleRate = have.freq > 0 ? have.freq : kAudioRate;
   }
   tone_.hz.store(hz, std::memory_order_relaxed);
   SDL_PauseAudioDevice(audio_device_, 0);

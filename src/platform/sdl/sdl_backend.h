@@ -41,7 +41,7 @@ class SdlBackend : public Backend {
   struct Tone {
     std::atomic<int> hz{0};
     double phase = 0;
-    int sample_rate = 44100;
+    int sampleRate = 44100;
   };
 
  private:

@@ -55,10 +55,10 @@ Library ReadLibrary(const std::string& path) {
     return out;
   }
   for (uint32_t i = 0; i < lib.count; ++i) {
-    if (int(i) < lib.window_first || int(i) >= lib.window_first + int(lib.window.size())) {
+    if (int(i) < lib.windowFirst || int(i) >= lib.windowFirst + int(lib.window.size())) {
       if (kit::LoadDirectoryWindow(&lib, int(i)) != kit::kOk) break;
     }
-    const kit::LibraryEntry& e = lib.window[i - uint32_t(lib.window_first)];
+    const kit::LibraryEntry& e = lib.window[i - uint32_t(lib.windowFirst)];
     std::string name(e.name.data());
     // Stored as "NAME    .EXT": the program asks by the short name.
     std::string stem = name.substr(0, 8), ext = name.substr(8);
