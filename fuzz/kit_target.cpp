@@ -121,8 +121,10 @@ int FuzzKit(const uint8_t* data, size_t size) {
   const bool whole_screen = pcx::ParseHeader(data, size, &claimed) &&
                             pcx::CheckHeader(claimed) == pcx::DecodeStatus::kOk &&
                             int64_t(claimed.Width()) * claimed.Height() > kShownLimit;
+  // At the corner, or overhanging the left edge and lower down: one of the two each
+  // time, by the input's length, so each execution shows the picture three ways once.
   const struct { int x, y; } places[] = {{0, 0}, {-13, 37}};
-  for (auto [x, y] : places) {
+  for (auto [x, y] : {places[size % 2]}) {
     if (whole_screen) break;
     const std::vector<uint8_t>& before = PaintFrame();
     const int16_t from_memory = kit::ShowPictureData(bytes, x, y);

@@ -67,13 +67,13 @@ int FuzzLibrary(const uint8_t* data, size_t size) {
   const bool directory_whole = kHeader + size_t(count) * kEntry <= size;
 
   bool shown_one = false;
-  // A quarter of the names each time, chosen by the input's length, and always one that
+  // A sixth of the names each time, chosen by the input's length, and always one that
   // is nowhere (the whole directory walked): every name a lookup of each window, and all
   // of them at once made every execution a long one.
   constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
   for (size_t n = 0; n < kNameCount; ++n) {
     const char* name = kNames[n];
-    if (n % 4 != size % 4 && std::strcmp(name, "nothere.pcx") != 0) continue;
+    if (n % 6 != size % 6 && std::strcmp(name, "nothere.pcx") != 0) continue;
     const std::string pattern = kit::NormaliseName(name);
     // The first entry that matches in the raw bytes, and whether its window is readable.
     int64_t first_match = -1;

@@ -104,8 +104,9 @@ std::vector<Seed> PictureSeeds(const std::vector<Member>& members) {
 
 std::vector<Seed> LibrarySeeds(const std::vector<uint8_t>& real, const std::vector<Member>& all) {
   std::vector<kit::LibraryMember> small;
+  // Eight small members at most: the library stays well under the fuzzer's 16 KB inputs.
   for (const Member& m : all)
-    if (m.data.size() < 3000) small.push_back({m.name, m.data});
+    if (m.data.size() < 2000 && small.size() < 8) small.push_back({m.name, m.data});
   std::vector<Seed> seeds;
   const std::vector<uint8_t> lib = kit::BuildLibrary(small);
   seeds.push_back({"small-members", lib});

@@ -6,17 +6,17 @@
 #include "platform/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
+  int code = 1;
   try {
     auto backend = bacsim::platform::MakeSdlBackend();
     bacsim::platform::Attach(backend.get());
     bacsim::platform::InstallSignalHandlers();
-    int code = bacsim::StartUp(argc > 0 ? argv[0] : "");
-    bacsim::platform::RemoveTemporaryFiles();
-    return code;
+    code = bacsim::StartUp(argc > 0 ? argv[0] : "");
   } catch (const std::bad_alloc&) {
     // Not even the platform could be set up; StartUp looks after everything later.
     bacsim::platform::WriteStandardError("\nOut of memory error.\n");
-    bacsim::platform::RemoveTemporaryFiles();
-    return 1;
+    code = 1;
   }
+  // After the window is gone: a signal that stopped the run ends the process here.
+  return bacsim::platform::FinishProcess(code);
 }

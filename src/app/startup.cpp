@@ -182,7 +182,8 @@ int Run(const char* argv0, void (*flow)()) {
   try {
     flow();
   } catch (const platform::QuitRequested&) {
-    // The window was closed or the process was asked to stop: a normal quit.
+    // The window was closed or the process was asked to stop: a normal quit. After a
+    // signal the program's main, not this, ends the process by it once all is torn down.
     exit_code = 0;
   } catch (const platform::ProgramExit& stop) {
     exit_code = stop.code;

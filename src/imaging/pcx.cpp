@@ -12,7 +12,9 @@
 #include "imaging/bytes.h"
 #include "platform/simd.h"
 
-#if BACSIM_SSE2
+#if BACSIM_X86_SIMD
+#include <immintrin.h>
+#elif BACSIM_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -163,11 +165,73 @@ struct RunDecoder {
   }
 };
 
+#if BACSIM_X86_SIMD
+// The 16-group step below at twice the width: 32 groups, each 128-bit half of a vector
+// doing what one vector does there (the unpacks stay within their half), so the first
+// half's groups are 0-15 and the second's 16-31.
+// As merge in ConvertGroups: bits traded between two vectors with one exclusive-or mask.
+template <int kShift>
+[[gnu::target("avx2")]] inline void MergeAvx2(__m256i& lo, __m256i& hi, __m256i keep) {
+  const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi16(lo, kShift), hi), keep);
+  hi = _mm256_xor_si256(hi, t);
+  lo = _mm256_xor_si256(lo, _mm256_slli_epi16(t, kShift));
+}
+
+[[gnu::target("avx2")]] int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
+                                              int count, uint8_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i m_55 = _mm256_set1_epi8(0x55), m_33 = _mm256_set1_epi8(0x33);
+  const __m256i m_0f = _mm256_set1_epi8(0x0F);
+  int g = 0;
+  for (; g + 32 <= count; g += 32) {
+    __m256i pl[4];
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t* from = spread15 ? plane[0] : plane[p];
+      // Groups g..g+15 in the low half, g+16..g+31 in the high half: the 16-group
+      // layout in each half.
+      pl[p] = from ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g)) : zero;
+    }
+    __m256i e01 = pl[1], o01 = pl[0], e23 = pl[3], o23 = pl[2];
+    MergeAvx2<1>(o01, e01, m_55);
+    MergeAvx2<1>(o23, e23, m_55);
+    __m256i x = e23, y = e01, z = o23, w = o01;
+    MergeAvx2<2>(y, x, m_33);
+    MergeAvx2<2>(w, z, m_33);
+    const __m256i xz_lo = _mm256_unpacklo_epi8(x, z), xz_hi = _mm256_unpackhi_epi8(x, z);
+    const __m256i yw_lo = _mm256_unpacklo_epi8(y, w), yw_hi = _mm256_unpackhi_epi8(y, w);
+    const __m256i d[4] = {
+        _mm256_unpacklo_epi16(xz_lo, yw_lo), _mm256_unpackhi_epi16(xz_lo, yw_lo),
+        _mm256_unpacklo_epi16(xz_hi, yw_hi), _mm256_unpackhi_epi16(xz_hi, yw_hi)};
+    uint8_t* o = out + size_t(g) * 8;
+    for (int i = 0; i < 4; ++i) {
+      const __m256i left = _mm256_and_si256(_mm256_srli_epi16(d[i], 4), m_0f);
+      const __m256i right = _mm256_and_si256(d[i], m_0f);
+      const __m256i a = _mm256_unpacklo_epi32(left, right);  // groups 4i, 4i+1 of each half
+      const __m256i b = _mm256_unpackhi_epi32(left, right);  // groups 4i+2, 4i+3
+      // The low halves together are the first half's 32 bytes, the high halves the
+      // second's, 128 bytes further on.
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32 * i),
+                          _mm256_permute2x128_si256(a, b, 0x20));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 128 + 32 * i),
+                          _mm256_permute2x128_si256(a, b, 0x31));
+    }
+  }
+  return g;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
 // the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
 void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
   int g = 0;
 #if BACSIM_SSE2
+  // The widest the CPU has: AVX2 for 32 groups at a time, then SSE2 (every x86-64 CPU has
+  // it) for 16.
+#if BACSIM_X86_SIMD
+  if (kHaveAvx2 && count >= 32) g = ConvertGroupsAvx2(plane, spread15, count, out);
+#endif
   // 16 groups at a time, the planes merged into 4-bit indices before they are spread
   // into bytes: first each pair of planes into 2-bit pairs, pixels of even and odd
   // columns apart, then the pairs into nibbles, two pixels a byte, and last the nibbles

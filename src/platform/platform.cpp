@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,10 +85,12 @@ std::string& OverriddenPath() {
   return path;
 }
 
+// The signal that asked the program to stop, 0 while none has. The first one is kept: the
+// handler blocks the others while it runs, and the process ends by that one.
 volatile std::sig_atomic_t g_signalled = 0;
 
-void OnSignal(int) {
-  g_signalled = 1;
+void OnSignal(int sig) {
+  if (g_signalled == 0) g_signalled = sig;
 }
 
 void Clamp(int* x, int* y) {
@@ -514,6 +517,7 @@ void InstallSignalHandlers() {
     struct sigaction act {};
     act.sa_handler = OnSignal;
     sigemptyset(&act.sa_mask);
+    for (int other : kQuitSignals) sigaddset(&act.sa_mask, other);
     // Reads and writes go on after the signal; the next wait sees it.
     act.sa_flags = SA_RESTART;
     ::sigaction(sig, &act, nullptr);
@@ -523,6 +527,27 @@ void InstallSignalHandlers() {
     registered = true;
     std::atexit([] { RemoveTemporaryFiles(); });
   }
+}
+
+int FinishProcess(int exit_code) {
+  RemoveTemporaryFiles();
+  const int sig = g_signalled;
+  if (sig == 0) return exit_code;
+  // The handler only put off what the signal asks for until the files were gone; now the
+  // parent learns, as from any process the signal ends, which signal it was.
+  // SIGQUIT, SIGXCPU and SIGXFSZ also dump core by default, into the working folder where
+  // the pattern is a plain name: an end asked for is no crash, and that folder is the
+  // user's. The status still says which signal it was.
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+  std::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  // Not reached while the default action ends the process; a shell's code for it if not.
+  ::_exit(128 + sig);
 }
 
 void WriteStandardError(std::string_view text) {

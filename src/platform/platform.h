@@ -110,6 +110,13 @@ void OverrideProgramFilePath(std::string path);
 // QuitRequested at the next wait, so the program ends as from the quit screen and its
 // temporary files go. A signal the program was started with ignored stays ignored.
 void InstallSignalHandlers();
+// The very end of a program's process: removes the temporary files, then returns exit_code
+// for main to return, or, when a signal asked the program to stop, ends the process by
+// that signal (its default action, without a core file), so the parent sees it ended by
+// it. A signal wins over exit_code however the run ended: unhandled, it would have ended
+// the process on the spot. Only a program's main calls it; a test running the program's
+// flow in its own process does not.
+int FinishProcess(int exit_code);
 
 // Writes to standard error and never ends the program over it: a closed pipe or a full
 // disk loses the text, nothing more. Takes no memory, so it serves when none is left.

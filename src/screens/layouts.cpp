@@ -8,22 +8,9 @@
 
 namespace bacsim {
 
-TableHandle LopetusNapit;
-TableHandle SpeliNapit;
-TableHandle PaaMenuNapit;
-TableHandle OhjeNapit;
-TableHandle AboutNapit;
-TableHandle Sim1Napit;
-TableHandle Sim2Napit;
-TableHandle Sim3Napit;
-TableHandle Aik1Napit;
-TableHandle Aik2Napit;
-TableHandle Aik3Napit;
-TableHandle DialogNapit[kDialogTables];
+LayoutTables Layouts;
 
 namespace {
-
-int live_blocks = 0;
 
 // The order in which the blocks are reserved; they are released in the reverse order.
 const std::array<ScreenRecord, 15> kLayouts{{
@@ -49,7 +36,7 @@ void ReleaseBlocks() {
     if (it->table->block == nullptr) continue;
     delete it->table->block;
     it->table->block = nullptr;
-    --live_blocks;
+    --Layouts.liveBlocks;
   }
 }
 
@@ -223,7 +210,7 @@ void InitLayouts() {
   ReleaseBlocks();
   for (const ScreenRecord& layout : kLayouts) {
     layout.table->block = new ButtonTable();
-    ++live_blocks;
+    ++Layouts.liveBlocks;
   }
 }
 
@@ -260,7 +247,7 @@ void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx
 }
 
 int LiveTableBlocks() {
-  return live_blocks;
+  return Layouts.liveBlocks;
 }
 
 std::vector<LayoutInfo> AllLayouts() {

@@ -3,13 +3,16 @@
 // built program run as its own process from elsewhere.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -136,7 +139,8 @@ TEST_F(StartUpTest, ClosingTheWindowIsANormalQuit) {
   ClickButton(PaaMenuNapit[3]);
   ClickButton(Sim1Napit[6]);  // the schedule, with the hub saved beneath it
   user.CloseWindow_();
-  EXPECT_EQ(Run(), 0);
+  // As the program's main ends it: no signal came, so the code is returned, not raised.
+  EXPECT_EQ(platform::FinishProcess(Run()), 0);
   EXPECT_EQ(user.ConsoleText(), "\n");
   ExpectEverythingReleased();
   EXPECT_TRUE(TemporaryFiles().empty());
@@ -311,10 +315,11 @@ class ProgramProcessTest : public ::testing::Test {
   // The same, forked directly: env gives variables to set (a null value unsets one), and
   // standard error is a file, or with closed_stderr a pipe whose reading end is already
   // closed, so the first line written raises SIGPIPE. With stop_after_ms the program gets
-  // SIGTERM after that long. The exit code, 128 + the signal that ended it, or -1 when it
-  // still ran after 20 seconds.
+  // stop_signal after that long. Core files are allowed as far as the system lets us, so
+  // one the program should not leave would land in cwd. The exit code, 128 + the signal
+  // that ended it, or -1 when it still ran after 20 seconds; wait_status tells which.
   int Spawn(const std::vector<std::pair<const char*, const char*>>& env, bool closed_stderr = false,
-            int stop_after_ms = 0) {
+            int stop_after_ms = 0, int stop_signal = SIGTERM) {
     const std::string err_file = (root / "stderr.txt").string();
     int p[2] = {-1, -1};
     if (closed_stderr) {
@@ -335,6 +340,11 @@ class ProgramProcessTest : public ::testing::Test {
         else
           ::unsetenv(name);
       }
+      rlimit core{};
+      if (::getrlimit(RLIMIT_CORE, &core) == 0) {
+        core.rlim_cur = core.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &core);
+      }
       if (::chdir((root / "cwd").c_str()) != 0) ::_exit(99);
       ::execl("../link/bacsim", "../link/bacsim", static_cast<char*>(nullptr));
       ::_exit(98);
@@ -343,7 +353,7 @@ class ProgramProcessTest : public ::testing::Test {
     int status = 0;
     bool ended = false;
     for (int waited = 0; waited < 20000 && !ended; waited += 10) {
-      if (stop_after_ms > 0 && waited == stop_after_ms) ::kill(pid, SIGTERM);
+      if (stop_after_ms > 0 && waited == stop_after_ms) ::kill(pid, stop_signal);
       ended = ::waitpid(pid, &status, WNOHANG) == pid;
       if (!ended) ::usleep(10000);
     }
@@ -355,6 +365,7 @@ class ProgramProcessTest : public ::testing::Test {
     std::stringstream text;
     text << in.rdbuf();
     console = closed_stderr ? "" : text.str();
+    wait_status = status;
     if (!ended) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
@@ -362,8 +373,12 @@ class ProgramProcessTest : public ::testing::Test {
   const std::vector<std::pair<const char*, const char*>> kWindowless = {
       {"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
 
+  // Whether the last Spawn ended by sig, not by an exit with the same code.
+  bool KilledBy(int sig) const { return WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == sig; }
+
   fs::path root;
   std::string console;
+  int wait_status = 0;
 };
 
 TEST_F(ProgramProcessTest, LooksBesideItsRealFileNotBesideTheLinkOrInTheCurrentDirectory) {
@@ -374,10 +389,11 @@ TEST_F(ProgramProcessTest, LooksBesideItsRealFileNotBesideTheLinkOrInTheCurrentD
     EXPECT_EQ(e.path().filename(), "S0001.LIB") << "the program left a file behind";
 }
 
-// Asked to stop while it waits on the start picture, it ends as after a normal quit.
+// Asked to stop while it waits on the start picture, it tears down as after a normal quit
+// and then ends by the signal: the shell shows 128 + SIGTERM.
 TEST_F(ProgramProcessTest, FindsTheLibraryBesideItsRealFileAndStopsCleanly) {
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
-  EXPECT_EQ(RunThroughLink("0.5"), 0);
+  EXPECT_EQ(RunThroughLink("0.5"), 128 + SIGTERM);
   EXPECT_EQ(console, "\n");
   EXPECT_TRUE(fs::is_empty(root / "cwd"));
 }
@@ -391,12 +407,34 @@ TEST_F(ProgramProcessTest, ALibraryThatIsAFifoIsRefusedAtOnce) {
 }
 
 // Standard error a pipe nobody reads: the lines are lost, the program is not. It still
-// ends with its own exit code, after a failed start as after a normal one.
+// ends as it would have: its own exit code after a failed start, and SIGTERM's end, not
+// SIGPIPE's, when asked to stop.
 TEST_F(ProgramProcessTest, AClosedPipeForStandardErrorEndsNothing) {
   EXPECT_EQ(Spawn(kWindowless, /*closed_stderr=*/true), 1) << "no library: the failed start's code";
+  EXPECT_TRUE(WIFEXITED(wait_status));
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
-  EXPECT_EQ(Spawn(kWindowless, /*closed_stderr=*/true, /*stop_after_ms=*/500), 0);
+  EXPECT_EQ(Spawn(kWindowless, /*closed_stderr=*/true, /*stop_after_ms=*/500), 128 + SIGTERM);
+  EXPECT_TRUE(KilledBy(SIGTERM));
   EXPECT_TRUE(fs::is_empty(root / "cwd"));
+}
+
+// The shipped program's own end: every signal that ends a process by default, sent while
+// it waits on the start picture, ends it by that signal after the teardown, and those
+// whose default also dumps core (SIGQUIT, SIGXCPU, SIGXFSZ) leave no core file behind.
+TEST_F(ProgramProcessTest, EachStopSignalEndsTheProgramByThatSignal) {
+  fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                  SIGXFSZ, SIGVTALRM, SIGPROF}) {
+    SCOPED_TRACE(sigabbrev_np(sig));
+    EXPECT_EQ(Spawn(kWindowless, false, /*stop_after_ms=*/300, sig), 128 + sig);
+    EXPECT_TRUE(KilledBy(sig)) << "wait status " << wait_status;
+    EXPECT_FALSE(WCOREDUMP(wait_status));
+    EXPECT_EQ(console, "\n");
+    for (const auto& e : fs::directory_iterator(root / "cwd")) {
+      ADD_FAILURE() << "left: " << e.path();
+      fs::remove(e.path());
+    }
+  }
 }
 
 // With no display at all and no video driver named, SDL would fall back to one that shows

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -45,6 +47,13 @@ class DriverProcess {
       ::close(out[0]);
       ::close(in[1]);
       if (options.ignored_signal) std::signal(options.ignored_signal, SIG_IGN);
+      // Core files allowed as far as the system lets us, so a core the program should not
+      // leave would land in its folder (where the pattern is a plain name) for the test.
+      rlimit core{};
+      if (::getrlimit(RLIMIT_CORE, &core) == 0) {
+        core.rlim_cur = core.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &core);
+      }
       if (::chdir(folder_.c_str()) != 0) ::_exit(99);
       ::execl(BACSIM_IDLE_DRIVER, BACSIM_IDLE_DRIVER, options.leave ? "leave" : nullptr,
               static_cast<char*>(nullptr));
@@ -104,6 +113,24 @@ class DriverProcess {
   int out_ = -1, in_ = -1;
   int status_ = 0;
 };
+
+// How a process ended, from its wait status, to compare and to show: "exit 0",
+// "killed by SIGTERM", "killed by SIGQUIT, core dumped", or "hang" for -1.
+inline std::string Ending(int status) {
+  if (status == -1) return "hang";
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (!WIFSIGNALED(status)) return "status " + std::to_string(status);
+  const char* name = sigabbrev_np(WTERMSIG(status));
+  std::string text =
+      "killed by " + (name ? "SIG" + std::string(name) : std::to_string(WTERMSIG(status)));
+  if (WCOREDUMP(status)) text += ", core dumped";
+  return text;
+}
+
+// "killed by SIG…" for a signal, as Ending says it.
+inline std::string KilledBy(int sig) {
+  return "killed by SIG" + std::string(sigabbrev_np(sig));
+}
 
 // A scratch folder of its own for each test.
 inline std::filesystem::path ScratchFolder(const std::string& what) {

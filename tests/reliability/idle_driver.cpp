@@ -2,6 +2,7 @@
 // who opens the schedule (so a temporary file exists), says "ready" on standard output
 // and then idles until the process is told to stop. With the argument "leave", it waits
 // instead for a line on standard input, then leaves the schedule and quits the program.
+// It ends its process as the program's main does, so a signal ends it by that signal.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     click(Sim1Napit[2]);
     click(PaaMenuNapit[2]);
     click(LopetusNapit[2]);
-    return StartUp("bacsim");
+    return platform::FinishProcess(StartUp("bacsim"));
   }
   // Idle for ever: each pause queues the next.
   std::function<void()> idle = [&] {
@@ -46,5 +47,5 @@ int main(int argc, char** argv) {
     user.Then(idle);
   };
   user.Then(idle);
-  return StartUp("bacsim");
+  return platform::FinishProcess(StartUp("bacsim"));
 }

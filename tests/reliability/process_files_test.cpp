@@ -28,10 +28,9 @@ std::vector<std::string> Entries(const fs::path& dir) {
   return names;
 }
 
-int EndWithSigterm(DriverProcess& driver) {
+std::string EndWithSigterm(DriverProcess& driver) {
   driver.Signal(SIGTERM);
-  int status = driver.WaitForEnd();
-  return status == -1 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return Ending(driver.WaitForEnd());
 }
 
 // The folder renamed, and a new one of the old name holding someone else's TEMP02.PCX:
@@ -46,7 +45,7 @@ TEST(ProcessFiles, AFolderRenamedWhileTheProgramRuns) {
   fs::rename(dir, moved);
   fs::create_directory(dir);
   std::ofstream(dir / "TEMP02.PCX") << "another program's picture";
-  EXPECT_EQ(EndWithSigterm(driver), 0);
+  EXPECT_EQ(EndWithSigterm(driver), KilledBy(SIGTERM));
   EXPECT_EQ(Entries(moved), std::vector<std::string>{}) << "our copy stayed in the renamed folder";
   EXPECT_EQ(ReadText(dir / "TEMP02.PCX"), "another program's picture");
   fs::remove_all(root);
@@ -59,7 +58,7 @@ TEST(ProcessFiles, AFileThatTookTheNameIsKept) {
   ASSERT_TRUE(driver.StartAndWaitReady());
   fs::rename(dir / "TEMP02.PCX", dir / "ours.pcx");
   std::ofstream(dir / "TEMP02.PCX") << "not the program's";
-  EXPECT_EQ(EndWithSigterm(driver), 0);
+  EXPECT_EQ(EndWithSigterm(driver), KilledBy(SIGTERM));
   EXPECT_EQ(ReadText(dir / "TEMP02.PCX"), "not the program's");
   EXPECT_TRUE(fs::exists(dir / "ours.pcx"));
   fs::remove_all(dir);
@@ -74,10 +73,7 @@ TEST(ProcessFiles, AFifoInPlaceOfATemporaryFileIsNeitherWaitedOnNorRemoved) {
   fs::remove(dir / "TEMP02.PCX");
   ASSERT_EQ(::mkfifo((dir / "TEMP02.PCX").c_str(), 0600), 0);
   driver.Go();
-  const int status = driver.WaitForEnd();
-  ASSERT_NE(status, -1) << "the program hung on the FIFO";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(Ending(driver.WaitForEnd()), "exit 0") << "hang: the program hung on the FIFO";
   EXPECT_TRUE(fs::is_fifo(dir / "TEMP02.PCX")) << "a FIFO we did not make was removed";
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"TEMP02.PCX"});
   fs::remove_all(dir);

@@ -1,6 +1,8 @@
 // Signals on a running program: every signal that would end a process by default ends it
-// as from the quit screen, with exit code 0 and no temporary file left; a signal it was
-// started with ignored stays ignored. A real process, since signals are process-wide.
+// as from the quit screen, no temporary file left, and then by that very signal, so the
+// parent sees what ended it; those that also dump core by default leave no core file. A
+// signal it was started with ignored stays ignored. A real process, since signals are
+// process-wide.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -28,10 +30,7 @@ TEST_P(Signals, EndTheProgramCleanly) {
     ASSERT_TRUE(driver.StartAndWaitReady()) << "the driver never reached the schedule";
     EXPECT_TRUE(fs::is_regular_file(dir / "TEMP02.PCX")) << "the hub's saved copy is there";
     driver.Signal(GetParam());
-    const int status = driver.WaitForEnd();
-    ASSERT_NE(status, -1) << "still running";
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Ending(driver.WaitForEnd()), KilledBy(GetParam()));
   }
   ExpectEmpty(dir);
   fs::remove_all(dir);
@@ -51,10 +50,7 @@ TEST(SignalsIgnoredAtStart, StayIgnored) {
     driver.Signal(SIGHUP);
     EXPECT_TRUE(driver.StillRunningAfter(300ms)) << "a hangup ignored at start ended the run";
     driver.Signal(SIGTERM);
-    const int status = driver.WaitForEnd();
-    ASSERT_NE(status, -1) << "still running";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Ending(driver.WaitForEnd()), KilledBy(SIGTERM));
   }
   ExpectEmpty(dir);
   fs::remove_all(dir);

@@ -27,6 +27,9 @@ for t in $targets; do fuzzers+=("bacsim-fuzz-$t"); done
 cmake --build "$build" --target bacsim-fuzz-seeds bacsim_pictures "${fuzzers[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# The kit and library targets write their input to scratch files every execution: in
+# memory that takes half the time it takes on a disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run_one() {
@@ -37,9 +40,14 @@ run_one() {
   "$build/fuzz/bacsim-fuzz-seeds" "$t" "$build/S0001.LIB" "$seeds" >/dev/null
   local dirs=("$corpus" "$seeds")
   if compgen -G "$root/fuzz/regressions/$t/*" >/dev/null; then dirs+=("$root/fuzz/regressions/$t"); fi
+  # Inputs stay the size of the seeds' kind: a library of small members, or a piece of a
+  # picture (a lying header needs only its 128 bytes). Longer ones cost time in every
+  # execution and find nothing the short ones do not.
+  local max_len=4096
+  [ "$t" = library ] && max_len=16384
   # A picture decode of a lying header must still end quickly: 10 s is a hang.
   "$build/fuzz/bacsim-fuzz-$t" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" \
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" \
     >"$build/fuzz/$t.log" 2>&1
 }
 
