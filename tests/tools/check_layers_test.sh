@@ -35,5 +35,7 @@ try pass app/main.cpp platform/sdl/sdl_backend.h
 try pass platform/sdl/j.cpp platform/sdl/input_map.h
 try pass platform/headless/k.cpp platform/headless/headless_backend.h
 try pass app/l.cpp imaging/kit.h
+try pass platform/web/m.cpp platform/sdl/input_map.h
+try fail platform/web/n.cpp platform/sdl/sdl_backend.h
 [ $failed -eq 0 ] && echo "check_layers: every case as expected"
 exit $failed
