@@ -141,7 +141,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
 
   if ("serviceWorker" in navigator) {
     window.addEventListener("load", function () {
-      navigator.serviceWorker.register("../sw.js", { scope: "../" }).catch(function () {});
+      navigator.serviceWorker.register("../sw.js?lang=" + encodeURIComponent(language),
+                                       { scope: "../" }).catch(function () {});
     });
   }
 })();

@@ -7,7 +7,8 @@ var BACSIM_TEXTS = {
   savePicture: _("Tallenna kuva (PNG)"),
   pictureFile: _("promillelaskuri.png"),
   canvasLabel: _("Promillelaskurin näyttö"),
-  howTo: _("Hiiri: napsauta painiketta, oikea painike peruuttaa. Näppäimistö: nuolinäppäimet siirtävät osoitinta, + ja - muuttavat askelta, Enter valitsee ja Esc peruuttaa."),
+  // Esc and the right button do nothing on the screens; the back buttons go back.
+  howTo: _("Hiiri: napsauta painiketta. Näppäimistö: nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askelta ja Enter valitsee. Takaisin palaa edelliseen näkymään."),
   loading: _("Ladataan…"),
   ended: _("Ohjelma on päättynyt."),
   failed: _("Ohjelma päättyi virheeseen (koodi %d)."),

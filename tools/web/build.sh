@@ -41,13 +41,20 @@ for lang in fi sv en; do
   cp "$host/$lang/S0001.LIB" "$out/$lang/S0001.LIB"
 done
 
-# The service worker keeps every file; its version is the files' own digest, so each
-# build that changes anything is a new cache.
+# The service worker keeps the shared files and the visited languages' folders; its
+# version is the files' own digest, so each build that changes anything is a new cache.
 files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 version=$(cd "$out" && cat $files | sha256sum | cut -c1-16)
-list=$(printf '"./"'; for lang in fi sv en; do printf ', "%s/"' "$lang"; done
-       for f in $files; do printf ', "%s"' "$f"; done)
-sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[$list]|" "$root/web/sw.js" >"$out/sw.js"
+shared=$(printf '"./"'; for f in $(cd "$out" && ls -p | grep -v /); do printf ', "%s"' "$f"; done)
+languages=$(sep=""; for lang in fi sv en; do
+  printf '%s"%s": ["%s/"' "$sep" "$lang" "$lang"
+  for f in $(cd "$out/$lang" && ls); do printf ', "%s/%s"' "$lang" "$f"; done
+  printf ']'
+  sep=", "
+done)
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|{\"shared\": [$shared], \"languages\": {$languages}}|" \
+  "$root/web/sw.js" >"$out/sw.js"
+files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 
 total=0
 for f in $files; do
@@ -56,4 +63,4 @@ for f in $files; do
   total=$((total + gz))
   printf '  %-22s %8d bytes, %7d gzipped\n' "$f" "$raw" "$gz"
 done
-echo "web build: $out, $total bytes gzipped in all"
+echo "web build: $out, $total bytes gzipped in all (a visitor downloads the shared files and one language)"
