@@ -15,6 +15,9 @@ set(BACSIM_WEB_LINK_OPTIONS
   -sASYNCIFY
   -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json
   -sENVIRONMENT=web
+  # The program takes a few blocks at start and few after: the small allocator does, at
+  # 3 KB less to download.
+  -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
 )
