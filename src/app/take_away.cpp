@@ -14,11 +14,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "imaging/png.h"
 #include "person/person.h"
@@ -55,9 +55,18 @@ std::string FromUserDirs(const std::string& home) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string base = config && config[0] == '/' ? config : home.empty() ? "" : home + "/.config";
   if (base.empty()) return "";
-  std::ifstream file(base + "/user-dirs.dirs");
+  // Read with stdio: an iostream here would bring the whole locale machinery into the
+  // browser edition's download.
+  std::FILE* file = std::fopen((base + "/user-dirs.dirs").c_str(), "r");
+  if (!file) return "";
   std::string line, found;
-  while (std::getline(file, line)) {
+  auto next_line = [&] {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(file)) != EOF && c != '\n') line += char(c);
+    return c != EOF || !line.empty();
+  };
+  while (next_line()) {
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, 17, "XDG_PICTURES_DIR=") != 0) continue;
     std::string value = line.substr(start + 17);
@@ -81,6 +90,7 @@ std::string FromUserDirs(const std::string& home) {
     if (!ok || path.empty() || path[0] != '/') continue;
     found = path;  // the last line that says it wins, as the shell reading it would have it
   }
+  std::fclose(file);
   return found;
 }
 

@@ -14,6 +14,8 @@
 
 #if BACSIM_X86_SIMD
 #include <immintrin.h>
+#elif BACSIM_SSE2
+#include <emmintrin.h>
 #endif
 
 namespace bacsim::pcx {
@@ -121,7 +123,7 @@ struct RunDecoder {
         value = p[1];
         p += 2;
         const uint64_t word = value * kEveryByte;
-#if BACSIM_X86_SIMD
+#if BACSIM_SSE2
         // 32 bytes whatever the count: the screens' runs are mostly shorter, and a
         // branch on their varied lengths would be mispredicted.
         const __m128i v = _mm_set1_epi64x(int64_t(word));
@@ -224,10 +226,12 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 // the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
 void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
   int g = 0;
-#if BACSIM_X86_SIMD
+#if BACSIM_SSE2
   // The widest the CPU has: AVX2 for 32 groups at a time, then SSE2 (every x86-64 CPU has
   // it) for 16.
+#if BACSIM_X86_SIMD
   if (kHaveAvx2 && count >= 32) g = ConvertGroupsAvx2(plane, spread15, count, out);
+#endif
   // 16 groups at a time, the planes merged into 4-bit indices before they are spread
   // into bytes: first each pair of planes into 2-bit pairs, pixels of even and odd
   // columns apart, then the pairs into nibbles, two pixels a byte, and last the nibbles
@@ -423,7 +427,7 @@ namespace {
 [[gnu::noinline]] uint8_t* EncodeLine(const uint8_t* line, size_t n, uint8_t* out) {
   size_t i = 0;
   while (i < n) {
-#if BACSIM_X86_SIMD
+#if BACSIM_SSE2
     // A stretch of bytes below C0h, each unlike the next, goes out as it is, 16 at a
     // time; the first byte that starts a run or needs escaping ends it.
     const __m128i c0 = _mm_set1_epi8(char(0xC0));
@@ -495,7 +499,7 @@ namespace {
 // in the top bit. Only the bytes the row covers are written.
 void PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   int x = 0;
-#if BACSIM_X86_SIMD
+#if BACSIM_SSE2
   // 16 pixels at a time: reversed, the leftmost pixel's byte is the top bit of the byte
   // mask, so each plane is one shift and one movemask.
   for (; x + 16 <= width; x += 16) {

@@ -28,8 +28,9 @@ struct FileId {
 // The file at name in folder (AT_EMPTY_PATH with an empty name: the descriptor itself),
 // never through a link.
 bool Identify(int folder, const char* name, FileId* id) {
-  struct statx sx {};
   int flags = AT_SYMLINK_NOFOLLOW | (*name ? 0 : AT_EMPTY_PATH);
+#if defined(STATX_BTIME)
+  struct statx sx {};
   if (::statx(folder, name, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0) return false;
   id->dev = uint64_t(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
   id->ino = sx.stx_ino;
@@ -37,6 +38,14 @@ bool Identify(int folder, const char* name, FileId* id) {
   id->born_known = (sx.stx_mask & STATX_BTIME) != 0;
   id->born_sec = id->born_known ? sx.stx_btime.tv_sec : 0;
   id->born_nsec = id->born_known ? sx.stx_btime.tv_nsec : 0;
+#else
+  // A C library without statx (the browser build's): no birth time to compare.
+  struct stat st {};
+  if (::fstatat(folder, name, &st, flags) != 0) return false;
+  id->dev = uint64_t(st.st_dev);
+  id->ino = uint64_t(st.st_ino);
+  id->kind = st.st_mode & S_IFMT;
+#endif
   return true;
 }
 

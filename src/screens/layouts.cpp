@@ -8,22 +8,9 @@
 
 namespace bacsim {
 
-TableHandle LopetusNapit;
-TableHandle SpeliNapit;
-TableHandle PaaMenuNapit;
-TableHandle OhjeNapit;
-TableHandle AboutNapit;
-TableHandle Sim1Napit;
-TableHandle Sim2Napit;
-TableHandle Sim3Napit;
-TableHandle Aik1Napit;
-TableHandle Aik2Napit;
-TableHandle Aik3Napit;
-TableHandle DialogNapit[kDialogTables];
+LayoutTables Layouts;
 
 namespace {
-
-int live_blocks = 0;
 
 // The order in which the blocks are reserved; they are released in the reverse order.
 const std::array<ScreenRecord, 15> kLayouts{{
@@ -49,7 +36,7 @@ void ReleaseBlocks() {
     if (it->table->block == nullptr) continue;
     delete it->table->block;
     it->table->block = nullptr;
-    --live_blocks;
+    --Layouts.liveBlocks;
   }
 }
 
@@ -108,19 +95,28 @@ void FillAbout(ButtonTable& t) {
   SetLeave(t, 2);
 }
 
+// The person column both hubs share: sex, height and weight buttons 60 pixels apart from
+// top down, each with its field beside it.
+void SetPersonColumn(ButtonTable& t, int sex, int sexField, int top) {
+  Set(t, sex, 416, top, 48, 48, StyleBevel);
+  Set(t, sex + 1, 416, top + 60, 48, 48, StyleBevelHold);
+  Set(t, sex + 2, 416, top + 120, 48, 48, StyleBevelHold);
+  Set(t, sexField, 488, top + 10, 72, 26, StyleInvert);
+  Set(t, sexField + 1, 488, top + 70, 49, 26, StyleInvert);
+  Set(t, sexField + 2, 488, top + 130, 49, 26, StyleInvert);
+}
+
 void FillAik1(ButtonTable& t) {
+  using namespace week_hub;
   SetHeader(t, 11);
-  SetHelp(t, 1);
-  SetLeave(t, 2);
-  Set(t, 3, 416, 84, 48, 48, StyleBevel);
-  Set(t, 4, 416, 144, 48, 48, StyleBevelHold);
-  Set(t, 5, 416, 204, 48, 48, StyleBevelHold);
-  Set(t, 6, 416, 276, 48, 48, StyleBevel);
-  Set(t, 7, 416, 348, 96, 48, StyleBevel);
-  Set(t, 8, 488, 94, 72, 26, StyleInvert);
-  Set(t, 9, 488, 154, 49, 26, StyleInvert);
-  Set(t, 10, 488, 214, 49, 26, StyleInvert);
-  Set(t, 11, 488, 286, 49, 26, StyleInvert);
+  SetHelp(t, kHelp);
+  SetLeave(t, kLeave);
+  static_assert(kHeight == kSex + 1 && kWeight == kSex + 2 && kHeightField == kSexField + 1 &&
+                kWeightField == kSexField + 2);
+  SetPersonColumn(t, kSex, kSexField, 84);
+  Set(t, kDiary, 416, 276, 48, 48, StyleBevel);
+  Set(t, kResult, 416, 348, 96, 48, StyleBevel);
+  Set(t, kTotalField, 488, 286, 49, 26, StyleInvert);
 }
 
 void FillAik2(ButtonTable& t) {
@@ -159,16 +155,14 @@ void FillAik3(ButtonTable& t) {
 }
 
 void FillSim1(ButtonTable& t) {
+  using namespace sim_hub;
   SetHeader(t, 9);
-  SetHelp(t, 1);
-  SetLeave(t, 2);
-  Set(t, 3, 416, 108, 48, 48, StyleBevel);
-  Set(t, 4, 416, 168, 48, 48, StyleBevelHold);
-  Set(t, 5, 416, 228, 48, 48, StyleBevelHold);
-  Set(t, 6, 416, 300, 48, 48, StyleBevel);
-  Set(t, 7, 488, 118, 72, 26, StyleInvert);
-  Set(t, 8, 488, 178, 49, 26, StyleInvert);
-  Set(t, 9, 488, 238, 49, 26, StyleInvert);
+  SetHelp(t, kHelp);
+  SetLeave(t, kLeave);
+  static_assert(kHeight == kSex + 1 && kWeight == kSex + 2 && kHeightField == kSexField + 1 &&
+                kWeightField == kSexField + 2);
+  SetPersonColumn(t, kSex, kSexField, 108);
+  Set(t, kSchedule, 416, 300, 48, 48, StyleBevel);
 }
 
 void FillSim2(ButtonTable& t) {
@@ -223,7 +217,7 @@ void InitLayouts() {
   ReleaseBlocks();
   for (const ScreenRecord& layout : kLayouts) {
     layout.table->block = new ButtonTable();
-    ++live_blocks;
+    ++Layouts.liveBlocks;
   }
 }
 
@@ -260,7 +254,7 @@ void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx
 }
 
 int LiveTableBlocks() {
-  return live_blocks;
+  return Layouts.liveBlocks;
 }
 
 std::vector<LayoutInfo> AllLayouts() {

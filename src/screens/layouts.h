@@ -1,7 +1,7 @@
-// The button tables of every screen and the program's start values. Each table lives in
-// a heap block of its own, taken by InitLayouts and given back by FreeButtonTables; the
-// screens reach a table by its name, which stands for the table itself:
-//   ChooseButton(Sim2Napit, "Sim2Napit^");  Sim2Napit[55].tyyli = StylePassive;
+// The button tables of every screen. Each table lives in a heap block of its own, taken
+// by InitLayouts and given back by FreeButtonTables; a table's name stands for the table
+// itself (Sim2Napit[55].tyyli = StylePassive), and the screens reach it with its name and
+// picture through its record in screens/screens.h.
 #pragma once
 
 #include <cstdint>
@@ -23,21 +23,32 @@ struct TableHandle {
   ButtonEntry& operator[](int n) const { return (*block)[n]; }
 };
 
-extern TableHandle LopetusNapit;
-extern TableHandle SpeliNapit;
-extern TableHandle PaaMenuNapit;
-extern TableHandle OhjeNapit;
-extern TableHandle AboutNapit;
-extern TableHandle Sim1Napit;
-extern TableHandle Sim2Napit;
-extern TableHandle Sim3Napit;
-extern TableHandle Aik1Napit;
-extern TableHandle Aik2Napit;
-extern TableHandle Aik3Napit;
-
-// The dialogs' tables: weight weekly, weight simulation, height weekly, height simulation.
 inline constexpr int kDialogTables = 4;
-extern TableHandle DialogNapit[kDialogTables];
+
+// The module's state: every table's handle and how many blocks are reserved.
+struct LayoutTables {
+  TableHandle lopetus, speli, paaMenu, ohje, about;
+  TableHandle sim1, sim2, sim3;
+  TableHandle aik1, aik2, aik3;
+  // Weight weekly, weight simulation, height weekly, height simulation.
+  TableHandle dialogs[kDialogTables];
+  int liveBlocks = 0;
+};
+extern LayoutTables Layouts;
+
+// The names the screens use.
+inline constexpr TableHandle& LopetusNapit = Layouts.lopetus;
+inline constexpr TableHandle& SpeliNapit = Layouts.speli;
+inline constexpr TableHandle& PaaMenuNapit = Layouts.paaMenu;
+inline constexpr TableHandle& OhjeNapit = Layouts.ohje;
+inline constexpr TableHandle& AboutNapit = Layouts.about;
+inline constexpr TableHandle& Sim1Napit = Layouts.sim1;
+inline constexpr TableHandle& Sim2Napit = Layouts.sim2;
+inline constexpr TableHandle& Sim3Napit = Layouts.sim3;
+inline constexpr TableHandle& Aik1Napit = Layouts.aik1;
+inline constexpr TableHandle& Aik2Napit = Layouts.aik2;
+inline constexpr TableHandle& Aik3Napit = Layouts.aik3;
+inline constexpr auto& DialogNapit = Layouts.dialogs;
 
 // The dialog tables by variant: 1 is the weekly activity's, any other the simulation's,
 // which lies 24 pixels lower.

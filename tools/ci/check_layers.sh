@@ -1,7 +1,8 @@
 #!/bin/sh
 # Includes point down only: a file in src/LAYER may include its own layer and the layers
 # below it, never one above. A backend's headers are for the program's main alone (sdl)
-# or for tests and tools (headless). Prints every offending include; exit 1 if any.
+# or for tests and tools (headless); the SDL backend's key table, which uses no SDL, is
+# shared with the web backend. Prints every offending include; exit 1 if any.
 # Usage: tools/ci/check_layers.sh [source root]
 root=${1:-$(dirname "$0")/../..}
 cd "$root/src" || exit 2
@@ -20,7 +21,8 @@ done | awk -v order="$order" '
     if (!(from in rank)) bad = "a file outside the layers"
     else if (rank[to] > rank[from]) bad = to " is above " from
     else if (target ~ /^platform\/headless\// && file !~ /^platform\/headless\//) bad = "the headless backend is for tests and tools"
-    else if (target ~ /^platform\/sdl\// && file !~ /^platform\/sdl\// && file != "app/main.cpp")
+    else if (target ~ /^platform\/sdl\// && file !~ /^platform\/sdl\// && file != "app/main.cpp" &&
+             !(target == "platform/sdl/input_map.h" && file ~ /^platform\/web\//))
       bad = "only main sees the SDL backend"
     if (bad != "") { print "src/" file ":" line ": includes " target ": " bad; failed = 1 }
   }

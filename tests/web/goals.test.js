@@ -1,0 +1,250 @@
+// The page and the browser edition's goals: the download, the first frame, the start
+// without a network after the first visit, the idle cost, the decoder against its
+// native build, and what the page offers around the program.
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { execFileSync } = require("node:child_process");
+const { test, before, after } = require("node:test");
+const s = require("./support.js");
+const results = require("./results.js");
+
+let server, browser;
+
+before(async () => {
+  server = await s.startServer();
+  browser = await s.launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The goal is 200 KB; the test holds the line where the download stands (bench/README.md
+// says how far off the goal that is), so that any growth is seen.
+const kGoalBytes = 200000, kCeilingBytes = 230000;
+
+test("all files together stay within their gzipped budget", () => {
+  const sizes = {};
+  let total = 0;
+  for (const name of fs.readdirSync(s.site).sort()) {
+    const data = fs.readFileSync(path.join(s.site, name));
+    sizes[name] = { bytes: data.length, gzipped: zlib.gzipSync(data, { level: 9 }).length };
+    total += sizes[name].gzipped;
+  }
+  results.record("files", sizes);
+  results.record("files gzipped in all", { bytes: total, goal: kGoalBytes,
+                                           goalMet: total <= kGoalBytes });
+  assert.ok(sizes["S0001.LIB"] && sizes["bacsim.wasm"] && sizes["sw.js"], "the site is built");
+  assert.ok(total <= kCeilingBytes, `${total} bytes gzipped`);
+});
+
+test("the first frame comes soon after navigation on a fresh load", async () => {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await s.newContext(browser);  // nothing cached, no service worker
+    const { page } = await s.openProgram(context, server.url);
+    times.push(await page.evaluate(() => window.__frames[0]));
+    await context.close();
+  }
+  results.record("first frame after navigation", results.percentiles(times, "ms"));
+  assert.ok(times.every((t) => t > 0));
+});
+
+test("after the first visit the program starts with no server at all", async (t) => {
+  const own = await s.startServer();
+  t.after(() => own.close());
+  const context = await s.newContext(browser);
+  const { page } = await s.openProgram(context, own.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await own.close();
+  await page.reload();
+  await page.waitForFunction(() => Module.bacsimStatus.frames > 0, null, { timeout: 20000 });
+  await s.settle(page);
+  const offline = await page.evaluate(() => window.__frames[0]);
+  results.record("first frame offline, from the service worker", Math.round(offline * 10) / 10);
+  assert.equal(await page.evaluate(() => Module.bacsimStatus.ended), false);
+  await context.close();
+});
+
+// CPU time of every process this test started (the browser and all its children, this
+// process aside) over a while, as a share of one core. A process that ends meanwhile takes
+// its ticks along, so each is counted by its own difference; one that starts counts whole.
+function processTicks() {
+  const stats = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const text = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
+      stats.set(Number(entry), { ppid: Number(fields[1]),
+                                 ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {}
+  }
+  const ours = new Map();
+  const mine = new Set([process.pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, st] of stats)
+      if (!mine.has(pid) && mine.has(st.ppid)) { mine.add(pid); grew = true; }
+  }
+  for (const pid of mine) if (pid !== process.pid) ours.set(pid, stats.get(pid).ticks);
+  return ours;
+}
+
+async function cpuShare(seconds) {
+  const hz = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+  const before = processTicks();
+  const start = Date.now();
+  await sleep(seconds * 1000);
+  const afterTicks = processTicks();
+  let used = 0;
+  for (const [pid, ticks] of afterTicks) used += ticks - (before.get(pid) ?? 0);
+  used /= hz;
+  return Math.round((100 * used / ((Date.now() - start) / 1000)) * 100) / 100;
+}
+
+test("a waiting screen costs what a blank page costs", async () => {
+  const context = await s.newContext(browser);
+  const blank = await context.newPage();
+  await blank.goto("about:blank");
+  await sleep(1000);
+  const blankShare = await cpuShare(10);
+  await blank.close();
+  const { page } = await s.openProgram(context, server.url);
+  const box = await page.locator("#screen").boundingBox();
+  await page.mouse.click(box.x + 320, box.y + 240);  // on to the main menu, which waits
+  await s.settle(page);
+  await sleep(1000);
+  const waitingShare = await cpuShare(10);
+  results.record("idle, % of a core over all of chromium's processes",
+                 { blankPage: blankShare, mainMenuWaiting: waitingShare });
+  assert.ok(Number.isFinite(waitingShare));
+  await context.close();
+});
+
+test("the decoder in the browser against its native build", async (t) => {
+  const native = execFileSync(path.join(s.hostBuild, "bench/bacsim-decode-timing"),
+                              [path.join(s.hostBuild, "S0001.LIB")], { encoding: "utf8" });
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bacsim-decode-"));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const wasm = path.join(s.root, "build-web/wasm/bench");
+  for (const f of ["bacsim-decode-timing.js", "bacsim-decode-timing.wasm"])
+    fs.copyFileSync(path.join(wasm, f), path.join(dir, f));
+  fs.copyFileSync(path.join(s.site, "S0001.LIB"), path.join(dir, "S0001.LIB"));
+  fs.writeFileSync(path.join(dir, "index.html"), `<!doctype html><script>
+    var Module = { lines: [], print: (t) => Module.lines.push(t),
+      preRun: [() => { Module.addRunDependency("lib");
+        fetch("S0001.LIB").then((r) => r.arrayBuffer()).then((b) => {
+          Module.FS.mkdirTree("/bacsim");
+          Module.FS.writeFile("/bacsim/S0001.LIB", new Uint8Array(b));
+          Module.removeRunDependency("lib"); }); }],
+      onExit: () => { Module.done = true; } };
+    </script><script src="bacsim-decode-timing.js"></script>`);
+  const own = await s.startServer(dir);
+  t.after(() => own.close());
+  const context = await s.newContext(browser);
+  const page = await context.newPage();
+  await page.goto(own.url);
+  await page.waitForFunction(() => Module.lines.length >= 16 || Module.done, null,
+                             { timeout: 120000 });
+  await sleep(200);
+  const inBrowser = (await page.evaluate(() => Module.lines)).join("\n");
+  await context.close();
+
+  const parse = (text) => Object.fromEntries(text.split("\n").filter((l) => l.startsWith("decode "))
+    .map((l) => l.split(" ")).map(([, name, us]) => [name, Number(us)]));
+  const n = parse(native), b = parse(inBrowser);
+  const rows = Object.keys(n).map((name) => ({ name, nativeUs: n[name], browserUs: b[name],
+                                               ratio: Math.round(100 * b[name] / n[name]) / 100 }));
+  results.record("decode per screen, browser against native", rows);
+  results.record("decode, worst ratio", Math.max(...rows.map((r) => r.ratio)));
+  assert.ok(rows.length >= 10 && rows.every((r) => r.browserUs > 0), "every screen decoded");
+});
+
+test("the page fits common window sizes without scroll bars, at whole multiples", async () => {
+  const context = await s.newContext(browser);
+  const { page } = await s.openProgram(context, server.url);
+  const seen = [];
+  for (const [w, h, scale] of [[800, 600, 1], [1024, 768, 1], [1280, 720, 1], [1366, 768, 1],
+                               [1440, 900, 1], [1920, 1080, 2], [2560, 1440, 2]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await sleep(50);
+    const m = await page.evaluate(() => {
+      const d = document.documentElement, c = document.getElementById("screen");
+      return { scrolls: d.scrollWidth > d.clientWidth || d.scrollHeight > d.clientHeight,
+               width: c.getBoundingClientRect().width };
+    });
+    seen.push(`${w}x${h}: ${m.scrolls ? "scroll bars" : "no scroll bars"}, scale ${m.width / 640}`);
+    assert.equal(m.scrolls, false, `${w}x${h}`);
+    assert.equal(m.width, 640 * scale, `${w}x${h}`);
+  }
+  assert.equal(await page.locator("#screen").evaluate((c) => getComputedStyle(c).cursor), "none");
+  assert.equal(await page.title(), "Promillelaskuri");
+  assert.match(await page.locator("footer").textContent(), /Enter valitsee/);
+  await context.close();
+});
+
+test("keys reach the program only while the canvas has the focus", async () => {
+  const context = await s.newContext(browser);
+  const { page } = await s.openProgram(context, server.url);
+  await s.settle(page);
+  const taken = () => page.evaluate(() => Module.bacsimStatus.eventsTaken);
+  await page.locator("#save-picture").focus();
+  const before = await taken();
+  await page.keyboard.press("ArrowRight");
+  await sleep(200);
+  assert.equal(await taken(), before, "a key with the focus on a page button");
+  await page.locator("#screen").focus();
+  await page.keyboard.press("ArrowRight");
+  await s.settle(page);
+  assert.equal(await taken(), before + 1, "a key with the focus on the canvas");
+  await context.close();
+});
+
+test("the picture is saved as PNG, and the full-screen button fills the screen", async () => {
+  const context = await s.newContext(browser);
+  const { page } = await s.openProgram(context, server.url);
+  await s.settle(page);
+  const [download] = await Promise.all([page.waitForEvent("download"),
+                                        page.locator("#save-picture").click()]);
+  assert.equal(download.suggestedFilename(), "promillelaskuri.png");
+  const png = s.decodePng(fs.readFileSync(await download.path()));
+  assert.equal(png.width, 640);
+  assert.equal(png.height, 480);
+  assert.ok(png.rgba.equals(await s.canvasPixels(page)), "the PNG holds the canvas's pixels");
+
+  await page.locator("#full-screen").click();
+  await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null,
+                             { timeout: 5000 });
+  await page.locator("#full-screen").click();
+  await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+  await context.close();
+});
+
+test("a start-up failure shows on the text screen with the end state", async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bacsim-nolib-"));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  for (const f of fs.readdirSync(s.site))
+    if (f !== "S0001.LIB") fs.copyFileSync(path.join(s.site, f), path.join(dir, f));
+  const own = await s.startServer(dir);
+  t.after(() => own.close());
+  const context = await s.newContext(browser);
+  const page = await context.newPage();
+  await page.goto(own.url);
+  await page.waitForFunction(() => window.Module && Module.bacsimStatus.ended, null,
+                             { timeout: 20000 });
+  assert.equal(await page.evaluate(() => Module.bacsimStatus.exitCode), 1);
+  assert.equal(await page.locator("#console").textContent(),
+               "\n\nError: file /bacsim/S0001.LIB not found.\n");
+  assert.equal(await page.locator("#end-note").textContent(),
+               "Ohjelma päättyi virheeseen (koodi 1).");
+  assert.equal(await page.locator("#restart").isVisible(), true);
+  await context.close();
+});

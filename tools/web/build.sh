@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the browser edition: a folder of static files that any web server can serve.
+#
+#   tools/web/build.sh [OUTPUT_DIR]      (default: build-web/site)
+#
+# The picture library and the icon come from the desktop build (BACSIM_HOST_BUILD,
+# default build/), which is configured here when it is not there yet; the program is
+# built with Debian's emscripten into build-web/wasm.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="$(mkdir -p "${1:-$root/build-web/site}" && cd "${1:-$root/build-web/site}" && pwd)"
+host="${BACSIM_HOST_BUILD:-$root/build}"
+wasm="$root/build-web/wasm"
+jobs="${BACSIM_JOBS:-$(nproc)}"
+
+"$root/tools/web/setup.sh" --build-only
+# emcc's optimiser needs acorn; a Node.js that is not Debian's does not look in Debian's
+# module folder by itself.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+[ -f "$host/build.ninja" ] || cmake -S "$root" -B "$host" -G Ninja >/dev/null
+cmake --build "$host" -j"$jobs" --target bacsim_pictures bacsim-mkpictures
+"$host/tools/mkpictures/bacsim-mkpictures" --icon "$host/web-icon.png" 192 >/dev/null
+
+[ -f "$wasm/build.ninja" ] || emcmake cmake -S "$root" -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBACSIM_TESTS=OFF >/dev/null
+cmake --build "$wasm" -j"$jobs"
+
+rm -rf "$out"/*
+cp "$root"/web/{index.html,app.js,texts.js,manifest.webmanifest} "$out/"
+cp "$wasm/bacsim.js" "$wasm/bacsim.wasm" "$out/"
+cp "$host/S0001.LIB" "$out/S0001.LIB"
+cp "$host/web-icon.png" "$out/icon.png"
+
+# The service worker keeps every file; its version is the files' own digest, so each
+# build that changes anything is a new cache.
+files=$(cd "$out" && ls | sort)
+version=$(cd "$out" && cat $files | sha256sum | cut -c1-16)
+list=$(printf '"./"'; for f in $files; do printf ', "%s"' "$f"; done)
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[$list]|" "$root/web/sw.js" >"$out/sw.js"
+
+total=0
+for f in $(cd "$out" && ls | sort); do
+  raw=$(stat -c %s "$out/$f")
+  gz=$(gzip -9c "$out/$f" | wc -c)
+  total=$((total + gz))
+  printf '  %-22s %8d bytes, %7d gzipped\n' "$f" "$raw" "$gz"
+done
+echo "web build: $out, $total bytes gzipped in all"

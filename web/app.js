@@ -1,0 +1,131 @@
+// The page around the program: it fetches the picture library into the program's file
+// system, fits the canvas to the window by whole multiples, shows the text screen and
+// the end of the program, and offers full screen and a saved picture. The program
+// itself (bacsim.js, the web backend) draws the canvas and reads its input.
+"use strict";
+
+// Where the picture library is served from, and where the program looks for it (beside
+// its own file, as on the desktop).
+var LIBRARY_URL = "S0001.LIB";
+var LIBRARY_FILE = "/bacsim/S0001.LIB";
+
+(function () {
+  var T = BACSIM_TEXTS;
+  var stage = document.getElementById("stage");
+  var canvas = document.getElementById("screen");
+  var textScreen = document.getElementById("text-screen");
+  var consoleText = document.getElementById("console");
+  var endNote = document.getElementById("end-note");
+  var restart = document.getElementById("restart");
+
+  document.title = T.title;
+  document.querySelectorAll("[data-text]").forEach(function (element) {
+    element.textContent = T[element.getAttribute("data-text")];
+  });
+  canvas.setAttribute("aria-label", T.canvasLabel);
+  endNote.textContent = T.loading;
+  endNote.hidden = false;
+
+  // The largest whole multiple that fits; below the picture's own size it shrinks to
+  // fit. The corner stays on whole CSS pixels, so a page position maps to one picture
+  // pixel exactly.
+  function fit() {
+    var w = stage.clientWidth, h = stage.clientHeight;
+    var scale = Math.floor(Math.min(w / 640, h / 480));
+    if (scale < 1) scale = Math.max(0.25, Math.min(w / 640, h / 480));
+    var cw = Math.floor(640 * scale), ch = Math.floor(480 * scale);
+    var left = Math.max(0, Math.floor((w - cw) / 2)) + "px";
+    var top = Math.max(0, Math.floor((h - ch) / 2)) + "px";
+    [canvas, textScreen].forEach(function (element) {
+      element.style.width = cw + "px";
+      element.style.height = ch + "px";
+      element.style.left = left;
+      element.style.top = top;
+    });
+  }
+  window.addEventListener("resize", fit);
+  document.addEventListener("fullscreenchange", fit);
+  fit();
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    // The whole page, so its buttons stay at hand; the canvas grows by whole multiples.
+    else if (document.documentElement.requestFullscreen)
+      document.documentElement.requestFullscreen().catch(function () {});
+    canvas.focus();
+  }
+  document.getElementById("full-screen").addEventListener("click", toggleFullScreen);
+
+  document.getElementById("save-picture").addEventListener("click", function () {
+    canvas.toBlob(function (blob) {
+      var link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = T.pictureFile;
+      link.click();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+    }, "image/png");
+  });
+
+  // The right button cancels in the program; the page's menu would cover the picture.
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  canvas.addEventListener("mousedown", function () { canvas.focus(); });
+
+  restart.addEventListener("click", function () { location.reload(); });
+
+  var library = fetch(LIBRARY_URL).then(function (response) {
+    if (!response.ok) throw new Error(response.status);
+    return response.arrayBuffer();
+  });
+
+  window.Module = {
+    canvas: canvas,
+    // What the program has done so far, for the page and for whoever watches it.
+    bacsimStatus: {frames: 0, waiting: false, eventsTaken: 0, ended: false, exitCode: -1},
+    page: {
+      showGraphics: function (graphics) {
+        textScreen.hidden = graphics;
+        if (graphics) {
+          consoleText.textContent = "";
+          canvas.focus();
+        }
+      },
+      started: function () { endNote.hidden = true; },
+      console: function (text, clear) {
+        if (clear) consoleText.textContent = "";
+        consoleText.textContent += text;
+      },
+      ended: function (code) {
+        textScreen.hidden = false;
+        endNote.textContent = code === 0 ? T.ended : T.failed.replace("%d", code);
+        endNote.hidden = false;
+        restart.hidden = false;
+        restart.focus();
+      },
+      toggleFullScreen: toggleFullScreen,
+    },
+    onRuntimeInitialized: function () { Module.page.started(); },
+    preRun: [function () {
+      Module.addRunDependency("library");
+      library.then(function (bytes) {
+        Module.FS.mkdirTree(LIBRARY_FILE.replace(/\/[^\/]*$/, ""));
+        Module.FS.writeFile(LIBRARY_FILE, new Uint8Array(bytes));
+      }).catch(function () {
+        // Without its library the program says so itself, on the text screen.
+      }).then(function () {
+        Module.removeRunDependency("library");
+      });
+    }],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+
+  if (typeof WebAssembly !== "object") {
+    endNote.textContent = T.noWebAssembly;
+  }
+
+  if ("serviceWorker" in navigator) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function () {});
+    });
+  }
+})();

@@ -1,0 +1,33 @@
+# The browser edition's program: bacsim.js and bacsim.wasm, for the page in this folder.
+# tools/web/build.sh puts them together with the page and the picture library.
+add_executable(bacsim ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+target_link_libraries(bacsim PRIVATE bacsim_app bacsim_web)
+set_target_properties(bacsim PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Every wait unwinds to the browser under Asyncify, and Asyncify instruments whatever
+# might be on the stack then: with exceptions on, nearly every function. The remove list
+# names what can never be there because it never waits: the layers below the input loop
+# (the PCX codec, the imaging kit, the graphics library, the key table), the standard
+# library's containers, strings, sorts and paths, and the C library's allocation, file
+# and formatting calls. Never std::function: the screens' button loops wait through it.
+# Left in, these cost the decoder a third of its speed and the download some 10 KB.
+set(BACSIM_WEB_LINK_OPTIONS
+  -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json
+  -sENVIRONMENT=web
+  # The program takes a few blocks at start and few after: the small allocator does, at
+  # 3 KB less to download.
+  -sMALLOC=emmalloc
+  -sALLOW_MEMORY_GROWTH
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+)
+target_link_options(bacsim PRIVATE ${BACSIM_WEB_LINK_OPTIONS})
+set_property(TARGET bacsim APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json)
+
+# The decoder timed in the browser, linked as the program is (bench/decode_timing.cpp);
+# the tests run it beside the native build of the same source. Not part of the site.
+add_executable(bacsim-decode-timing ${CMAKE_SOURCE_DIR}/bench/decode_timing.cpp)
+target_link_libraries(bacsim-decode-timing PRIVATE bacsim_imaging)
+set_target_properties(bacsim-decode-timing PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_options(bacsim-decode-timing PRIVATE ${BACSIM_WEB_LINK_OPTIONS})
