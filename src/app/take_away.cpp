@@ -246,7 +246,7 @@ void PrintResult() {
   else if (top == kWeekResultScreen.picture)
     text = WeekReportText();
   else
-    return Say("Ctrl+P tekee käsiraportin tulosnäytöltä");
+    return Say("Ctrl+P tekee monisteen tulosnäytöstä");
 
   std::string program = platform::ProgramFilePath("");
   std::string tool = std::filesystem::path(program).parent_path().string() + "/bacsim-report";
@@ -257,11 +257,11 @@ void PrintResult() {
   std::string error;
   {
     ReportRun run;
-    if (!run.Run(tool, text, &pdf, &error)) return Say("käsiraporttia ei voitu tehdä: " + error);
+    if (!run.Run(tool, text, &pdf, &error)) return Say("monistetta ei voitu tehdä: " + error);
   }
   std::string path = SaveNewFile(PicturesFolder(), TimeStampedStem(), ".pdf", pdf, &error);
-  Say(path.empty() ? "käsiraporttia ei voitu tallentaa: " + error
-                   : "käsiraportti tallennettu: " + ShortPath(path));
+  Say(path.empty() ? "monistetta ei voitu tallentaa: " + error
+                   : "moniste tallennettu: " + ShortPath(path));
 }
 
 }  // namespace

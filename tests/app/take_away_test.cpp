@@ -175,11 +175,11 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
   });
   EXPECT_EQ(Run(), 0);
 
-  EXPECT_EQ(menu_status, "Ctrl+P tekee käsiraportin tulosnäytöltä");
+  EXPECT_EQ(menu_status, "Ctrl+P tekee monisteen tulosnäytöstä");
   EXPECT_EQ(after, before);
   std::vector<std::string> saved = Saved(pictures, ".pdf");
   ASSERT_EQ(saved.size(), 1u) << status;
-  EXPECT_EQ(status, "käsiraportti tallennettu: " + (pictures / saved[0]).string());
+  EXPECT_EQ(status, "moniste tallennettu: " + (pictures / saved[0]).string());
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
   std::string cmd = std::string(BACSIM_PDFTOTEXT) + " '" + (pictures / saved[0]).string() + "' '" +
                     (scratch / "text.txt").string() + "'";
