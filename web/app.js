@@ -123,9 +123,26 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     endNote.textContent = T.noWebAssembly;
   }
 
+  // The language links: the current one marked, a choice remembered for the next visit
+  // (the site's first page otherwise follows the browser's language). Following a link
+  // loads the page in that language's folder, which starts the program again beside
+  // that language's library.
+  var language = document.documentElement.lang;
+  document.querySelectorAll("#languages a").forEach(function (link) {
+    if (link.hreflang === language) link.setAttribute("aria-current", "page");
+    link.addEventListener("click", function () {
+      try {
+        localStorage.setItem("bacsim-language", link.hreflang);
+      } catch (e) {
+        // Without storage the next visit follows the browser's language again.
+      }
+    });
+  });
+
   if ("serviceWorker" in navigator) {
     window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function () {});
+      navigator.serviceWorker.register("../sw.js?lang=" + encodeURIComponent(language),
+                                       { scope: "../" }).catch(function () {});
     });
   }
 })();

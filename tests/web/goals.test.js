@@ -30,19 +30,31 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // says how far off the goal that is), so that any growth is seen.
 const kGoalBytes = 200000, kCeilingBytes = 230000;
 
+// A visitor downloads the shared files and one language's folder.
 test("all files together stay within their gzipped budget", () => {
   const sizes = {};
-  let total = 0;
-  for (const name of fs.readdirSync(s.site).sort()) {
+  const gzipped = (name) => {
     const data = fs.readFileSync(path.join(s.site, name));
     sizes[name] = { bytes: data.length, gzipped: zlib.gzipSync(data, { level: 9 }).length };
-    total += sizes[name].gzipped;
+    return sizes[name].gzipped;
+  };
+  let shared = 0;
+  for (const name of fs.readdirSync(s.site).sort()) {
+    if (!fs.statSync(path.join(s.site, name)).isDirectory()) shared += gzipped(name);
   }
+  const totals = {};
+  for (const lang of ["fi", "sv", "en"]) {
+    totals[lang] = shared;
+    for (const name of fs.readdirSync(path.join(s.site, lang)).sort())
+      totals[lang] += gzipped(path.join(lang, name));
+  }
+  const total = Math.max(...Object.values(totals));
   results.record("files", sizes);
-  results.record("files gzipped in all", { bytes: total, goal: kGoalBytes,
-                                           goalMet: total <= kGoalBytes });
-  assert.ok(sizes["S0001.LIB"] && sizes["bacsim.wasm"] && sizes["sw.js"], "the site is built");
-  assert.ok(total <= kCeilingBytes, `${total} bytes gzipped`);
+  results.record("files gzipped in all, for one language", { bytes: total, perLanguage: totals,
+                                                             goal: kGoalBytes,
+                                                             goalMet: total <= kGoalBytes });
+  assert.ok(sizes["fi/S0001.LIB"] && sizes["bacsim.wasm"] && sizes["sw.js"], "the site is built");
+  assert.ok(total <= kCeilingBytes, `${JSON.stringify(totals)} bytes gzipped`);
 });
 
 test("the first frame comes soon after navigation on a fresh load", async () => {
@@ -137,7 +149,7 @@ test("the decoder in the browser against its native build", async (t) => {
   const wasm = path.join(s.root, "build-web/wasm/bench");
   for (const f of ["bacsim-decode-timing.js", "bacsim-decode-timing.wasm"])
     fs.copyFileSync(path.join(wasm, f), path.join(dir, f));
-  fs.copyFileSync(path.join(s.site, "S0001.LIB"), path.join(dir, "S0001.LIB"));
+  fs.copyFileSync(path.join(s.site, "fi/S0001.LIB"), path.join(dir, "S0001.LIB"));
   fs.writeFileSync(path.join(dir, "index.html"), `<!doctype html><script>
     var Module = { lines: [], print: (t) => Module.lines.push(t),
       preRun: [() => { Module.addRunDependency("lib");
@@ -231,8 +243,7 @@ test("the picture is saved as PNG, and the full-screen button fills the screen",
 test("a start-up failure shows on the text screen with the end state", async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bacsim-nolib-"));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
-  for (const f of fs.readdirSync(s.site))
-    if (f !== "S0001.LIB") fs.copyFileSync(path.join(s.site, f), path.join(dir, f));
+  fs.cpSync(s.site, dir, { recursive: true, filter: (f) => path.basename(f) !== "S0001.LIB" });
   const own = await s.startServer(dir);
   t.after(() => own.close());
   const context = await s.newContext(browser);

@@ -66,9 +66,12 @@ async function launch() {
   return browser;
 }
 
-async function newContext(browser) {
+// The browser speaks Finnish unless a test says otherwise, so the site's first page
+// leads to the Finnish edition, the one the desktop references are made from.
+async function newContext(browser, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 },
-                                             deviceScaleFactor: 1 });
+                                             deviceScaleFactor: 1, locale: "fi-FI",
+                                             ...options });
   // The test's own watch on the page: when each frame reached the canvas, and when each
   // press and key happened, on the page's clock (0 is the navigation).
   await context.addInitScript(() => {

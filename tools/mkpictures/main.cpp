@@ -3,14 +3,17 @@
 // labelled contact sheet, and the icon.
 //
 //   bacsim-mkpictures [--catalogue LANG.mo] [--lib FILE] [--texts FILE] [--png DIR]
-//                     [--sheet FILE.png] [--icon FILE.png SIZE]
+//                     [--sheet FILE.png] [--icon FILE.png SIZE] [--translate-js IN OUT]
 //
 // --catalogue draws the pictures in that catalogue's language (Finnish without one);
-// --texts writes every text each member shows, with its room and its pixels, one a line.
+// --texts writes every text each member shows, with its room and its pixels, one a line;
+// --translate-js copies a script of the web page with each _("Finnish") replaced by the
+// catalogue's translation as a plain string.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "catalogue.h"
@@ -24,7 +27,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: bacsim-mkpictures [--catalogue LANG.mo] [--lib FILE] [--texts FILE]\n"
-               "                         [--png DIR] [--sheet FILE.png] [--icon FILE.png SIZE]\n");
+               "                         [--png DIR] [--sheet FILE.png] [--icon FILE.png SIZE]\n"
+               "                         [--translate-js IN.js OUT.js]\n");
   return 2;
 }
 
@@ -68,11 +72,80 @@ void WriteTexts(const std::string& path, const std::vector<bacsim::pictures::Pic
   WriteFile(path, std::vector<uint8_t>(out.begin(), out.end()));
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A JavaScript string literal's text: the page's sources use only these escapes.
+std::string JsUnescaped(const std::string& body) {
+  std::string out;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '\\' || i + 1 == body.size()) {
+      out += body[i];
+      continue;
+    }
+    char n = body[++i];
+    if (n == 'n') {
+      out += '\n';
+    } else if (n == '"' || n == '\\' || n == '\'') {
+      out += n;
+    } else {
+      throw std::runtime_error(std::string("unsupported escape \\") + n + " in a page text");
+    }
+  }
+  return out;
+}
+
+// The same text as a JSON string, which JavaScript reads as it stands.
+std::string JsQuoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char ch : text) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += char(ch);
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch < 0x20) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", ch);
+      out += code;
+    } else {
+      out += char(ch);
+    }
+  }
+  return out + "\"";
+}
+
+// Every _("…") of a page script, translated. A call whose argument is not one plain
+// string literal is left as it is, and then fails in the browser, where _ is undefined.
+std::string TranslateScript(const std::string& script) {
+  std::string out;
+  size_t at = 0;
+  while (true) {
+    size_t call = script.find("_(\"", at);
+    if (call == std::string::npos) break;
+    size_t end = call + 3;
+    while (end < script.size() && script[end] != '"') end += script[end] == '\\' ? 2 : 1;
+    if (end + 1 >= script.size() || script[end + 1] != ')') {
+      out.append(script, at, end - at);
+      at = end;
+      continue;
+    }
+    const std::string finnish = JsUnescaped(script.substr(call + 3, end - call - 3));
+    out.append(script, at, call - at);
+    out += JsQuoted(bacsim::pictures::Tr(finnish.c_str()));
+    at = end + 2;
+  }
+  return out + script.substr(at);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace bacsim;
-  std::string catalogue, lib, texts, png_dir, sheet, icon;
+  std::string catalogue, lib, texts, png_dir, sheet, icon, script_in, script_out;
   int icon_size = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -80,6 +153,9 @@ int main(int argc, char** argv) {
       catalogue = argv[++i];
     } else if (a == "--lib" && i + 1 < argc) {
       lib = argv[++i];
+    } else if (a == "--translate-js" && i + 2 < argc) {
+      script_in = argv[++i];
+      script_out = argv[++i];
     } else if (a == "--texts" && i + 1 < argc) {
       texts = argv[++i];
     } else if (a == "--png" && i + 1 < argc) {
@@ -94,20 +170,31 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty() && icon.empty()) {
+  if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty() && icon.empty() &&
+      script_in.empty()) {
     return Usage();
   }
-  try {
-    if (!catalogue.empty()) pictures::UseCatalogue(pictures::Catalogue::Read(catalogue));
-    if (!icon.empty()) pictures::WritePng(pictures::MakeIcon(icon_size), icon);
-    if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty()) return 0;
-    std::vector<pictures::Picture> all = pictures::MakePictures();
-    // An untranslated text is drawn in Finnish; the build goes on, and the language tests
-    // name what is missing.
+  // An untranslated text is drawn in Finnish; the build goes on, and the language tests
+  // name what is missing.
+  auto report_missing = [&] {
     for (const std::string& m : pictures::MissingMessages()) {
       std::fprintf(stderr, "bacsim-mkpictures: %s: no translation of \"%s\"\n", catalogue.c_str(),
                    m.c_str());
     }
+  };
+  try {
+    if (!catalogue.empty()) pictures::UseCatalogue(pictures::Catalogue::Read(catalogue));
+    if (!icon.empty()) pictures::WritePng(pictures::MakeIcon(icon_size), icon);
+    if (!script_in.empty()) {
+      const std::string script = TranslateScript(ReadText(script_in));
+      WriteFile(script_out, std::vector<uint8_t>(script.begin(), script.end()));
+    }
+    if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty()) {
+      report_missing();
+      return 0;
+    }
+    std::vector<pictures::Picture> all = pictures::MakePictures();
+    report_missing();
     if (!texts.empty()) WriteTexts(texts, all);
     if (!png_dir.empty()) {
       std::filesystem::create_directories(png_dir);

@@ -25,24 +25,42 @@ cmake --build "$host" -j"$jobs" --target bacsim_pictures bacsim-mkpictures
 [ -f "$wasm/build.ninja" ] || emcmake cmake -S "$root" -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBACSIM_TESTS=OFF >/dev/null
 cmake --build "$wasm" -j"$jobs"
 
+# One folder per language with the page, its words and its picture library; the program
+# and what does not speak is shared one folder up. The site's own first page sends a
+# visitor on to a language.
 rm -rf "$out"/*
-cp "$root"/web/{index.html,app.js,texts.js,manifest.webmanifest} "$out/"
+cp "$root"/web/{app.js,manifest.webmanifest} "$out/"
+cp "$root/web/languages.html" "$out/index.html"
 cp "$wasm/bacsim.js" "$wasm/bacsim.wasm" "$out/"
-cp "$host/S0001.LIB" "$out/S0001.LIB"
 cp "$host/web-icon.png" "$out/icon.png"
+for lang in fi sv en; do
+  mkdir -p "$out/$lang"
+  sed -e "s|@LANG@|$lang|" "$root/web/index.html" >"$out/$lang/index.html"
+  "$host/tools/mkpictures/bacsim-mkpictures" --catalogue "$host/po/$lang.mo" \
+    --translate-js "$root/web/texts.js" "$out/$lang/texts.js"
+  cp "$host/$lang/S0001.LIB" "$out/$lang/S0001.LIB"
+done
 
-# The service worker keeps every file; its version is the files' own digest, so each
-# build that changes anything is a new cache.
-files=$(cd "$out" && ls | sort)
+# The service worker keeps the shared files and the visited languages' folders; its
+# version is the files' own digest, so each build that changes anything is a new cache.
+files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 version=$(cd "$out" && cat $files | sha256sum | cut -c1-16)
-list=$(printf '"./"'; for f in $files; do printf ', "%s"' "$f"; done)
-sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[$list]|" "$root/web/sw.js" >"$out/sw.js"
+shared=$(printf '"./"'; for f in $(cd "$out" && ls -p | grep -v /); do printf ', "%s"' "$f"; done)
+languages=$(sep=""; for lang in fi sv en; do
+  printf '%s"%s": ["%s/"' "$sep" "$lang" "$lang"
+  for f in $(cd "$out/$lang" && ls); do printf ', "%s/%s"' "$lang" "$f"; done
+  printf ']'
+  sep=", "
+done)
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|{\"shared\": [$shared], \"languages\": {$languages}}|" \
+  "$root/web/sw.js" >"$out/sw.js"
+files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 
 total=0
-for f in $(cd "$out" && ls | sort); do
+for f in $files; do
   raw=$(stat -c %s "$out/$f")
   gz=$(gzip -9c "$out/$f" | wc -c)
   total=$((total + gz))
   printf '  %-22s %8d bytes, %7d gzipped\n' "$f" "$raw" "$gz"
 done
-echo "web build: $out, $total bytes gzipped in all"
+echo "web build: $out, $total bytes gzipped in all (a visitor downloads the shared files and one language)"
