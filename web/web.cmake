@@ -7,10 +7,12 @@ set_target_properties(bacsim PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${
 # Every wait unwinds to the browser under Asyncify, and Asyncify instruments whatever
 # might be on the stack then: with exceptions on, nearly every function. The remove list
 # names what can never be there because it never waits: the layers below the input loop
-# (the PCX codec, the imaging kit, the graphics library, the key table), the standard
-# library's containers, strings, sorts and paths, and the C library's allocation, file
-# and formatting calls. Never std::function: the screens' button loops wait through it.
-# Left in, these cost the decoder a third of its speed and the download some 10 KB.
+# (the PCX codec, the imaging kit, the graphics library, the key table), the platform's
+# files, paths and presenting, the backend's input callbacks, the layout editor's writer,
+# the Tab order, the standard library's containers, strings and sorts, and the C
+# library's allocation and file calls. Never std::function: the screens' button loops
+# wait through it. Left in, these cost the decoder a third of its speed and the download
+# some 12 KB.
 set(BACSIM_WEB_LINK_OPTIONS
   -sASYNCIFY
   -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json
@@ -18,6 +20,8 @@ set(BACSIM_WEB_LINK_OPTIONS
   # The program takes a few blocks at start and few after: the small allocator does, at
   # 3 KB less to download.
   -sMALLOC=emmalloc
+  # Every browser that runs wasm SIMD has TextDecoder.
+  -sTEXTDECODER=2
   -sALLOW_MEMORY_GROWTH
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
 )

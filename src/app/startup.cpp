@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
 
 #include "app/screen_flow.h"
@@ -90,12 +89,9 @@ std::string BuildLibraryPath(const std::string& program_file) {
   // however long, since a valid install may lie deep.
   // A current directory too deep for the system to name leaves the path relative; it is
   // opened from the work folder, one folder at a time.
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(program_file, ec);
-  if (ec) full = program_file;
-  full = full.lexically_normal();
-  std::string dir = full.parent_path().string();
-  if (dir.empty() && full.is_relative()) dir = ".";
+  std::string full = platform::AbsolutePath(program_file);
+  size_t slash = full.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : full.substr(0, slash);
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + "S0001.LIB";
 }

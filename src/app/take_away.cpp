@@ -22,6 +22,7 @@
 
 #include "imaging/png.h"
 #include "person/person.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "sim/model.h"
@@ -104,17 +105,6 @@ void Say(const std::string& text) {
   platform::ShowStatus(text, kStatusMs);
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
 std::string Number(double v) {
   return std::to_string(int(v + 0.5));
 }
@@ -180,7 +170,7 @@ class ReportRun {
     pid_ = pid;
 
     // The text is small next to a pipe's buffer, and the tool reads all of it first.
-    bool written = WriteAll(in_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    bool written = platform::WriteAll(in_, text.data(), text.size());
     ::close(in_);
     in_ = -1;
     if (!written) return Fail(error, "bacsim-report");
@@ -295,7 +285,7 @@ std::string SaveNewFile(const std::string& dir, const std::string& stem, const s
       *error = std::strerror(errno);
       return "";
     }
-    bool ok = WriteAll(fd, data.data(), data.size());
+    bool ok = platform::WriteAll(fd, data.data(), data.size());
     int saved = errno;
     if (::close(fd) != 0 && ok) {
       ok = false;

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "imaging/pcx.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace bacsim::kit {
@@ -113,17 +114,6 @@ int16_t EncodeScreen(int left, int top, int right, int bottom, std::vector<uint8
   *out = pcx::Encode(frame + size_t(top) * kScreenW + size_t(left), right - left + 1,
                      bottom - top + 1, size_t(kScreenW), palette, left, top);
   return kOk;
-}
-
-bool WriteAll(int fd, const uint8_t* p, size_t n) {
-  while (n) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= size_t(w);
-  }
-  return true;
 }
 
 }  // namespace
@@ -278,7 +268,7 @@ int16_t SavePictureFile(const std::string& path, int left, int top, int right, i
   int fd =
       ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return kOpenFailed;
-  bool ok = WriteAll(fd, data.data(), data.size());
+  bool ok = platform::WriteAll(fd, data.data(), data.size());
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     // A half-written picture would come back as a wrong screen; report the failure.

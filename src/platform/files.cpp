@@ -129,17 +129,6 @@ bool KeepIfRegular(int fd, struct stat* st, int* error) {
   return true;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
 // Removes the name only while it still holds the file we made.
 void RemoveIfOurs(const std::string& name, const FileId& id) {
   int folder = FolderFor(name);
@@ -147,6 +136,18 @@ void RemoveIfOurs(const std::string& name, const FileId& id) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= size_t(n);
+  }
+  return true;
+}
 
 int WorkFolder() {
   if (g_work_folder < 0) g_work_folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);

@@ -4,6 +4,7 @@
 // not, or lose its folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ void RemoveTemporaryFile(const std::string& name);
 void RegisterTemporaryFile(const std::string& path);
 void ForgetTemporaryFile(const std::string& path);
 void RemoveTemporaryFiles();
+
+// Writes all of data to fd, going on after an interrupted or partial write. False on an
+// error (errno says which) or when the descriptor takes nothing more.
+bool WriteAll(int fd, const void* data, size_t size);
 
 // Back to a new process's state: the work folder is taken again at its next use.
 void ResetFiles();

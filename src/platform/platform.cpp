@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <vector>
 
 #include "platform/frame_convert.h"
@@ -473,10 +472,13 @@ std::string ProgramFilePath(const char* argv0) {
 
 std::string ProgramFileFromArgument(const char* argv0, const char* path_list) {
   if (!argv0 || !*argv0) return {};
-  std::error_code ec;
-  auto full = [&ec](const std::filesystem::path& p) {
-    auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
-    return ec ? p.string() : canonical.string();
+  // Links resolved where the file is there to resolve them; its text cleaned otherwise.
+  auto full = [](const std::string& p) {
+    char* resolved = ::realpath(p.c_str(), nullptr);
+    if (!resolved) return AbsolutePath(p);
+    std::string out = resolved;
+    std::free(resolved);
+    return out;
   };
   const std::string name = argv0;
   if (name.find('/') != std::string::npos) return full(name);
@@ -499,6 +501,44 @@ std::string ProgramFileFromArgument(const char* argv0, const char* path_list) {
 
 void OverrideProgramFilePath(std::string path) {
   OverriddenPath() = std::move(path);
+}
+
+// By hand rather than with std::filesystem, which would be a tenth of the browser
+// edition's download for these few lines.
+std::string AbsolutePath(std::string_view path) {
+  std::string joined;
+  if (path.empty() || path.front() != '/') {
+    // getcwd with a growing buffer: the current folder may be deeper than PATH_MAX.
+    std::string cwd(256, '\0');
+    bool named = false;
+    while (!(named = ::getcwd(cwd.data(), cwd.size()) != nullptr) && errno == ERANGE)
+      cwd.resize(cwd.size() * 2);
+    if (named) joined = std::string(cwd.c_str()) + '/';
+  }
+  joined += path;
+  const bool absolute = !joined.empty() && joined.front() == '/';
+  std::vector<std::string_view> parts;  // views into joined
+  for (size_t start = 0; start <= joined.size();) {
+    size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    std::string_view part(joined.data() + start, end - start);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (!absolute)
+        parts.push_back(part);  // above a relative start: kept, as the system will read it
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (std::string_view part : parts) {
+    if (!out.empty() || absolute) out += '/';
+    out += part;
+  }
+  if (out.empty()) out = absolute ? "/" : ".";
+  return out;
 }
 
 namespace {

@@ -102,6 +102,10 @@ std::string ProgramFilePath(const char* argv0);
 // the folders of path_list (as PATH: an empty entry is the current folder). Empty when
 // no executable file is found.
 std::string ProgramFileFromArgument(const char* argv0, const char* path_list);
+// The path made absolute against the current folder and cleaned of ".", ".." and doubled
+// separators by its text alone, following no link. Under a current folder too deep for
+// the system to name, the path stays relative (cleaned the same way).
+std::string AbsolutePath(std::string_view path);
 // Tests point the program at a directory of their own.
 void OverrideProgramFilePath(std::string path);
 

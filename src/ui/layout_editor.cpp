@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
@@ -266,13 +266,7 @@ void WriteLayout(const ButtonTable& table, const std::string& tableName,
   // is never followed, since the file is written wherever the program happens to run.
   std::string text = LayoutText(table, tableName);
   int fd = platform::OpenForAppending(fileName);
-  bool ok = fd >= 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += size_t(n);
-  }
+  bool ok = fd >= 0 && platform::WriteAll(fd, text.data(), text.size());
   if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (ok) return;
   FatalStop("Input/output error: " + fileName + " cannot be written.", 1, WayOut::kKit);

@@ -64,6 +64,38 @@ TEST(PcxEncode, RunsStayWithinTheirPlaneLineAndNeverExceed63) {
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 128, file.end()), expected);
 }
 
+// The tokens exactly, for one-row pictures of colours 0 and 1 (plane 0 as given, the other
+// planes zero): a lone byte below C0h goes out as it is even when the next plane line
+// starts with the same byte, a byte of C0h or more as a run of one, equal bytes as one
+// run, and the padding byte of an odd line length is part of the line.
+TEST(PcxEncode, TokensOfEachKindAndNoneAcrossALineEnd) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> plane0;
+    std::vector<uint8_t> expected;
+  };
+  const Case cases[] = {
+      {"last literal equal to the next line's first byte",
+       {0xFF, 0x00},
+       {0xC1, 0xFF, 0x00, 0xC2, 0x00, 0xC2, 0x00, 0xC2, 0x00}},
+      {"literal, run, escaped, literal, padding",
+       {0x12, 0x34, 0x34, 0xC5, 0x56},
+       {0x12, 0xC2, 0x34, 0xC1, 0xC5, 0x56, 0x00, 0xC6, 0x00, 0xC6, 0x00, 0xC6, 0x00}},
+      {"a stretch of literals longer than sixteen, then a run to the end",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 9, 9},
+       {1,  2,  3,  4,  5,  6,    7, 8,    9, 10,   11, 12,   13,
+        14, 15, 16, 17, 18, 0xC2, 9, 0xD4, 0, 0xD4, 0,  0xD4, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = int(c.plane0.size()) * 8;
+    std::vector<uint8_t> px(static_cast<size_t>(w), 0);
+    for (int x = 0; x < w; ++x) px[size_t(x)] = (c.plane0[size_t(x / 8)] >> (7 - x % 8)) & 1;
+    auto file = Encode(px.data(), w, 1, size_t(w), testing::TestPalette());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 128, file.end()), c.expected);
+  }
+}
+
 // A picture as another encoder codes it, and what a buffer must hold after decoding.
 struct ForeignCase {
   const char* what;

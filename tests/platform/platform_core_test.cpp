@@ -269,5 +269,26 @@ TEST(PlatformFiles, TheProgramFileFromArgumentZeroAsTheShellFoundIt) {
   fs::remove_all(dir);
 }
 
+TEST(PlatformFiles, AbsolutePathIsCleanedByItsTextAlone) {
+  // A relative path's expected text follows the current folder (relative: true).
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    const char* path;
+    bool relative;
+    const char* expected;
+  } cases[] = {
+      {"/usr/lib/bacsim/bacsim", false, "/usr/lib/bacsim/bacsim"},
+      {"bacsim", true, "/bacsim"},
+      {"./build/../build/bacsim", true, "/build/bacsim"},
+      {"a//b/./c/", true, "/a/b/c"},
+      {"/usr//lib/../share/./x", false, "/usr/share/x"},
+      {"/../../x", false, "/x"},
+      {"/", false, "/"},
+      {"", true, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AbsolutePath(c.path), (c.relative ? here : std::string()) + c.expected) << c.path;
+}
+
 }  // namespace
 }  // namespace bacsim::platform

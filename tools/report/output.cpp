@@ -11,21 +11,11 @@
 #include <filesystem>
 
 #include "evaluate.h"
+#include "platform/files.h"
 #include "wording.h"
 
 namespace bacsim::report {
 namespace {
-
-bool WriteAll(int fd, const std::vector<uint8_t>& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
 
 std::string CsvField(const std::string& s) {
   if (s.find_first_of(";\"\n\r") == std::string::npos) return s;
@@ -41,7 +31,7 @@ std::string CsvField(const std::string& s) {
 
 bool WriteWhole(const std::string& path, const std::vector<uint8_t>& data, std::string* error) {
   if (path == "-") {
-    if (WriteAll(STDOUT_FILENO, data)) return true;
+    if (platform::WriteAll(STDOUT_FILENO, data.data(), data.size())) return true;
     *error = std::string("standard output: ") + std::strerror(errno);
     return false;
   }
@@ -59,7 +49,7 @@ bool WriteWhole(const std::string& path, const std::vector<uint8_t>& data, std::
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  bool ok = platform::WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
   int saved = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -146,7 +146,8 @@ sdl::KeyPress PressFor(const EmscriptenKeyboardEvent& e) {
   for (const Named& n : kNamed)
     if (key == n.name) p.key = n.key;
   if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
-    int number = std::stoi(std::string(key.substr(1)));
+    int number = key[1] - '0';
+    if (key.size() == 3) number = key[2] >= '0' && key[2] <= '9' ? number * 10 + key[2] - '0' : 0;
     if (number >= 1 && number <= 12) {
       p.key = sdl::Key::kFunction;
       p.number = number;
