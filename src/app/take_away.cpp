@@ -95,7 +95,14 @@ std::string FromUserDirs(const std::string& home) {
   return found;
 }
 
-std::string ShortPath(const std::string& path) {
+// The title names the folder the user can find: "./" means nothing to someone who did not
+// choose the working folder (the launcher's is a private one).
+std::string ShortPath(std::string path) {
+  if (path.rfind("./", 0) == 0) {
+    std::error_code failed;
+    std::filesystem::path here = std::filesystem::current_path(failed);
+    if (!failed) path = (here / path.substr(2)).string();
+  }
   std::string home = Home();
   if (!home.empty() && path.rfind(home + "/", 0) == 0) return "~" + path.substr(home.size());
   return path;
