@@ -5,9 +5,12 @@
 "use strict";
 
 // Where the picture library is served from, and where the program looks for it (beside
-// its own file, as on the desktop).
-var LIBRARY_URL = "S0001.LIB";
+// its own file, as on the desktop). The library and the program's wasm are served as the
+// build deflated them (zopfli packs them tighter than a server's own gzip does), and the
+// page unpacks them; the program reads the library's bytes unchanged.
+var LIBRARY_URL = "S0001.LIB.gz";
 var LIBRARY_FILE = "/bacsim/S0001.LIB";
+var PROGRAM_URL = "../bacsim.wasm.gz";
 
 (function () {
   var T = BACSIM_TEXTS;
@@ -72,10 +75,19 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
 
   restart.addEventListener("click", function () { location.reload(); });
 
-  var library = fetch(LIBRARY_URL).then(function (response) {
+  // A server that marks a .gz file as gzip-encoded has the browser unpack it already;
+  // only what still starts with gzip's mark is unpacked here.
+  function unpacked(response) {
     if (!response.ok) throw new Error(response.status);
-    return response.arrayBuffer();
-  });
+    return response.arrayBuffer().then(function (bytes) {
+      var head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
+      if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
+      return new Response(new Blob([bytes]).stream()
+        .pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+    });
+  }
+
+  var library = fetch(LIBRARY_URL).then(unpacked);
 
   window.Module = {
     canvas: canvas,
@@ -104,6 +116,15 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       toggleFullScreen: toggleFullScreen,
     },
     onRuntimeInitialized: function () { Module.page.started(); },
+    instantiateWasm: function (imports, done) {
+      fetch(PROGRAM_URL, {credentials: "same-origin"}).then(unpacked)
+        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+        .then(function (result) { done(result.instance, result.module); }, function (e) {
+          endNote.textContent = T.failed.replace("%d", 1);
+          console.warn(e);
+        });
+      return {};
+    },
     preRun: [function () {
       Module.addRunDependency("library");
       library.then(function (bytes) {
