@@ -24,6 +24,7 @@
 #include "person/person.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
+#include "test_files.h"
 #include "ui/picture_state.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
@@ -278,10 +279,7 @@ TEST_F(StartUpTest, RunsFromBeyondThePathLimit) {
 class ProgramProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("bacsim_process_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = ScratchFolder("process");
     fs::create_directories(root / "real");
     fs::create_directories(root / "link");
     fs::create_directories(root / "cwd");

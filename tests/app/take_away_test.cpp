@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/take_away.h"
 #include "app_harness.h"
@@ -17,19 +16,13 @@
 #include "platform/platform.h"
 #include "screens/layouts.h"
 #include "sim/model.h"
+#include "test_files.h"
 #include "week/week_data.h"
 
 namespace bacsim::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> Saved(const fs::path& dir, const std::string& ext) {
   std::vector<std::string> names;

@@ -16,6 +16,8 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../../build}" && pwd)"
 display_number="${2:-}"
+# shellcheck source=SCRIPTDIR/../../tools/ci/xvfb_lib.sh
+source "$here/../../tools/ci/xvfb_lib.sh"
 
 for tool in Xvfb xdotool import convert compare; do
   if ! command -v "$tool" >/dev/null; then
@@ -50,46 +52,27 @@ fail() {
 pictures=(SPELI LOPETUS PMS OHJES ABOUTS)
 for p in "${pictures[@]}"; do convert "$work/pcx/$p.PCX" "$work/ref/$p.png" || fail "cannot convert $p"; done
 
-if [[ -n "$display_number" ]]; then
-  Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-else
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+if ! xvfb_start "$display_number" 1920x1080x24 "$work"; then
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (display ${display_number:-?} taken?)"
+  fail "Xvfb did not come up"
 fi
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -z "$display_number" && -s "$work/display" ]] && display_number="$(head -n1 "$work/display")"
-  [[ -n "$display_number" && -e "/tmp/.X11-unix/X$display_number" ]] && break
-  sleep 0.1
-done
-kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (display ${display_number:-?} taken?)"
-[[ -e "/tmp/.X11-unix/X$display_number" ]] || fail "Xvfb did not come up"
-display=":$display_number"
-export DISPLAY="$display"
+display="$DISPLAY"
 
 # From a scratch directory: the program writes its temporary screens where it runs.
 (cd "$work/cwd" && SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pics" exec "$build/bacsim" \
   2>"$work/console.txt") &
 app_pid=$!
 
-wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --onlyvisible --name Promillelaskuri 2>/dev/null | head -n1)"
-  [[ -n "$wid" ]] && break
-  sleep 0.1
-done
-if [[ -z "$wid" ]]; then
+if ! x_wait_window; then
   kill -0 "$app_pid" 2>/dev/null && state="still running" || state="ended"
   fail "no window appeared on $display (program $state; it wrote: $(cat "$work/console.txt"))"
 fi
-eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "xvfb_walk: window $wid at $X,$Y, ${WIDTH}x$HEIGHT on $display"
 scale=$((WIDTH / 640))
 ((scale >= 1)) || fail "window narrower than the screen"
 
-# A picture pixel px, py is the middle of its scale x scale square in the window.
-point() { xdotool mousemove $((X + scale * $1 + scale / 2)) $((Y + scale * $2 + scale / 2)); }
-click() { point "$1" "$2"; xdotool click 1; }
-right_click() { point "$1" "$2"; xdotool click 3; }
+click() { x_point "$1" "$2"; xdotool click 1; }
+right_click() { x_point "$1" "$2"; xdotool click 3; }
 key() { xdotool key "$1"; }
 
 step=0
@@ -102,8 +85,7 @@ expect() {
   sleep 0.6
   local shot
   shot="$shots/$(printf %02d "$step")-$want.png"
-  import -window root "$work/root.png" || fail "screenshot failed"
-  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -sample 640x480\! "$shot"
+  x_window_shot "$shot" "$work" || fail "screenshot failed"
   for p in "${pictures[@]}"; do
     n="$(compare -metric AE -fuzz 8% "$shot" "$work/ref/$p.png" null: 2>&1 | cut -d' ' -f1)"
     n="${n%%.*}"
@@ -160,7 +142,7 @@ at="$(xdotool getmouselocation)"
   fail "Tab on the menu: the pointer is at $at"
 click "${menu_help[@]}"
 expect OHJES "help from the menu"
-point "${help_leave[@]}"
+x_point "${help_leave[@]}"
 key Return
 expect PMS "Enter on help's leave button returns to the menu"
 click "${menu_leave[@]}"

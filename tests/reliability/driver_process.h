@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "test_files.h"
+
 namespace bacsim::testing {
 
 struct DriverOptions {
@@ -130,18 +132,6 @@ inline std::string Ending(int status) {
 // "killed by SIG…" for a signal, as Ending says it.
 inline std::string KilledBy(int sig) {
   return "killed by SIG" + std::string(sigabbrev_np(sig));
-}
-
-// A scratch folder of its own for each test.
-inline std::filesystem::path ScratchFolder(const std::string& what) {
-  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  auto dir = std::filesystem::temp_directory_path() /
-             ("bacsim_" + what + "_" + std::to_string(::getpid()) + "_" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 }  // namespace bacsim::testing

@@ -9,12 +9,12 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "app_harness.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
+#include "test_files.h"
 #include "ui/screen_stack.h"
 
 namespace bacsim::testing {
@@ -22,17 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 // The frame as the program holds it, pointer not included.
 std::vector<uint8_t> FrameNow() {
   const uint8_t* f = platform::Frame();
   return {f, f + platform::kScreenWidth * platform::kScreenHeight};
-}
-void WriteText(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
 }
 
 // Walks from the start picture to the screens; each leaves the user on that screen.

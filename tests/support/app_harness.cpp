@@ -10,6 +10,7 @@
 #include "imaging/pcx.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
+#include "test_files.h"
 #include "ui/button_table.h"
 #include "ui/buttons.h"
 
@@ -17,14 +18,7 @@ namespace bacsim::testing {
 
 void AppRun::SetUp() {
   previous_dir = std::filesystem::current_path();
-  // A parameterised test's name holds a '/', which would leave the parent directory
-  // behind after the scratch directory is removed.
-  std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::replace(test_name.begin(), test_name.end(), '/', '_');
-  scratch = std::filesystem::temp_directory_path() /
-            ("bacsim_app_" + std::to_string(::getpid()) + "_" + test_name);
-  std::filesystem::remove_all(scratch);
-  std::filesystem::create_directories(scratch);
+  scratch = ScratchFolder("app");
   std::filesystem::current_path(scratch);
   platform::Attach(&user);
   // The script is written with the rectangles of the program's own tables.

@@ -1,8 +1,8 @@
 // The layout editor driven by keys: defaults, refusals with a beep, snapping, counts and
 // selections, the frames it leaves behind (none), and the Napit.nap blocks it appends.
-#include <fstream>
 
 #include "ui/layout_editor.h"
+#include "test_files.h"
 #include "ui_test_support.h"
 
 namespace bacsim::testing {
@@ -17,11 +17,6 @@ constexpr uint8_t CtrlF(int n) {
 }
 constexpr uint8_t F(int n) {
   return uint8_t(kF1 - 1 + n);
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 ButtonEntry Entry(int x, int y, int cx, int cy, bool snapped) {
@@ -257,9 +252,9 @@ TEST_F(LayoutEditorTest, WrittenBlockIsByteForByteWithCrLf) {
       "AboutNapit^[2].tyyli := Nappi;\r\n"
       "\r\n";
   WriteLayout(t, "AboutNapit^", "Napit.nap");
-  EXPECT_EQ(ReadFile("Napit.nap"), expected);
+  EXPECT_EQ(ReadText("Napit.nap"), expected);
   WriteLayout(t, "AboutNapit^", "Napit.nap");
-  EXPECT_EQ(ReadFile("Napit.nap"), expected + expected);
+  EXPECT_EQ(ReadText("Napit.nap"), expected + expected);
 }
 
 TEST_F(LayoutEditorTest, ChooseButtonOpensTheEditorOnceThenWaitsAsUsual) {
@@ -277,15 +272,15 @@ TEST_F(LayoutEditorTest, ChooseButtonOpensTheEditorOnceThenWaitsAsUsual) {
       "Sim2Napit^[1].cy    := 48;\r\n"
       "Sim2Napit^[1].tyyli := Nappi;\r\n"
       "\r\n";
-  EXPECT_EQ(ReadFile("Napit.nap"), block);
+  EXPECT_EQ(ReadText("Napit.nap"), block);
   backend.Click(260, 290);
   EXPECT_EQ(ChooseButton(t, "Sim2Napit^"), 1);
-  EXPECT_EQ(ReadFile("Napit.nap"), block);  // mode 1 now: no second block
+  EXPECT_EQ(ReadText("Napit.nap"), block);  // mode 1 now: no second block
   t[0].cx = 3;
   backend.Key(kEnter);
   backend.Key(27);
   EXPECT_EQ(ChooseButton(t, "Sim2Napit^"), 0);
-  EXPECT_EQ(ReadFile("Napit.nap"), block + block);
+  EXPECT_EQ(ReadText("Napit.nap"), block + block);
 }
 
 TEST_F(LayoutEditorTest, UnwritableLayoutFileStopsTheRunAsAFailure) {

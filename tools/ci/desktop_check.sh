@@ -10,6 +10,8 @@
 #
 # --deb needs root (apt-get install); it refuses when bacsim is installed already.
 set -uo pipefail
+# shellcheck source=SCRIPTDIR/xvfb_lib.sh
+source "$(dirname "$0")/xvfb_lib.sh"
 
 deb=""
 if [[ "${1:-}" == --deb ]]; then
@@ -79,17 +81,10 @@ else
 fi
 note "launcher $launcher; desktop entry $desktop: $(grep '^Exec=' "$desktop")"
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
-  sleep 0.1
-done
-kill -0 "$xvfb_pid" 2>/dev/null || {
+xvfb_start "${display#:}" 1280x1024x24 "$work" || {
   echo "desktop_check: Xvfb did not start on $display"
   exit 1
 }
-export DISPLAY="$display"
 
 # A user of our own: an empty home and a runtime folder.
 home="$work/home"
@@ -103,24 +98,14 @@ user_env=(env -u LC_ALL -u LC_MESSAGES -u LANG -u XDG_CACHE_HOME -u DBUS_SESSION
 wid=""
 X=0 Y=0 WIDTH=0 HEIGHT=0
 wait_window() {
-  wid=""
-  for _ in $(seq 100); do
-    wid="$(xdotool search --onlyvisible --name Promillelaskuri 2>/dev/null | head -n1)"
-    [[ -n "$wid" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$wid" ]] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  x_wait_window || return 1
   app_pid="$(xdotool getwindowpid "$wid")"
 }
 shot() {
   sleep 0.8
   import -window root "$shots/$1.png" && note "screenshot $shots/$1.png"
 }
-click() { # picture pixel, scaled into the window
-  local scale=$((WIDTH / 640))
-  xdotool mousemove $((X + scale * $1 + scale / 2)) $((Y + scale * $2 + scale / 2)) click 1
-}
+click() { x_point "$1" "$2" click 1; }
 
 # One start: window, folder, a screen copy made, the run killed; the next start clears it.
 try_start() {

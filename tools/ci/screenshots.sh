@@ -15,6 +15,8 @@ here="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
 out="${2:-$here/docs/screenshots}"
 display_number="${3:-}"
+# shellcheck source=SCRIPTDIR/xvfb_lib.sh
+source "$here/tools/ci/xvfb_lib.sh"
 program="$build/bacsim"
 [[ -z "${4:-}" ]] || program="$build/$4/bacsim"
 [[ -x "$program" ]] || { echo "screenshots: no $program"; exit 1; }
@@ -32,42 +34,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [[ -n "$display_number" ]]; then
-  Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-else
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-fi
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -z "$display_number" && -s "$work/display" ]] && display_number="$(head -n1 "$work/display")"
-  [[ -n "$display_number" && -e "/tmp/.X11-unix/X$display_number" ]] && break
-  sleep 0.1
-done
-export DISPLAY=":$display_number"
+xvfb_start "$display_number" 1920x1080x24 "$work" || { echo "screenshots: Xvfb did not start"; exit 1; }
 mkdir -p "$work/cwd"
 (cd "$work/cwd" && SDL_AUDIODRIVER=dummy exec "$program") &
 app_pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --onlyvisible --name Promillelaskuri 2>/dev/null | head -n1)" || true
-  [[ -n "$wid" ]] && break
-  sleep 0.1
-done
-[[ -n "$wid" ]] || { echo "screenshots: no window appeared"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-scale=$((WIDTH / 640))
+x_wait_window || { echo "screenshots: no window appeared"; exit 1; }
 
-# A picture pixel px, py is the middle of its scale x scale square in the window.
 click() {
-  xdotool mousemove $((X + scale * $1 + scale / 2)) $((Y + scale * $2 + scale / 2)) click 1
+  x_point "$1" "$2" click 1
   sleep 0.25
 }
 # The pointer is parked beyond the bottom right corner, where only its tip shows.
 shot() {
   xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
   sleep 0.6
-  import -window root "$work/root.png"
-  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -sample 640x480\! "$out/$1.png"
+  x_window_shot "$out/$1.png" "$work"
   echo "screenshots: $out/$1.png"
 }
 

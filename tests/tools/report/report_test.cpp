@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "screens/layouts.h"
 #include "sim/model.h"
+#include "test_files.h"
 #include "week/risk.h"
 #include "week/week_data.h"
 
@@ -27,13 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using report::Activity;
 using report::Input;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 Input Example(const std::string& name) {
   report::ParseError error;
@@ -302,13 +296,7 @@ TEST(ReportPngTest, WideningMatchesTheDac) {
 
 class ReportToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bacsim_report_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = ScratchFolder("report"); }
   void TearDown() override { fs::remove_all(dir); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
