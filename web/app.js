@@ -75,19 +75,26 @@ var PROGRAM_URL = "../bacsim.wasm.gz";
 
   restart.addEventListener("click", function () { location.reload(); });
 
-  // A server that marks a .gz file as gzip-encoded has the browser unpack it already;
-  // only what still starts with gzip's mark is unpacked here.
+  // The body as it comes, unpacked while it comes when it starts with gzip's mark (a
+  // server that marks a .gz file as gzip-encoded has the browser unpack it already).
   function unpacked(response) {
     if (!response.ok) throw new Error(response.status);
-    return response.arrayBuffer().then(function (bytes) {
-      var head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
-      if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
-      return new Response(new Blob([bytes]).stream()
-        .pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+    var reader = response.body.getReader();
+    return reader.read().then(function (first) {
+      var body = new ReadableStream({
+        start: function (c) { first.done ? c.close() : c.enqueue(first.value); },
+        pull: function (c) {
+          return reader.read().then(function (r) { r.done ? c.close() : c.enqueue(r.value); });
+        },
+      });
+      var head = first.value;
+      if (head && head[0] === 0x1f && head[1] === 0x8b)
+        body = body.pipeThrough(new DecompressionStream("gzip"));
+      return new Response(body, {headers: {"Content-Type": "application/wasm"}});
     });
   }
 
-  var library = fetch(LIBRARY_URL).then(unpacked);
+  var library = fetch(LIBRARY_URL).then(unpacked).then(function (r) { return r.arrayBuffer(); });
 
   window.Module = {
     canvas: canvas,
@@ -117,8 +124,9 @@ var PROGRAM_URL = "../bacsim.wasm.gz";
     },
     onRuntimeInitialized: function () { Module.page.started(); },
     instantiateWasm: function (imports, done) {
-      fetch(PROGRAM_URL, {credentials: "same-origin"}).then(unpacked)
-        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+      // Compiled while it comes, as the runtime itself would.
+      WebAssembly.instantiateStreaming(
+        fetch(PROGRAM_URL, {credentials: "same-origin"}).then(unpacked), imports)
         .then(function (result) { done(result.instance, result.module); }, function (e) {
           endNote.textContent = T.failed.replace("%d", 1);
           console.warn(e);
