@@ -95,7 +95,14 @@ std::string FromUserDirs(const std::string& home) {
   return found;
 }
 
-std::string ShortPath(const std::string& path) {
+// The title names the folder the user can find: "./" means nothing to someone who did not
+// choose the working folder (the launcher's is a private one).
+std::string ShortPath(std::string path) {
+  if (path.rfind("./", 0) == 0) {
+    std::error_code failed;
+    std::filesystem::path here = std::filesystem::current_path(failed);
+    if (!failed) path = (here / path.substr(2)).string();
+  }
   std::string home = Home();
   if (!home.empty() && path.rfind(home + "/", 0) == 0) return "~" + path.substr(home.size());
   return path;
@@ -236,7 +243,7 @@ void PrintResult() {
   else if (top == kWeekResultScreen.picture)
     text = WeekReportText();
   else
-    return Say("Ctrl+P tekee käsiraportin tulosnäytöltä");
+    return Say("Ctrl+P tekee monisteen tulosnäytöstä");
 
   std::string program = platform::ProgramFilePath("");
   std::string tool = std::filesystem::path(program).parent_path().string() + "/bacsim-report";
@@ -247,11 +254,11 @@ void PrintResult() {
   std::string error;
   {
     ReportRun run;
-    if (!run.Run(tool, text, &pdf, &error)) return Say("käsiraporttia ei voitu tehdä: " + error);
+    if (!run.Run(tool, text, &pdf, &error)) return Say("monistetta ei voitu tehdä: " + error);
   }
   std::string path = SaveNewFile(PicturesFolder(), TimeStampedStem(), ".pdf", pdf, &error);
-  Say(path.empty() ? "käsiraporttia ei voitu tallentaa: " + error
-                   : "käsiraportti tallennettu: " + ShortPath(path));
+  Say(path.empty() ? "monistetta ei voitu tallentaa: " + error
+                   : "moniste tallennettu: " + ShortPath(path));
 }
 
 }  // namespace

@@ -85,6 +85,22 @@ class TakeAwayTest : public AppRun {
   Env env;
 };
 
+TEST_F(TakeAwayTest, WithNoPicturesFolderTheTitleNamesTheWorkingFolderInFull) {
+  env.Unset("XDG_PICTURES_DIR");
+  env.Set("HOME", (scratch / "koti").string());
+  env.Unset("XDG_CONFIG_HOME");
+  user.Click(600, 20);
+  user.Do(platform::Command::kSaveScreen);
+  std::string status;
+  user.Then([&] { status = platform::CurrentStatus(); });
+  ClickButton(PaaMenuNapit[2]);
+  ClickButton(LopetusNapit[2]);
+  EXPECT_EQ(Run(), 0);
+  std::vector<std::string> saved = Saved(scratch, ".png");
+  ASSERT_EQ(saved.size(), 1u) << status;
+  EXPECT_EQ(status, "kuva tallennettu: " + (fs::current_path() / saved[0]).string());
+}
+
 TEST_F(TakeAwayTest, F12SavesTheScreenAsItStandsAndTheTitleSaysWhere) {
   EnterEvening();
   std::vector<uint8_t> before;
@@ -168,11 +184,11 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
   });
   EXPECT_EQ(Run(), 0);
 
-  EXPECT_EQ(menu_status, "Ctrl+P tekee käsiraportin tulosnäytöltä");
+  EXPECT_EQ(menu_status, "Ctrl+P tekee monisteen tulosnäytöstä");
   EXPECT_EQ(after, before);
   std::vector<std::string> saved = Saved(pictures, ".pdf");
   ASSERT_EQ(saved.size(), 1u) << status;
-  EXPECT_EQ(status, "käsiraportti tallennettu: " + (pictures / saved[0]).string());
+  EXPECT_EQ(status, "moniste tallennettu: " + (pictures / saved[0]).string());
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
   std::string cmd = std::string(BACSIM_PDFTOTEXT) + " '" + (pictures / saved[0]).string() + "' '" +
                     (scratch / "text.txt").string() + "'";

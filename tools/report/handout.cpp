@@ -113,7 +113,7 @@ std::vector<std::vector<std::string>> ScheduleRows(const Input& in) {
   }
   head.push_back("Yht.");
   rows.push_back(head);
-  static const char* const kNames[kEveningKinds] = {"Olut", "Viini", "Väkevä"};
+  static const char* const kNames[kEveningKinds] = {"Olut", "Viini", "Väkevät"};
   for (int kind = 1; kind <= kEveningKinds; ++kind) {
     std::vector<std::string> row = {kNames[kind - 1]};
     int sum = 0;
@@ -313,7 +313,7 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
 std::vector<uint8_t> EveningHandout(const Evening& e, const Screen& screen) {
   const std::string title = TitleOf(e.input);
   return Page(title, [&](cairo_t* cr) {
-    double y = Heading(cr, kMargin, title, "Promillelaskuri · illan simulointi");
+    double y = Heading(cr, kMargin, title, "Promillelaskuri · illan promillet");
     y += Text(cr, kMargin, y, kWidth, "Henkilö: " + PersonText(e.input), {11, true});
     y += 6;
     y += Text(cr, kMargin, y, kWidth,
@@ -359,7 +359,7 @@ std::vector<uint8_t> CompareHandout(const Evening& a, const Evening& b) {
     }
     y += Table(cr, kMargin, y, {115, (kWidth - 115) / 2, (kWidth - 115) / 2}, rows, 8.5);
     y += 10;
-    Assumptions(cr, y, EveningAssumptions(a.figures));
+    Assumptions(cr, y, EveningAssumptions(a.figures, &b.figures));
   });
 }
 
@@ -372,8 +372,9 @@ std::vector<uint8_t> WeekHandout(const Input& in, const WeekFigures& f, const Sc
     y += Text(cr, kMargin, y, kWidth, "Viikon juomat kappaleina päivittäin", {9, false, kMuted});
     y += 3;
     static const char* const kNames[kWeekKindCount] = {
-        "Keskiolut 0,33 l",  "Keskiolut 0,5 l",     "Lonkero, siideri", "Viinilasi 12 cl",
-        "Viinipullo 0,75 l", "Väkevä viini 0,75 l", "Viinaryyppy 4 cl", "Viinapullo 0,7 l"};
+        "Keskiolut 0,33 l", "Keskiolut 0,5 l",   "Lonkero tai siideri 0,33 l",
+        "Viinilasi 12 cl",  "Viinipullo 0,75 l", "Väkevä viini 0,75 l",
+        "Viinaryyppy 4 cl", "Viinapullo 0,7 l"};
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> head = {"Juoma", "annosta"};
     for (int d = 0; d < kDayCount; ++d) head.push_back(std::string(kDayWords[size_t(d)]));
@@ -391,7 +392,7 @@ std::vector<uint8_t> WeekHandout(const Input& in, const WeekFigures& f, const Sc
     std::vector<std::string> sums = {"Annoksia päivässä", ""};
     for (int d = 1; d <= kDayCount; ++d) sums.push_back(std::to_string(f.dayPortions[d]));
     rows.push_back(sums);
-    std::vector<double> widths = {120, 52};
+    std::vector<double> widths = {150, 52};
     for (int d = 0; d < kDayCount; ++d) widths.push_back(34);
     y += Table(cr, kMargin, y, widths, rows, 9);
     y += 12;

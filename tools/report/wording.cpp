@@ -132,21 +132,27 @@ std::vector<Figure> WeekFigureLines(const WeekFigures& f) {
   return lines;
 }
 
-std::string EveningAssumptions(const EveningFigures& f) {
+std::string EveningAssumptions(const EveningFigures& f, const EveningFigures* other) {
+  // Two people of different build have different shares: a compared page states both.
+  std::string share = DecimalComma(f.bodyFactor * 100, 0) + " %";
+  if (other) {
+    std::string second = DecimalComma(other->bodyFactor * 100, 0) + " %";
+    if (second != share) share += " ja " + second;
+  }
   return "Laskelma on malli eikä mittaus. Annos on 12 g alkoholia. Tunnin juomat juodaan "
-         "tasaisesti tunnin aikana, ja mahasta imeytyy kolmen minuutin välein kymmenesosa "
+         "tasaisesti tunnin aikana ja mahasta imeytyy kolmen minuutin välein kymmenesosa "
          "jäljellä olevasta alkoholista; ateria hidastaa imeytymistä noin puolentoista tunnin "
          "ajan. Alkoholi jakautuu kehon nesteisiin, joiden osuus painosta arvioidaan "
          "sukupuolen, pituuden ja painon mukaan (tässä " +
-         DecimalComma(f.bodyFactor * 100, 0) +
-         " %). Elimistö poistaa alkoholia 0,1 g painokiloa kohti tunnissa. Laskelma kattaa "
+         share +
+         "). Elimistö poistaa alkoholia 0,1 g painokiloa kohti tunnissa. Laskelma kattaa "
          "vuorokauden kello 16:sta alkaen ja pysähtyy, jos pitoisuus nousee 4 promilleen. "
          "Todellinen pitoisuus vaihtelee ihmisestä ja tilanteesta toiseen: tuloksen "
          "perusteella ei saa koskaan päättää, voiko ajaa autoa.";
 }
 
 std::string WeekAssumptions() {
-  return "Juomat muutetaan annoksiksi (1 annos = 12 g alkoholia) taulukon kertoimilla, ja "
+  return "Juomat muutetaan annoksiksi (1 annos = 12 g alkoholia) taulukon kertoimilla ja "
          "viikon sekä raskaimman päivän annokset pyöristetään alaspäin kokonaisiksi. "
          "Henkilökohtaiset rajat saadaan samaa sukupuolta olevan vertailuhenkilön rajoista "
          "painon ja kehon nesteosuuden suhteessa. Viikon annosmäärä sijoittuu kolmen rajan "
@@ -156,7 +162,7 @@ std::string WeekAssumptions() {
 
 std::string TitleOf(const Input& input) {
   if (!input.title.empty()) return input.title;
-  return input.activity == Activity::kEvening ? "Illan simulointi" : "Viikon kulutus";
+  return input.activity == Activity::kEvening ? "Illan promillet" : "Viikon kulutus";
 }
 
 }  // namespace bacsim::report

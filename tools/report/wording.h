@@ -31,8 +31,8 @@ using Figure = std::pair<std::string, std::string>;  // label, value
 std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f);
 std::vector<Figure> WeekFigureLines(const WeekFigures& f);
 
-// The paragraph on what the numbers rest on.
-std::string EveningAssumptions(const EveningFigures& f);
+// The paragraph on what the numbers rest on; with other, for two evenings compared.
+std::string EveningAssumptions(const EveningFigures& f, const EveningFigures* other = nullptr);
 std::string WeekAssumptions();
 
 // The handout's heading: the file's title, else the activity's name.

@@ -483,12 +483,22 @@ TEST_F(ReportToolTest, ComparedEveningsShareOneGraphWithALegend) {
                                " " + Quote(ex + "nelja-olutta.txt"));
   ASSERT_EQ(r.code, 0) << r.err;
   std::string text = PdfText("out.pdf");
+  std::vector<std::string> shares;
   for (const char* name : {"nelja-olutta.txt", "nelja-olutta-nainen.txt"}) {
     report::EveningFigures f = report::EvaluateEvening(Example(name));
     EXPECT_NE(text.find(Comma(f.peak, 2) + " ‰ " + TimeText(f.peakStep)), std::string::npos)
         << name << "\n"
         << text;
+    shares.push_back(Comma(f.bodyFactor * 100, 0) + " %");
   }
+  // The assumptions name each person's share of body water, the input's first.
+  ASSERT_NE(shares[0], shares[1]);
+  std::string flowing;  // the paragraph may wrap anywhere
+  for (char c : text)
+    if (!((c == ' ' || c == '\n') && !flowing.empty() && flowing.back() == ' '))
+      flowing += c == '\n' ? ' ' : c;
+  EXPECT_NE(flowing.find("(tässä " + shares[0] + " ja " + shares[1] + ")"), std::string::npos)
+      << text;
   // The legend names both; each title stands on the page more than once.
   for (const char* title : {"Neljä olutta, nainen", "Neljä olutta –"}) {
     EXPECT_NE(text.find(title), std::string::npos) << title;
