@@ -5,9 +5,12 @@
 "use strict";
 
 // Where the picture library is served from, and where the program looks for it (beside
-// its own file, as on the desktop).
-var LIBRARY_URL = "S0001.LIB";
+// its own file, as on the desktop). The library and the program's wasm are served as the
+// build deflated them (zopfli packs them tighter than a server's own gzip does), and the
+// page unpacks them; the program reads the library's bytes unchanged.
+var LIBRARY_URL = "S0001.LIB.gz";
 var LIBRARY_FILE = "/bacsim/S0001.LIB";
+var PROGRAM_URL = "../bacsim.wasm.gz";
 
 (function () {
   var T = BACSIM_TEXTS;
@@ -72,10 +75,26 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
 
   restart.addEventListener("click", function () { location.reload(); });
 
-  var library = fetch(LIBRARY_URL).then(function (response) {
+  // The body as it comes, unpacked while it comes when it starts with gzip's mark (a
+  // server that marks a .gz file as gzip-encoded has the browser unpack it already).
+  function unpacked(response) {
     if (!response.ok) throw new Error(response.status);
-    return response.arrayBuffer();
-  });
+    var reader = response.body.getReader();
+    return reader.read().then(function (first) {
+      var body = new ReadableStream({
+        start: function (c) { first.done ? c.close() : c.enqueue(first.value); },
+        pull: function (c) {
+          return reader.read().then(function (r) { r.done ? c.close() : c.enqueue(r.value); });
+        },
+      });
+      var head = first.value;
+      if (head && head[0] === 0x1f && head[1] === 0x8b)
+        body = body.pipeThrough(new DecompressionStream("gzip"));
+      return new Response(body, {headers: {"Content-Type": "application/wasm"}});
+    });
+  }
+
+  var library = fetch(LIBRARY_URL).then(unpacked).then(function (r) { return r.arrayBuffer(); });
 
   window.Module = {
     canvas: canvas,
@@ -104,6 +123,16 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       toggleFullScreen: toggleFullScreen,
     },
     onRuntimeInitialized: function () { Module.page.started(); },
+    instantiateWasm: function (imports, done) {
+      // Compiled while it comes, as the runtime itself would.
+      WebAssembly.instantiateStreaming(
+        fetch(PROGRAM_URL, {credentials: "same-origin"}).then(unpacked), imports)
+        .then(function (result) { done(result.instance, result.module); }, function (e) {
+          endNote.textContent = T.failed.replace("%d", 1);
+          console.warn(e);
+        });
+      return {};
+    },
     preRun: [function () {
       Module.addRunDependency("library");
       library.then(function (bytes) {

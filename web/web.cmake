@@ -23,6 +23,8 @@ set(BACSIM_WEB_LINK_OPTIONS
   # Every browser that runs wasm SIMD has TextDecoder.
   -sTEXTDECODER=2
   -sALLOW_MEMORY_GROWTH
+  # Only what the page (web/app.js) and the decoder's timing page hand the runtime.
+  -sINCOMING_MODULE_JS_API=[preRun,onRuntimeInitialized,instantiateWasm,print,printErr,onExit]
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
 )
 target_link_options(bacsim PRIVATE ${BACSIM_WEB_LINK_OPTIONS})

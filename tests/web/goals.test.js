@@ -26,9 +26,8 @@ after(async () => {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The goal is 200 KB; the test holds the line where the download stands (bench/README.md
-// says how far off the goal that is), so that any growth is seen.
-const kGoalBytes = 200000, kCeilingBytes = 230000;
+// The goal: what a visitor downloads, at most 200 KB gzipped, in every language.
+const kGoalBytes = 200000;
 
 // A visitor downloads the shared files and one language's folder.
 test("all files together stay within their gzipped budget", () => {
@@ -53,8 +52,8 @@ test("all files together stay within their gzipped budget", () => {
   results.record("files gzipped in all, for one language", { bytes: total, perLanguage: totals,
                                                              goal: kGoalBytes,
                                                              goalMet: total <= kGoalBytes });
-  assert.ok(sizes["fi/S0001.LIB"] && sizes["bacsim.wasm"] && sizes["sw.js"], "the site is built");
-  assert.ok(total <= kCeilingBytes, `${JSON.stringify(totals)} bytes gzipped`);
+  assert.ok(sizes["fi/S0001.LIB.gz"] && sizes["bacsim.wasm.gz"] && sizes["sw.js"], "the site is built");
+  assert.ok(total <= kGoalBytes, `${JSON.stringify(totals)} bytes gzipped`);
 });
 
 test("the first frame comes soon after navigation on a fresh load", async () => {
@@ -67,6 +66,23 @@ test("the first frame comes soon after navigation on a fresh load", async () => 
   }
   results.record("first frame after navigation", results.percentiles(times, "ms"));
   assert.ok(times.every((t) => t > 0));
+});
+
+// The site serves the library packed; the program must read the desktop's bytes.
+test("the program reads each language's library byte for byte as the desktop does", async () => {
+  const context = await s.newContext(browser);
+  for (const lang of ["fi", "sv", "en"]) {
+    const page = await context.newPage();
+    await page.goto(`${server.url}${lang}/`);
+    await page.waitForFunction(() => window.Module && Module.bacsimStatus.frames > 0, null,
+                               { timeout: 20000 });
+    const read = Buffer.from(await page.evaluate(
+        () => Array.from(Module.FS.readFile("/bacsim/S0001.LIB"))));
+    assert.ok(read.equals(fs.readFileSync(path.join(s.hostBuild, lang, "S0001.LIB"))),
+              `${lang}: ${read.length} bytes read`);
+    await page.close();
+  }
+  await context.close();
 });
 
 test("after the first visit the program starts with no server at all", async (t) => {
@@ -149,7 +165,7 @@ test("the decoder in the browser against its native build", async (t) => {
   const wasm = path.join(s.root, "build-web/wasm/bench");
   for (const f of ["bacsim-decode-timing.js", "bacsim-decode-timing.wasm"])
     fs.copyFileSync(path.join(wasm, f), path.join(dir, f));
-  fs.copyFileSync(path.join(s.site, "fi/S0001.LIB"), path.join(dir, "S0001.LIB"));
+  fs.copyFileSync(path.join(s.hostBuild, "S0001.LIB"), path.join(dir, "S0001.LIB"));
   fs.writeFileSync(path.join(dir, "index.html"), `<!doctype html><script>
     var Module = { lines: [], print: (t) => Module.lines.push(t),
       preRun: [() => { Module.addRunDependency("lib");
@@ -243,7 +259,7 @@ test("the picture is saved as PNG, and the full-screen button fills the screen",
 test("a start-up failure shows on the text screen with the end state", async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bacsim-nolib-"));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
-  fs.cpSync(s.site, dir, { recursive: true, filter: (f) => path.basename(f) !== "S0001.LIB" });
+  fs.cpSync(s.site, dir, { recursive: true, filter: (f) => path.basename(f) !== "S0001.LIB.gz" });
   const own = await s.startServer(dir);
   t.after(() => own.close());
   const context = await s.newContext(browser);

@@ -15,7 +15,7 @@ const hostBuild = process.env.BACSIM_HOST_BUILD || path.join(root, "build");
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-  ".png": "image/png", ".LIB": "application/octet-stream",
+  ".png": "image/png", ".LIB": "application/octet-stream", ".gz": "application/gzip",
 };
 
 // Serves the site on a free port of the loopback; every request is counted, so a test

@@ -28,18 +28,37 @@ cmake --build "$wasm" -j"$jobs"
 # One folder per language with the page, its words and its picture library; the program
 # and what does not speak is shared one folder up. The site's own first page sends a
 # visitor on to a language.
+#
+# The page's own scripts go without their comment lines (they are for the source's
+# readers, not the visitor's download). The wasm and the picture libraries are deflated
+# here with zopfli, some 6 % tighter than gzip -9, and unpacked by the page; a library
+# packed once is kept beside its source (build-web/packed), since zopfli takes seconds.
+uncommented() { sed -e '/^[[:space:]]*\/\//d' "$@"; }
+packed="$root/build-web/packed"
+mkdir -p "$packed"
+deflated() {  # SOURCE TARGET
+  local key
+  key=$(sha256sum "$1" | cut -c1-16)
+  [ -f "$packed/$key.gz" ] || { zopfli -c --i15 "$1" >"$packed/$key.tmp" && mv "$packed/$key.tmp" "$packed/$key.gz"; }
+  cp "$packed/$key.gz" "$2"
+}
 rm -rf "$out"/*
-cp "$root"/web/{app.js,manifest.webmanifest} "$out/"
+uncommented "$root/web/app.js" >"$out/app.js"
+cp "$root/web/manifest.webmanifest" "$out/"
 cp "$root/web/languages.html" "$out/index.html"
-cp "$wasm/bacsim.js" "$wasm/bacsim.wasm" "$out/"
+cp "$wasm/bacsim.js" "$out/"
+deflated "$wasm/bacsim.wasm" "$out/bacsim.wasm.gz" &
 cp "$host/web-icon.png" "$out/icon.png"
 for lang in fi sv en; do
   mkdir -p "$out/$lang"
   sed -e "s|@LANG@|$lang|" "$root/web/index.html" >"$out/$lang/index.html"
   "$host/tools/mkpictures/bacsim-mkpictures" --catalogue "$host/po/$lang.mo" \
-    --translate-js "$root/web/texts.js" "$out/$lang/texts.js"
-  cp "$host/$lang/S0001.LIB" "$out/$lang/S0001.LIB"
+    --translate-js "$root/web/texts.js" "$out/$lang/texts.all.js"
+  uncommented "$out/$lang/texts.all.js" >"$out/$lang/texts.js"
+  rm "$out/$lang/texts.all.js"
+  deflated "$host/$lang/S0001.LIB" "$out/$lang/S0001.LIB.gz" &
 done
+wait
 
 # The service worker keeps the shared files and the visited languages' folders; its
 # version is the files' own digest, so each build that changes anything is a new cache.
@@ -53,7 +72,7 @@ languages=$(sep=""; for lang in fi sv en; do
   sep=", "
 done)
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|{\"shared\": [$shared], \"languages\": {$languages}}|" \
-  "$root/web/sw.js" >"$out/sw.js"
+  "$root/web/sw.js" | uncommented >"$out/sw.js"
 files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 
 total=0

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the browser edition's build and tests need on Debian 12, when missing:
-# Debian's emscripten (with the acorn its optimiser loads) and chromium, and the
+# Debian's emscripten (with the acorn its optimiser loads), chromium and zopfli, and the
 # browser driver of the tests from npm.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-packages=(emscripten node-acorn chromium)
+packages=(emscripten node-acorn chromium zopfli)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
