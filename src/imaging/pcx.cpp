@@ -495,10 +495,40 @@ namespace {
   return out;
 }
 
+#if BACSIM_X86_SIMD
+// PackRow's step 32 pixels at a time. Each 8 pixels reversed in place puts the leftmost
+// on the top bit of its byte of the mask, so the mask is the four plane bytes in order.
+// Returns the pixels done.
+[[gnu::target("avx2")]] int PackRowAvx2(const uint8_t* src, int width, size_t bpl,
+                                        uint8_t* lines) {
+  const __m256i reverse8 = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9,
+                                            8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10,
+                                            9, 8);
+  int x = 0;
+  for (; x + 32 <= width; x += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    v = _mm256_shuffle_epi8(v, reverse8);
+    const size_t byte = size_t(x) >> 3;
+    const uint32_t m0 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 7)));
+    const uint32_t m1 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 6)));
+    const uint32_t m2 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 5)));
+    const uint32_t m3 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 4)));
+    std::memcpy(lines + byte, &m0, 4);
+    std::memcpy(lines + bpl + byte, &m1, 4);
+    std::memcpy(lines + 2 * bpl + byte, &m2, 4);
+    std::memcpy(lines + 3 * bpl + byte, &m3, 4);
+  }
+  return x;
+}
+#endif
+
 // One row of 8 pixels per plane byte: bit p of each index into plane p, leftmost pixel
 // in the top bit. Only the bytes the row covers are written.
 void PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   int x = 0;
+#if BACSIM_X86_SIMD
+  if (kHaveAvx2) x = PackRowAvx2(src, width, bpl, lines);
+#endif
 #if BACSIM_SSE2
   // 16 pixels at a time: reversed, the leftmost pixel's byte is the top bit of the byte
   // mask, so each plane is one shift and one movemask.
