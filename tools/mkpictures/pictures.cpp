@@ -204,15 +204,25 @@ Picture Ohjes() {
              "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
              "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
              "annoksia."));
-  // TRANSLATORS: "Takaisin" is the back button's label: use its name in your language.
-  TextIn(c, rx, ry + 3, rw, ok.y - 3 - (ry + 3), Tr("Takaisin palaa edelliseen näkymään."),
-         Wrapped(TextStyle{13, kYellow, true}, rw, 0));
+  // The saving keys close the column above the middle button, so that the keys under it
+  // can name every key that moves about a screen or a keypad dialog; what the back
+  // button does stands beside it.
+  TextIn(c, rx, ry, rw, ok.y - 3 - ry,
+         // TRANSLATORS: "Kuvat" is the desktop's pictures folder: use its name in your
+         // language.
+         Tr("F12 tallentaa näytön kuvana ja Ctrl+P tuloksen PDF-tiedostona Kuvat-kansioon."),
+         Wrapped(TextStyle{13, kWhite}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
-  // TRANSLATORS: "Kuvat" is the desktop's pictures folder: use its name in your language.
   section(rx, rw, ry2, back.y - 3, Tr("Näppäimet"),
           Tr("Nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askeleen pituutta. Tab "
-             "vie seuraavaan painikkeeseen, Enter valitsee. F12 tallentaa näytön kuvana ja "
-             "Ctrl+P tuloksen PDF-tiedostona Kuvat-kansioon."));
+             "ja Vaihto+Tab vievät seuraavaan ja edelliseen painikkeeseen, Enter valitsee. "
+             "Pituus- ja painoikkunassa numerot, askelpalautin ja Enter toimivat kuin "
+             "ikkunan omat painikkeet."));
+  // Beside the back button, from under the keys to the screen's foot.
+  const int by = std::min(ry2, int(back.y));
+  // TRANSLATORS: "Takaisin" is the back button's label: use its name in your language.
+  TextMiddle(c, rx, by, back.x - 3 - rx, kH - 3 - by, Tr("Takaisin palaa edelliseen näkymään."),
+             Wrapped(TextStyle{13, kYellow, true}, back.x - 3 - rx, 0));
   BevelButton(c, ok, Tr("Selvä"));
   LeaveButton(c, back);
   return c.Finish("ohjes.pcx");
