@@ -353,10 +353,19 @@ class ProgramProcessTest : public ::testing::Test {
     bool ended = false;
     using Clock = std::chrono::steady_clock;
     Clock::time_point signalled{};
+    // On a loaded machine the start can take longer than stop_after_ms: the signal goes
+    // only once the program has written its first line, so it meets a running program
+    // and not one still setting itself up.
+    auto started = [&] {
+      struct stat st {};
+      return closed_stderr || (::stat(err_file.c_str(), &st) == 0 && st.st_size > 0);
+    };
+    bool sent = false;
     for (int waited = 0; waited < 20000 && !ended; waited += 10) {
-      if (stop_after_ms > 0 && waited == stop_after_ms) {
+      if (stop_after_ms > 0 && !sent && waited >= stop_after_ms && started()) {
         ::kill(pid, stop_signal);
         signalled = Clock::now();
+        sent = true;
       }
       ended = ::waitpid(pid, &status, WNOHANG) == pid;
       if (!ended) ::usleep(10000);
