@@ -3,6 +3,7 @@
 // screen. The backend is asked only to present, to wait and to report input.
 #include "platform/platform.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,8 +29,9 @@ namespace {
 // to be read.
 constexpr uint32_t kTickMs = 16;
 // With every button up nothing but an event changes what a screen does, so a wait
-// sleeps until one comes. This bound is only for a SIGINT or SIGTERM, which SDL's wait
-// does not end: its poll retries when a signal interrupts it.
+// sleeps until one comes. A stop signal wakes it through the signal pipe (a backend that
+// sleeps watches SignalWakeFd()); this bound only keeps a wait finite should a backend
+// not.
 constexpr uint32_t kLongestSleepMs = 1000;
 // The BIOS keyboard buffer held about fifteen keys; a little more does no harm.
 constexpr size_t kKeyBufferLimit = 64;
@@ -87,9 +89,20 @@ std::string& OverriddenPath() {
 // The signal that asked the program to stop, 0 while none has. The first one is kept: the
 // handler blocks the others while it runs, and the process ends by that one.
 volatile std::sig_atomic_t g_signalled = 0;
+// The self-pipe a stop signal writes one byte to, so that a sleeping wait can be woken
+// from outside the handler: [0] is read by the backend, [1] written by the handler.
+// -1 before InstallSignalHandlers made it.
+int g_wake_pipe[2] = {-1, -1};
 
 void OnSignal(int sig) {
   if (g_signalled == 0) g_signalled = sig;
+  // write() is async-signal-safe; a full pipe already has a wake-up in it.
+  const int saved = errno;
+  if (g_wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
+  }
+  errno = saved;
 }
 
 void Clamp(int* x, int* y) {
@@ -549,6 +562,10 @@ constexpr int kQuitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   S
 }  // namespace
 
 void InstallSignalHandlers() {
+  // Made before any handler can run; never blocking, so the handler never waits on it,
+  // and closed on exec, so no program started from here holds it.
+  if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
   for (int sig : kQuitSignals) {
     struct sigaction now {};
     if (::sigaction(sig, nullptr, &now) != 0) continue;
@@ -567,6 +584,10 @@ void InstallSignalHandlers() {
     registered = true;
     std::atexit([] { RemoveTemporaryFiles(); });
   }
+}
+
+int SignalWakeFd() {
+  return g_wake_pipe[0];
 }
 
 int FinishProcess(int exit_code) {

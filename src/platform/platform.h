@@ -114,6 +114,11 @@ void OverrideProgramFilePath(std::string path);
 // QuitRequested at the next wait, so the program ends as from the quit screen and its
 // temporary files go. A signal the program was started with ignored stays ignored.
 void InstallSignalHandlers();
+// A descriptor that becomes readable (one byte per stop signal; non-blocking) when a stop
+// signal arrives, so that a backend sleeping in its wait can wake for it without waking
+// on a timer. -1 before InstallSignalHandlers. The core still decides at the wait what
+// the signal does; a backend only drains the bytes.
+int SignalWakeFd();
 // The very end of a program's process: removes the temporary files, then returns exit_code
 // for main to return, or, when a signal asked the program to stop, ends the process by
 // that signal (its default action, without a core file), so the parent sees it ended by

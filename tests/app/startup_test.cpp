@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 
 #include <csignal>
@@ -350,11 +351,30 @@ class ProgramProcessTest : public ::testing::Test {
     if (closed_stderr) ::close(p[1]);
     int status = 0;
     bool ended = false;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point signalled{};
+    // On a loaded machine the start can take longer than stop_after_ms: the signal goes
+    // only once the program has written its first line, so it meets a running program
+    // and not one still setting itself up.
+    auto started = [&] {
+      struct stat st {};
+      return closed_stderr || (::stat(err_file.c_str(), &st) == 0 && st.st_size > 0);
+    };
+    bool sent = false;
     for (int waited = 0; waited < 20000 && !ended; waited += 10) {
-      if (stop_after_ms > 0 && waited == stop_after_ms) ::kill(pid, stop_signal);
+      if (stop_after_ms > 0 && !sent && waited >= stop_after_ms && started()) {
+        ::kill(pid, stop_signal);
+        signalled = Clock::now();
+        sent = true;
+      }
       ended = ::waitpid(pid, &status, WNOHANG) == pid;
       if (!ended) ::usleep(10000);
     }
+    ms_after_signal =
+        signalled == Clock::time_point{}
+            ? -1
+            : std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled)
+                  .count();
     if (!ended) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
@@ -377,6 +397,8 @@ class ProgramProcessTest : public ::testing::Test {
   fs::path root;
   std::string console;
   int wait_status = 0;
+  // How long the last Spawn's process ran on after its signal, -1 when it got none.
+  long long ms_after_signal = -1;
 };
 
 TEST_F(ProgramProcessTest, LooksBesideItsRealFileNotBesideTheLinkOrInTheCurrentDirectory) {
@@ -432,6 +454,21 @@ TEST_F(ProgramProcessTest, EachStopSignalEndsTheProgramByThatSignal) {
       ADD_FAILURE() << "left: " << e.path();
       fs::remove(e.path());
     }
+  }
+}
+
+// A signal ends a program that sleeps in its wait on an idle screen at once, not at its
+// next wake-up, which may be a second away. The wake-up's phase against the signal is
+// chance, so several runs at different moments each must end promptly.
+TEST_F(ProgramProcessTest, AStopSignalEndsAnIdleWaitPromptly) {
+  fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
+  for (int stop_after_ms : {700, 1000, 1250, 1600}) {
+    SCOPED_TRACE(stop_after_ms);
+    EXPECT_EQ(Spawn(kWindowless, false, stop_after_ms, SIGTERM), 128 + SIGTERM);
+    EXPECT_TRUE(KilledBy(SIGTERM));
+    EXPECT_GE(ms_after_signal, 0);
+    EXPECT_LT(ms_after_signal, 300) << "the idle program ran on after SIGTERM";
+    EXPECT_TRUE(fs::is_empty(root / "cwd"));
   }
 }
 

@@ -519,8 +519,8 @@ Picture Sim3(bool magnified) {
   Fill(c, kGraphLeft, kGraphTop, kGraphRight - kGraphLeft + 1, kGraphBottom - kGraphTop + 1,
        kBlack);
   // The level labels end left of x 22, where the peak's label begins for the earliest
-  // peak the curve can have.
-  constexpr int kLevelRight = 21;
+  // peak the curve can have, and keep a margin from the screen's edge.
+  constexpr int kLevelRight = 21, kLevelLeft = 2;
   // TRANSLATORS: the scale's levels, with the language's decimal sign.
   struct Level {
     int y;
@@ -541,14 +541,22 @@ Picture Sim3(bool magnified) {
   int limit_y = 0;
   for (int i = 0; i < 5; ++i) {
     const TextStyle style{12, kWhite, true};
-    const std::string text = Tr(levels[i].text);
+    // A pixel less between the figures leaves the labels a margin from the screen's edge
+    // without reaching the peak's place.
+    const std::string text =
+        "<span letter_spacing=\"-1024\">" + std::string(Tr(levels[i].text)) + "</span>";
     TextSize s = MeasureText(text, style);
-    if (s.width > kLevelRight) throw std::runtime_error("level labels run off the screen");
+    if (kLevelRight - s.width < kLevelLeft) {
+      throw std::runtime_error("level labels leave no margin at the screen's edge");
+    }
     Text(c, kLevelRight - s.width, levels[i].y - s.height / 2, text, style);
     if (levels[i].limit) limit_y = levels[i].y;
   }
-  TextSize permille = Text(c, 1, 60, "‰", TextStyle{14, kWhite, true});
-  if (1 + permille.width > kLevelRight) throw std::runtime_error("‰ runs into the peak's place");
+  // The per mille sign ends where the labels end; at 13 px it leaves the same margin.
+  const TextStyle permille_style{13, kWhite, true};
+  const int permille_x = kLevelRight - MeasureText("‰", permille_style).width;
+  if (permille_x < kLevelLeft) throw std::runtime_error("‰ leaves no margin at the screen's edge");
+  Text(c, permille_x, 60, "‰", permille_style);
   // The two drink-driving limits, pointed at from the right margin and named top right:
   // one arrowhead for the limit, two for the aggravated limit, so that the shape and not
   // only the colour tells them apart.

@@ -6,12 +6,16 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,7 +189,73 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
 SdlBackend::~SdlBackend() {
   if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
   CloseWindow();
+  StopSignalWatch();
   if (video_started_) SDL_Quit();
+}
+
+namespace {
+
+// Reads what is in a non-blocking descriptor until it is empty; true if anything was.
+bool Drain(int fd) {
+  bool any = false;
+  char bytes[64];
+  for (;;) {
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n > 0) {
+      any = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return any;
+  }
+}
+
+}  // namespace
+
+void SdlBackend::StartSignalWatch() {
+  const int wake = SignalWakeFd();
+  if (wake < 0 || signal_watch_.joinable()) return;
+  if (::pipe2(watch_stop_, O_CLOEXEC) != 0) {
+    watch_stop_[0] = watch_stop_[1] = -1;
+    return;
+  }
+  // The thread takes no signal, so each one still interrupts the main thread as before,
+  // and a SIGPIPE the main thread holds back stays held back.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  const int stop = watch_stop_[0];
+  signal_watch_ = std::thread([wake, stop] {
+    for (;;) {
+      pollfd fds[2] = {{wake, POLLIN, 0}, {stop, POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[1].revents) return;
+      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+      if (Drain(wake)) {
+        // Any event ends SDL's wait; the core then finds the signal it set.
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+      }
+    }
+  });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void SdlBackend::StopSignalWatch() {
+  if (signal_watch_.joinable()) {
+    const char byte = 1;
+    while (::write(watch_stop_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    signal_watch_.join();
+  }
+  for (int& fd : watch_stop_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
 }
 
 bool SdlBackend::StartVideo(std::string* error) {
@@ -217,6 +287,7 @@ bool SdlBackend::StartVideo(std::string* error) {
     return false;
   }
   video_started_ = true;
+  StartSignalWatch();
   return true;
 }
 
@@ -575,9 +646,20 @@ void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* event
   uint64_t now = NowMs();
   int timeout = deadline_ms > now ? int(std::min<uint64_t>(deadline_ms - now, INT_MAX)) : 0;
   if (!video_started_) {
-    // No event source yet: the wait is only a pause.
-    if (timeout > 0) SDL_Delay(Uint32(timeout));
-    return;
+    // No event source yet: the wait is only a pause, which a stop signal ends.
+    const int wake = SignalWakeFd();
+    if (wake < 0) {
+      if (timeout > 0) SDL_Delay(Uint32(timeout));
+      return;
+    }
+    for (;;) {
+      pollfd p{wake, POLLIN, 0};
+      const int left =
+          deadline_ms > NowMs() ? int(std::min<uint64_t>(deadline_ms - NowMs(), INT_MAX)) : 0;
+      const int r = ::poll(&p, 1, left);
+      if (r > 0) Drain(wake);
+      if (r >= 0 || errno != EINTR) return;
+    }
   }
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, timeout)) HandleEvent(e, events);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/frame_convert.h"
@@ -86,6 +87,14 @@ class SdlBackend : public Backend {
   bool audio_failed_ = false;
   uint32_t audio_device_ = 0;
   Tone tone_;
+
+  // A stop signal wakes SDL's wait through an event: the handler may only write to the
+  // core's signal pipe, so a thread blocked on that pipe pushes the event (SDL_PushEvent
+  // may be called from any thread). It sleeps in poll() and costs no wake-ups.
+  void StartSignalWatch();
+  void StopSignalWatch();
+  std::thread signal_watch_;
+  int watch_stop_[2] = {-1, -1};  // written once to end the thread
 };
 
 std::unique_ptr<Backend> MakeSdlBackend();
