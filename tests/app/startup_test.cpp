@@ -292,14 +292,16 @@ class ProgramProcessTest : public ::testing::Test {
 
   // Runs the program through the link from cwd with SDL's window-less video driver;
   // returns its exit code and keeps what it wrote on the text screen (standard error).
-  // With stop_after, the program is asked to stop by SIGTERM after that many seconds.
+  // With stop_after, the program is asked to stop by SIGTERM after that many seconds, and
+  // not before its first line: on a loaded machine the start can take longer.
   int RunThroughLink(const char* stop_after = nullptr) {
+    const std::string err = "'" + (root / "stderr.txt").string() + "'";
     std::string run =
         "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "
-        "../link/bacsim </dev/null >/dev/null 2>'" +
-        (root / "stderr.txt").string() + "'";
+        "../link/bacsim </dev/null >/dev/null 2>" + err;
     if (stop_after)
-      run = "{ " + run + " & pid=$!; sleep " + stop_after + "; kill -TERM $pid; wait $pid; }";
+      run = "{ " + run + " & pid=$!; sleep " + stop_after + "; while [ ! -s " + err +
+            " ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -TERM $pid; wait $pid; }";
     std::string command = "cd '" + (root / "cwd").string() + "' && " + run;
     int status = std::system(command.c_str());
     console = ReadText(root / "stderr.txt");
