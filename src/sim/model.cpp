@@ -13,7 +13,6 @@ EveningModel Evening;
 
 namespace {
 
-constexpr int kStepsPerHour = 20;
 constexpr double kFullRate = 0.1;
 constexpr double kSlowRate = 0.025;
 constexpr double kRateRecovery = 0.0025;

@@ -12,6 +12,7 @@
 
 namespace bacsim {
 
+inline constexpr int kStepsPerHour = 20;
 inline constexpr int kStepTableSize = 482;  // steps 0..481; 0..480 are filled
 inline constexpr int kLastCurveStep = 480;
 inline constexpr int kNoSlowdownStep = 580;  // a step the loop never reaches
