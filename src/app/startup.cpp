@@ -80,8 +80,6 @@ void ReleaseWhatIsOpen() {
   if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
 }
 
-int Run(const char* argv0, void (*flow)());
-
 }  // namespace
 
 std::string BuildLibraryPath(const std::string& program_file) {
@@ -94,28 +92,6 @@ std::string BuildLibraryPath(const std::string& program_file) {
   std::string dir = slash == std::string::npos ? "." : full.substr(0, slash);
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + "S0001.LIB";
-}
-
-int StartUp(const char* argv0) {
-  platform::SetCommandHandler(TakeAway);
-  int code = StartUp(argv0, StartScreen);
-  platform::SetCommandHandler(nullptr);
-  return code;
-}
-
-int StartUp(const char* argv0, void (*flow)()) {
-  try {
-    return Run(argv0, flow);
-  } catch (const std::bad_alloc&) {
-    // Memory ran out somewhere a region's save does not look after (a screen's copy, a
-    // line, the frame presented, start-up itself): end as a full heap does, in text mode,
-    // with the files removed. Nothing on this way takes memory.
-    ReleaseWhatIsOpen();
-    platform::RemoveTemporaryFiles();
-    Line("");
-    Line("Out of memory error.");
-    return 1;
-  }
 }
 
 namespace {
@@ -194,4 +170,27 @@ int Run(const char* argv0, void (*flow)()) {
 }
 
 }  // namespace
+
+int StartUp(const char* argv0) {
+  platform::SetCommandHandler(TakeAway);
+  int code = StartUp(argv0, StartScreen);
+  platform::SetCommandHandler(nullptr);
+  return code;
+}
+
+int StartUp(const char* argv0, void (*flow)()) {
+  try {
+    return Run(argv0, flow);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out somewhere a region's save does not look after (a screen's copy, a
+    // line, the frame presented, start-up itself): end as a full heap does, in text mode,
+    // with the files removed. Nothing on this way takes memory.
+    ReleaseWhatIsOpen();
+    platform::RemoveTemporaryFiles();
+    Line("");
+    Line("Out of memory error.");
+    return 1;
+  }
+}
+
 }  // namespace bacsim

@@ -13,14 +13,11 @@ EveningModel Evening;
 
 namespace {
 
-constexpr int kStepsPerHour = 20;
-constexpr double kGramsPerPortion = 12.0;
 constexpr double kFullRate = 0.1;
 constexpr double kSlowRate = 0.025;
 constexpr double kRateRecovery = 0.0025;
 constexpr double kEliminationPerKgHour = 0.1;
 constexpr double kBodyNoise = 0.1;  // grams in the body below which the body counts as empty
-constexpr double kDeadlyLevel = 4.0;
 constexpr double kVisibleLevel = 0.001;
 
 // The graph: step 0 at x 32, 1.2 pixels per step; level 0 at y 276, 48 pixels per mille

@@ -12,9 +12,13 @@
 
 namespace bacsim {
 
+inline constexpr int kStepsPerHour = 20;
 inline constexpr int kStepTableSize = 482;  // steps 0..481; 0..480 are filled
 inline constexpr int kLastCurveStep = 480;
 inline constexpr int kNoSlowdownStep = 580;  // a step the loop never reaches
+inline constexpr double kGramsPerPortion = 12.0;
+// The level at which the evening stops: the peak, the skull and no later step.
+inline constexpr double kDeadlyLevel = 4.0;
 
 // The module's state; its initial values are the start values.
 struct EveningModel {

@@ -55,7 +55,7 @@ void DrawGraph() {
       q = CurveY[k];
     }
   }
-  if (PeakLevel < 4.0) gfx::Line(32, 275, 608, 275);
+  if (PeakLevel < kDeadlyLevel) gfx::Line(32, 275, 608, 275);
 
   gfx::SetColor(kLightGrey);
   gfx::Line(32, 276, 608, 276);
@@ -74,7 +74,7 @@ void DrawGraph() {
   if (PeakX > 370) PeakX = 370;
   // The full stop of the old fixed notation (docs/behaviour.md, "Kept as the old program had it").
   gfx::OutTextXY(PeakX - 10, PeakY - 16, FixedOneDecimal(PeakLevel));
-  if (PeakLevel >= 4.0) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);
+  if (PeakLevel >= kDeadlyLevel) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);
 }
 
 void ResultScreen(bool redrawBelow) {

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -254,8 +253,7 @@ TEST_F(StartUpTest, RunsFromBeyondThePathLimit) {
     path += "/" + part;
   }
   {
-    std::ifstream in(kBuildDir + "/S0001.LIB", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = ReadText(kBuildDir + "/S0001.LIB");
     int out = ::openat(dir, "S0001.LIB", O_WRONLY | O_CREAT | O_EXCL, 0644);
     ASSERT_GE(out, 0);
     ASSERT_EQ(::write(out, bytes.data(), bytes.size()), ssize_t(bytes.size()));
@@ -294,20 +292,19 @@ class ProgramProcessTest : public ::testing::Test {
 
   // Runs the program through the link from cwd with SDL's window-less video driver;
   // returns its exit code and keeps what it wrote on the text screen (standard error).
-  // With stop_after, the program is asked to stop by SIGTERM after that many seconds.
+  // With stop_after, the program is asked to stop by SIGTERM after that many seconds, and
+  // not before its first line: on a loaded machine the start can take longer.
   int RunThroughLink(const char* stop_after = nullptr) {
+    const std::string err = "'" + (root / "stderr.txt").string() + "'";
     std::string run =
         "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "
-        "../link/bacsim </dev/null >/dev/null 2>'" +
-        (root / "stderr.txt").string() + "'";
+        "../link/bacsim </dev/null >/dev/null 2>" + err;
     if (stop_after)
-      run = "{ " + run + " & pid=$!; sleep " + stop_after + "; kill -TERM $pid; wait $pid; }";
+      run = "{ " + run + " & pid=$!; sleep " + stop_after + "; while [ ! -s " + err +
+            " ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -TERM $pid; wait $pid; }";
     std::string command = "cd '" + (root / "cwd").string() + "' && " + run;
     int status = std::system(command.c_str());
-    std::ifstream in(root / "stderr.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    console = text.str();
+    console = ReadText(root / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -379,10 +376,7 @@ class ProgramProcessTest : public ::testing::Test {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
     }
-    std::ifstream in(err_file);
-    std::stringstream text;
-    text << in.rdbuf();
-    console = closed_stderr ? "" : text.str();
+    console = closed_stderr ? "" : ReadText(err_file);
     wait_status = status;
     if (!ended) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -78,18 +78,25 @@ key() { xdotool key "$1"; }
 step=0
 # Photographs the window, brings it back to 640 x 480 and checks that of the five
 # pictures the expected one is the closest, and close enough: the pointer and a
-# palette rounding may differ, a whole other screen does not.
+# palette rounding may differ, a whole other screen does not. The first photograph is
+# taken 0.6 s after the step; on a loaded machine the program may not have drawn by
+# then, so another is taken until the expected picture shows or ten seconds pass.
 expect() {
-  local want="$1" what="$2" best="" best_n=999999999 n
+  local want="$1" what="$2" best best_n n shot end=$((SECONDS + 10))
   step=$((step + 1))
-  sleep 0.6
-  local shot
   shot="$shots/$(printf %02d "$step")-$want.png"
-  x_window_shot "$shot" "$work" || fail "screenshot failed"
-  for p in "${pictures[@]}"; do
-    n="$(compare -metric AE -fuzz 8% "$shot" "$work/ref/$p.png" null: 2>&1 | cut -d' ' -f1)"
-    n="${n%%.*}"
-    if ((n < best_n)); then best_n=$n; best=$p; fi
+  sleep 0.6
+  while :; do
+    x_window_shot "$shot" "$work" || fail "screenshot failed"
+    best="" best_n=999999999
+    for p in "${pictures[@]}"; do
+      n="$(compare -metric AE -fuzz 8% "$shot" "$work/ref/$p.png" null: 2>&1 | cut -d' ' -f1)"
+      n="${n%%.*}"
+      if ((n < best_n)); then best_n=$n; best=$p; fi
+    done
+    [[ "$best" == "$want" ]] && ((best_n < 600)) && break
+    ((SECONDS < end)) || break
+    sleep 0.2
   done
   echo "xvfb_walk: step $step ($what): shows $best, $best_n pixels off"
   [[ "$best" == "$want" ]] || fail "step $step ($what): expected $want, the window shows $best"
@@ -128,18 +135,25 @@ expect PMS "leaving about returns to the menu"
 # F12 saves the screen into the pictures folder and says so in the title; Tab puts the
 # pointer on the first button in reading order, the evening's picture.
 key F12
-sleep 0.4
+for _ in $(seq 100); do ls "$work/pics"/bacsim-*.png >/dev/null 2>&1 && break; sleep 0.1; done
 ls "$work/pics"/bacsim-*.png >/dev/null 2>&1 || fail "F12 saved no picture"
 if command -v xprop >/dev/null; then
-  title="$(xprop -id "$wid" _NET_WM_NAME)"
+  for _ in $(seq 50); do
+    title="$(xprop -id "$wid" _NET_WM_NAME)"
+    [[ "$title" == *"kuva tallennettu: $work/pics/bacsim-"*".png"* ]] && break
+    sleep 0.1
+  done
   [[ "$title" == *"kuva tallennettu: $work/pics/bacsim-"*".png"* ]] || fail "F12: the title says $title"
 fi
 expect PMS "F12 leaves the menu as it was"
 key Tab
-sleep 0.3
-at="$(xdotool getmouselocation)"
-[[ "$at" == "x:$((X + scale * 117 + scale / 2)) y:$((Y + scale * 144 + scale / 2)) "* ]] ||
-  fail "Tab on the menu: the pointer is at $at"
+tab_at="x:$((X + scale * 117 + scale / 2)) y:$((Y + scale * 144 + scale / 2)) "
+for _ in $(seq 50); do
+  at="$(xdotool getmouselocation)"
+  [[ "$at" == "$tab_at"* ]] && break
+  sleep 0.1
+done
+[[ "$at" == "$tab_at"* ]] || fail "Tab on the menu: the pointer is at $at"
 click "${menu_help[@]}"
 expect OHJES "help from the menu"
 x_point "${help_leave[@]}"

@@ -85,7 +85,7 @@ EveningFigures EvaluateEvening(const Input& in) {
   f.curve.assign(LevelCurve.begin(), LevelCurve.begin() + kLastCurveStep + 1);
   f.peak = PeakLevel;
   f.peakStep = PeakStep;
-  f.stopped = PeakLevel >= 4.0;
+  f.stopped = PeakLevel >= kDeadlyLevel;
   f.below12 = CrossingOf(f.curve, f.stopped, 1.2, false);
   f.below05 = CrossingOf(f.curve, f.stopped, 0.5, false);
   f.zero = CrossingOf(f.curve, f.stopped, 0.0, true);
@@ -94,7 +94,7 @@ EveningFigures EvaluateEvening(const Input& in) {
   double portions = 0;
   for (int kind = 1; kind <= kEveningKinds; ++kind) portions += KindTotals[kind];
   f.portions = int(portions);
-  f.grams = portions * 12.0;
+  f.grams = portions * kGramsPerPortion;
   f.bodyFactor = BodyFactor(double(SexCode), Height, Weight);
   return f;
 }

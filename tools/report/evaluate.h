@@ -9,6 +9,7 @@
 
 #include "input.h"
 #include "platform/backend.h"
+#include "sim/model.h"
 
 namespace bacsim::report {
 
@@ -48,8 +49,8 @@ struct WeekFigures {
   double bodyFactor = 0.0;
 };
 
-inline constexpr int kStepMinutes = 3;
-inline constexpr int kCurveSteps = 480;  // steps 0 … 479 are computed; 480 is always 0
+inline constexpr int kStepMinutes = 60 / kStepsPerHour;
+inline constexpr int kCurveSteps = kLastCurveStep;  // steps 0 … 479 are computed; 480 is always 0
 
 // Fills the program's data from the input.
 void LoadIntoProgram(const Input& input);
