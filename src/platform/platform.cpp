@@ -623,16 +623,9 @@ void WriteStandardError(std::string_view text) {
   const bool blocked = pthread_sigmask(SIG_BLOCK, &pipe_only, &before) == 0;
   const bool was_pending =
       blocked && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-  bool broken = false;
-  while (!text.empty()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      broken = n < 0 && errno == EPIPE;
-      break;
-    }
-    text.remove_prefix(size_t(n));
-  }
+  // errno cleared first: a write that takes nothing sets none, and must not read as EPIPE.
+  errno = 0;
+  const bool broken = !WriteAll(STDERR_FILENO, text.data(), text.size()) && errno == EPIPE;
   if (blocked) {
     if (broken && !was_pending) {
       const timespec none{0, 0};
