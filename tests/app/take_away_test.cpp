@@ -241,9 +241,7 @@ TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
 }
 
 TEST(TakeAwayFiles, ANewNameEveryTimeAndNeverAFileWrittenOver) {
-  fs::path dir = fs::temp_directory_path() / ("bacsim_save_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = ScratchFolder("save");
   std::ofstream(dir / "shot.png") << "someone's";
   std::string error;
   EXPECT_EQ(SaveNewFile(dir.string(), "shot", ".png", {1, 2, 3}, &error),
@@ -262,8 +260,7 @@ TEST(TakeAwayFiles, ANewNameEveryTimeAndNeverAFileWrittenOver) {
 }
 
 TEST(TakeAwayFiles, ThePicturesFolderByTheUsersOwnSettings) {
-  fs::path home = fs::temp_directory_path() / ("bacsim_home_" + std::to_string(::getpid()));
-  fs::remove_all(home);
+  const fs::path home = ScratchFolder("home");
   fs::create_directories(home / ".config");
   fs::create_directories(home / "Kuvat");
   fs::create_directories(home / "Pictures");

@@ -263,8 +263,7 @@ TEST(ReportPngTest, CairoReadsBackEveryPixelAtEachScale) {
   png::Palette8 palette;
   for (int i = 0; i < 16; ++i)
     palette[i] = {uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 5)};
-  fs::path dir = fs::temp_directory_path() / ("bacsim_png_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = ScratchFolder("png");
   for (int scale : {1, 2, 3}) {
     std::vector<uint8_t> data = png::EncodeIndexed(indices.data(), w, h, palette, scale);
     fs::path p = dir / ("s" + std::to_string(scale) + ".png");
