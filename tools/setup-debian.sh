@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing bacsim needs on Debian 12, when missing.
+# Given package names, installs those instead, when missing (tools/web/setup.sh uses it).
 set -euo pipefail
-packages=(
+packages=("$@")
+((${#packages[@]})) || packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev fonts-dejavu-core

@@ -11,9 +11,12 @@ void InitPersonData() {
   Person = PersonData{};
 }
 
+bool KeypadTakesDigit(double entered, int digit) {
+  return entered * 10 + digit <= 999;
+}
+
 double KeypadAfterDigit(double entered, int digit) {
-  double next = entered * 10 + digit;
-  return next > 999 ? entered : next;
+  return KeypadTakesDigit(entered, digit) ? entered * 10 + digit : entered;
 }
 
 double KeypadAfterDelete(double entered) {

@@ -35,8 +35,11 @@ inline constexpr double kHeightMax = 250.0;
 inline constexpr double kWeightMin = 20.0;
 inline constexpr double kWeightMax = 200.0;
 
-// The number a keypad shows after digit 0..9 is pressed: a digit that would take it past
-// 999 is ignored, so a fourth significant digit never enters (leading zeros do not count).
+// Whether digit 0..9 enters: not when it would take the number past 999, so a fourth
+// significant digit never enters (leading zeros do not count).
+bool KeypadTakesDigit(double entered, int digit);
+// The number a keypad shows after digit 0..9 is pressed; a digit that does not enter is
+// ignored.
 double KeypadAfterDigit(double entered, int digit);
 
 // The number after the delete key: the last digit dropped.

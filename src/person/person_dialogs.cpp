@@ -68,8 +68,8 @@ void ToggleSex(const ButtonEntry& field) {
 }
 
 void EnterDigit(const ButtonEntry& field, double& entered, int digit) {
-  // A digit that would take the number past 999 changes nothing, not even the field.
-  if (entered * 10 + digit > 999) return;
+  // A digit that does not enter changes nothing, not even the field.
+  if (!KeypadTakesDigit(entered, digit)) return;
   entered = KeypadAfterDigit(entered, digit);
   ShowPersonField(field, WholeNumberText(entered), kAlignLeft);
 }
