@@ -203,7 +203,9 @@ test("the page fits common window sizes without scroll bars, at whole multiples"
   for (const [w, h, scale] of [[800, 600, 1], [1024, 768, 1], [1280, 720, 1], [1366, 768, 1],
                                [1440, 900, 1], [1920, 1080, 2], [2560, 1440, 2]]) {
     await page.setViewportSize({ width: w, height: h });
-    await sleep(50);
+    // The page fits the canvas on its resize event, which comes with the next frame at
+    // the latest: two frames on, however loaded the machine.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const m = await page.evaluate(() => {
       const d = document.documentElement, c = document.getElementById("screen");
       return { scrolls: d.scrollWidth > d.clientWidth || d.scrollHeight > d.clientHeight,
