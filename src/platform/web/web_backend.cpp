@@ -117,10 +117,6 @@ EM_JS(void, JsToggleFullScreen, (), {
   if (Module.page) Module.page.toggleFullScreen();
 });
 
-uint8_t Widen(uint8_t v) {
-  return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
-}
-
 // The page's key names for the keys that do not come as characters.
 sdl::KeyPress PressFor(const EmscriptenKeyboardEvent& e) {
   struct Named {
@@ -185,8 +181,8 @@ class WebBackend : public Backend {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
       // Bytes in memory order R, G, B, A on a little-endian heap.
-      colours[i] = uint32_t(Widen(palette[i].r)) | uint32_t(Widen(palette[i].g)) << 8 |
-                   uint32_t(Widen(palette[i].b)) << 16 | 0xFF000000u;
+      colours[i] = uint32_t(WidenDac(palette[i].r)) | uint32_t(WidenDac(palette[i].g)) << 8 |
+                   uint32_t(WidenDac(palette[i].b)) << 16 | 0xFF000000u;
     }
     rgba_.resize(size_t(kScreenWidth) * kScreenHeight);
     for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colours[indices[i] & 15];
