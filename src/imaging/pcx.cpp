@@ -457,8 +457,9 @@ void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) 
 }
 
 #if BACSIM_X86_SIMD
-[[gnu::target("avx2")]] void RowMasksAvx2(const uint8_t* row, size_t words, uint64_t* same,
-                                          uint64_t* high) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void RowMasksAvx2(const uint8_t* row,
+                                                                     size_t words, uint64_t* same,
+                                                                     uint64_t* high) {
   for (size_t k = 0; k < words; ++k) {
     const uint8_t* p = row + k * kWordBytes;
     uint64_t s = 0, h = 0;
@@ -478,17 +479,19 @@ void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) 
 #endif
 
 // Appends base + the place of each set bit of bits to at, lowest first; returns the new
-// end. Eight places are written whatever the count, so at needs room for eight more.
-inline uint32_t* SetBits(uint64_t bits, uint32_t base, uint32_t* at) {
+// end. Up to eight places past the end may be written, so at needs room for them.
+[[gnu::always_inline]] inline uint32_t* SetBits(uint64_t bits, uint32_t base, uint32_t* at) {
   const int count = std::popcount(bits);
-  // Most words of a screen's row hold eight tokens or fewer: no branch on each bit.
-  for (int i = 0; i < 8; ++i) {
+  // A screen's words mostly hold a few tokens: four places whatever the count, then four
+  // more, and only then a loop on the count, whose end would be mispredicted.
+  auto put = [&](int i) {
     at[i] = base + unsigned(std::countr_zero(bits));
     bits &= bits - 1;
-  }
-  for (int i = 8; i < count; ++i) {
-    at[i] = base + unsigned(std::countr_zero(bits));
-    bits &= bits - 1;
+  };
+  for (int i = 0; i < 4; ++i) put(i);
+  if (count > 4) {
+    for (int i = 4; i < 8; ++i) put(i);
+    for (int i = 8; i < count; ++i) put(i);
   }
   return at + count;
 }
@@ -543,7 +546,8 @@ uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
 // at the end of each plane line, as most readers expect, and a lone byte of C0h or above
 // goes out as a run of one. row must be readable kRowSlack bytes past its end, and out
 // writable kOutSlack bytes past the worst case (every byte escaped).
-uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
+[[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
+                                                 RowTokens& t, uint8_t* out) {
   uint32_t* s_end = t.starts.data();
   uint32_t* e_end = t.ends.data();
   uint64_t after_end = 1;  // the bit before the row's first byte "ends a run"
@@ -593,6 +597,24 @@ uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint
   literals(shape.bytes);
   return out;
 }
+
+uint8_t* MaskAndEncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
+  RowMasks(row, shape.words, t.same.data(), t.high.data());
+  return EncodeRow(row, shape, t, out);
+}
+
+#if BACSIM_X86_SIMD
+// The same with the masks 32 bytes a compare, and the bit counts and scans in one
+// instruction each (the baseline x86-64 has no popcnt: a library call per word).
+const bool kHaveAvx2Bmi =
+    kHaveAvx2 && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+[[gnu::target("avx2,bmi,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
+                                                                 const RowShape& shape,
+                                                                 RowTokens& t, uint8_t* out) {
+  RowMasksAvx2(row, shape.words, t.same.data(), t.high.data());
+  return EncodeRow(row, shape, t, out);
+}
+#endif
 
 #if BACSIM_X86_SIMD
 // PackRow's step 32 pixels at a time. Each 8 pixels reversed in place puts the leftmost
@@ -707,14 +729,14 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
       std::fill(lines.begin() + ptrdiff_t(bpl * p + whole),
                 lines.begin() + ptrdiff_t(bpl * (p + 1)), uint8_t(0));
     PackRow(indices + size_t(y) * stride, width, bpl, lines.data());
+    out.resize(used + row_worst);
+    uint8_t* o = out.data() + used;
 #if BACSIM_X86_SIMD
-    if (kHaveAvx2)
-      RowMasksAvx2(lines.data(), shape.words, tokens.same.data(), tokens.high.data());
+    if (kHaveAvx2Bmi)
+      o = MaskAndEncodeRowAvx2(lines.data(), shape, tokens, o);
     else
 #endif
-      RowMasks(lines.data(), shape.words, tokens.same.data(), tokens.high.data());
-    out.resize(used + row_worst);
-    uint8_t* o = EncodeRow(lines.data(), shape, tokens, out.data() + used);
+      o = MaskAndEncodeRow(lines.data(), shape, tokens, o);
     used = size_t(o - out.data());
   }
   out.resize(used);
