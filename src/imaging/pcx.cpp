@@ -425,6 +425,7 @@ namespace {
 // start and end places of the two-byte tokens, and everything between two such tokens
 // is a stretch of literals, copied as a block.
 constexpr size_t kWordBytes = 64;
+
 // Row bytes read past the last plane line (the mask loads and the literal copies) and
 // output bytes written past the end a row returns.
 constexpr size_t kRowSlack = kWordBytes + 32;
@@ -549,8 +550,8 @@ uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
 [[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
                                                  RowTokens& t, uint8_t* out) {
   uint32_t* s_end = t.starts.data();
-  uint32_t* e_end = t.ends.data();
-  uint64_t after_end = 1;  // the bit before the row's first byte "ends a run"
+  uint32_t* e_end = t.ends.data();  // one past each token's last byte
+  uint64_t after_end = 1;           // the bit before the row's first byte "ends a run"
   for (size_t k = 0; k < shape.words; ++k) {
     const uint64_t end = (~t.same[k] | shape.line_end[k]) & shape.valid[k];
     const uint64_t start = ((end << 1) | after_end) & shape.valid[k];
@@ -560,26 +561,26 @@ uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
     const uint64_t literal = start & end & ~t.high[k];
     const auto base = uint32_t(k * kWordBytes);
     s_end = SetBits(start & ~literal, base, s_end);
-    e_end = SetBits(end & ~literal, base, e_end);
+    e_end = SetBits(end & ~literal, base + 1, e_end);
   }
   const size_t tokens = size_t(s_end - t.starts.data());
   const uint32_t* starts = t.starts.data();
   const uint32_t* ends = t.ends.data();
   size_t next = 0;  // the first byte not yet written
   auto literals = [&](size_t to) {
-    // 32 bytes whatever the length: most stretches are short, and a branch on their
-    // length would be mispredicted.
+    // 16 bytes whatever the length: most stretches are short, and a branch on their
+    // length would be mispredicted (32 measured slower: more stores in flight).
     size_t n = to - next;
-    std::memcpy(out, row + next, 32);
-    if (n > 32) [[unlikely]]
-      std::memcpy(out + 32, row + next + 32, n - 32);
+    std::memcpy(out, row + next, 16);
+    if (n > 16) [[unlikely]]
+      std::memcpy(out + 16, row + next + 16, n - 16);
     out += n;
   };
   for (size_t i = 0; i < tokens; ++i) {
-    const size_t s = starts[i], e = ends[i];
+    const size_t s = starts[i], after = ends[i];
     literals(s);
     const unsigned v = row[s];
-    const size_t length = e - s + 1;
+    const size_t length = after - s;
     if (length > 63) [[unlikely]] {
       out = PutLongRun(out, v, length);
     } else if constexpr (std::endian::native == std::endian::little) {
@@ -592,7 +593,7 @@ uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
       out[1] = uint8_t(v);
       out += 2;
     }
-    next = e + 1;
+    next = after;
   }
   literals(shape.bytes);
   return out;
@@ -713,8 +714,8 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   h.paletteInfo = 1;
 
   // The worst a row can take: every plane byte escaped, and the bytes the row encoder
-  // may write past its end. The buffer grows a row at a time, so a picture that packs
-  // well never touches the worst case's memory.
+  // may write past its end. The buffer grows as it fills, so a picture that packs well
+  // never touches the worst case's memory.
   const RowShape shape(bpl, 4);
   RowTokens tokens(shape);
   const size_t row_worst = shape.bytes * 2 + kOutSlack;
@@ -729,7 +730,8 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
       std::fill(lines.begin() + ptrdiff_t(bpl * p + whole),
                 lines.begin() + ptrdiff_t(bpl * (p + 1)), uint8_t(0));
     PackRow(indices + size_t(y) * stride, width, bpl, lines.data());
-    out.resize(used + row_worst);
+    // Grown 16 rows' worst at a time: a resize a row cost more than its zero-fill.
+    if (out.size() < used + row_worst) out.resize(used + row_worst * 16);
     uint8_t* o = out.data() + used;
 #if BACSIM_X86_SIMD
     if (kHaveAvx2Bmi)
