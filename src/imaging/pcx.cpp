@@ -42,6 +42,140 @@ constexpr std::array<uint64_t, 256> MakeSpread() {
 constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 
+#if BACSIM_X86_SIMD
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+
+// Output bytes base to base + 31 of a piece: byte j is the value of the first token whose
+// end is past j. ends holds the 16 ends in both halves, endsN the same moved down N bytes.
+[[gnu::target("avx2")]] inline void PutSearched(uint8_t* out, int base, __m256i ends, __m256i ends1,
+                                                __m256i ends3, __m256i ends7, __m256i values) {
+  const __m256i j = _mm256_add_epi8(
+      _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
+      _mm256_set1_epi8(char(base)));
+  __m256i k = _mm256_andnot_si256(_mm256_cmpgt_epi8(ends7, j), _mm256_set1_epi8(8));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends3, k), j),
+                                             _mm256_set1_epi8(4)));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends1, k), j),
+                                             _mm256_set1_epi8(2)));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends, k), j),
+                                             _mm256_set1_epi8(1)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + base), _mm256_shuffle_epi8(values, k));
+}
+
+// The run-length stream 64 source bytes a step, without a trip per token. Every byte is a
+// token start (a literal, or a count byte), or the value byte after a count. A byte below
+// C0h always ends its token, so each stretch of bytes >= C0h starts a token and its count
+// bytes are those an even distance from the stretch's start; the block's masks carry on
+// from one block to the next. Each 16 source bytes then give one length a byte (1 for a
+// literal, the count for a count byte, 0 for a value byte), summed into each token's end
+// in the output, and every 32 output bytes are one shuffle of the 16 bytes' values: the
+// token that covers output byte j is the number of ends at or before j, found with a
+// binary search in which every step is one shuffle of the ends.
+//
+// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
+// pass stop, so no token crosses the end of what is asked for and no run is left over;
+// writes up to 31 bytes past the last token it gives. Leaves the last 64 source bytes to
+// the caller.
+[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io,
+                                            uint8_t* stop) {
+  const uint8_t* p = p_io;
+  uint8_t* out = out_io;
+  uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
+  const __m128i bit_of_lane = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m128i counts_spread = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+  const __m128i literals_spread = _mm_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m128i low6 = _mm_set1_epi8(0x3F), one = _mm_set1_epi8(1);
+  const __m256i first_count = _mm256_set1_epi8(char(0xC0));
+  const __m256i seventh = _mm256_set1_epi8(7);
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  while (e - p >= 65) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const uint32_t high_a = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(a, first_count), a)));
+    const uint32_t high_b = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(b, first_count), b)));
+    uint64_t high = uint64_t(high_a) | uint64_t(high_b) << 32;
+    high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+    // Adding a stretch's first bit clears the whole stretch: what is left of it is the
+    // stretches that start at an odd place.
+    const uint64_t starts = high & ~(high << 1);
+    const uint64_t odd = (high + (starts & kEven)) & high;
+    const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+    const uint64_t literals = ~(counts | counts << 1 | carry);
+    int c = 0;
+    for (; c < 4; ++c) {
+      const uint8_t* q = p + 16 * c;
+      const uint32_t cm = uint32_t(counts >> (16 * c)) & 0xFFFFu;
+      const uint32_t lm = uint32_t(literals >> (16 * c)) & 0xFFFFu;
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+      const __m128i m = _mm_cvtsi32_si128(int(cm | lm << 16));
+      const __m128i is_count =
+          _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(m, counts_spread), bit_of_lane), bit_of_lane);
+      const __m128i is_literal =
+          _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(m, literals_spread), bit_of_lane), bit_of_lane);
+      __m128i end = _mm_or_si128(_mm_and_si128(is_count, _mm_and_si128(w, low6)),
+                                 _mm_and_si128(is_literal, one));
+      // Each token's end in the output, saturating: a piece that gives more than 127
+      // bytes goes the scalar way below.
+      end = _mm_adds_epu8(end, _mm_slli_si128(end, 1));
+      end = _mm_adds_epu8(end, _mm_slli_si128(end, 2));
+      end = _mm_adds_epu8(end, _mm_slli_si128(end, 4));
+      end = _mm_adds_epu8(end, _mm_slli_si128(end, 8));
+      const unsigned total = unsigned(_mm_extract_epi8(end, 15));
+      if (total <= 127) {
+        if (total > size_t(stop - out)) break;
+        const __m256i ends = _mm256_broadcastsi128_si256(end);
+        const __m256i values = _mm256_broadcastsi128_si256(_mm_blendv_epi8(w, w1, is_count));
+        const __m256i ends7 = _mm256_shuffle_epi8(ends, seventh);
+        const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
+        const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
+        PutSearched(out, 0, ends, ends1, ends3, ends7, values);
+        if (total > 32) {
+          PutSearched(out, 32, ends, ends1, ends3, ends7, values);
+          if (total > 64) {
+            PutSearched(out, 64, ends, ends1, ends3, ends7, values);
+            if (total > 96) PutSearched(out, 96, ends, ends1, ends3, ends7, values);
+          }
+        }
+        out += total;
+        continue;
+      }
+      // Long runs: the tokens one by one, each run in 32-byte stores.
+      const __m128i sums = _mm_sad_epu8(_mm_or_si128(_mm_and_si128(is_count, _mm_and_si128(w, low6)),
+                                                     _mm_and_si128(is_literal, one)),
+                                        _mm_setzero_si128());
+      const size_t exact = size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+      if (exact > size_t(stop - out)) break;
+      for (uint32_t tokens = cm | lm; tokens; tokens &= tokens - 1) {
+        const unsigned i = unsigned(std::countr_zero(tokens));
+        if (!(cm >> i & 1)) {
+          *out++ = q[i];
+          continue;
+        }
+        const unsigned k = q[i] & 0x3Fu;
+        const __m256i v = _mm256_set1_epi8(char(q[i + 1]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        if (k > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), v);
+        out += k;
+      }
+    }
+    if (c < 4) {
+      // Stopped before piece c: it starts on a token boundary, or one byte further on
+      // when the piece before ends with a count byte.
+      p += 16 * c + (c == 0 ? carry : counts >> (16 * c - 1) & 1);
+      p_io = p;
+      out_io = out;
+      return;
+    }
+    carry = counts >> 63;
+    p += 64;
+  }
+  p_io = p + carry;
+  out_io = out;
+}
+#endif
+
 // Run-length state that carries on from one row to the next.
 struct RunDecoder {
   ByteSource* source;
@@ -88,6 +222,9 @@ struct RunDecoder {
         run -= unsigned(k);
         continue;
       }
+#if BACSIM_X86_SIMD
+      if (kHaveAvx2 && e - p >= 65) FillBlocksAvx2(p, e, out, stop);
+#endif
       // The hot loop. A run is written as whole words, which may spill past the end into
       // the slack; what it has left over carries on into the next line. A byte below
       // C0h starts a stretch of literals that ends at the next count byte, found eight
@@ -218,8 +355,6 @@ template <int kShift>
   }
   return g;
 }
-
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
