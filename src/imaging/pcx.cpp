@@ -366,9 +366,8 @@ template <int kShift>
     MergeAvx2<2>(w, z, m_33);
     const __m256i xz_lo = _mm256_unpacklo_epi8(x, z), xz_hi = _mm256_unpackhi_epi8(x, z);
     const __m256i yw_lo = _mm256_unpacklo_epi8(y, w), yw_hi = _mm256_unpackhi_epi8(y, w);
-    const __m256i d[4] = {
-        _mm256_unpacklo_epi16(xz_lo, yw_lo), _mm256_unpackhi_epi16(xz_lo, yw_lo),
-        _mm256_unpacklo_epi16(xz_hi, yw_hi), _mm256_unpackhi_epi16(xz_hi, yw_hi)};
+    const __m256i d[4] = {_mm256_unpacklo_epi16(xz_lo, yw_lo), _mm256_unpackhi_epi16(xz_lo, yw_lo),
+                          _mm256_unpacklo_epi16(xz_hi, yw_hi), _mm256_unpackhi_epi16(xz_hi, yw_hi)};
     uint8_t* o = out + size_t(g) * 8;
     for (int i = 0; i < 4; ++i) {
       const __m256i left = _mm256_and_si256(_mm256_srli_epi16(d[i], 4), m_0f);
@@ -591,90 +590,210 @@ DecodeStatus Decode(const uint8_t* data, size_t size, std::vector<uint8_t>* indi
 
 namespace {
 
-// Writes one plane line in run-length form at out and returns the end. Runs stop at the
-// end of the line, as most readers expect, and a lone byte of C0h or above goes out as a
-// run of one. Reads up to 16 bytes past the line and writes up to 16 past the end it
-// returns: the caller leaves room for both.
-[[gnu::noinline]] uint8_t* EncodeLine(const uint8_t* line, size_t n, uint8_t* out) {
-  size_t i = 0;
-  while (i < n) {
+// The run-length pass works a whole row of plane lines at a time from bit masks, so that
+// no token waits on the one before: a byte equal to the next is found for 64 bytes at a
+// time with vector compares, the runs and the bytes that must be escaped become the
+// start and end places of the two-byte tokens, and everything between two such tokens
+// is a stretch of literals, copied as a block.
+constexpr size_t kWordBytes = 64;
+// Row bytes read past the last plane line (the mask loads and the literal copies) and
+// output bytes written past the end a row returns.
+constexpr size_t kRowSlack = kWordBytes + 32;
+constexpr size_t kOutSlack = 32;
+
+// Bit j of same[k]: byte 64k + j equals the one after it; of high[k]: it is C0h or more.
+void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
+  for (size_t k = 0; k < words; ++k) {
+    const uint8_t* p = row + k * kWordBytes;
+    uint64_t s = 0, h = 0;
 #if BACSIM_SSE2
-    // A stretch of bytes below C0h, each unlike the next, goes out as it is, 16 at a
-    // time; the first byte that starts a run or needs escaping ends it.
-    const __m128i c0 = _mm_set1_epi8(char(0xC0));
-    // Worth trying only where a literal starts: a picture of short runs would pay for
-    // the test at every run.
-    while (i + 16 <= n && line[i] != line[i + 1] && line[i] < 0xC0) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
-      unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-      if (i + 16 == n) same &= 0x7FFFu;  // the byte after the line is not part of it
-      const unsigned high = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(a, c0), a)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
-      const unsigned stop = same | high;
-      const unsigned k = stop ? unsigned(std::countr_zero(stop)) : 16u;
-      out += k;
-      i += k;
-      if (k < 16) break;
+    for (int q = 0; q < 4; ++q) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q + 1));
+      const uint64_t eq = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+      // Both top bits: bit 7 as it is, bit 6 moved up by adding the byte to itself.
+      const uint64_t top = unsigned(_mm_movemask_epi8(a) & _mm_movemask_epi8(_mm_add_epi8(a, a)));
+      s |= eq << (16 * q);
+      h |= top << (16 * q);
     }
-    if (i >= n) break;
+#else
+    for (size_t j = 0; j < kWordBytes; ++j) {
+      s |= uint64_t(p[j] == p[j + 1]) << j;
+      h |= uint64_t(p[j] >= 0xC0) << j;
+    }
 #endif
-    const unsigned v = line[i];
-    const size_t limit = std::min<size_t>(n - i, 63);
-    size_t run = 1;
-    if constexpr (std::endian::native == std::endian::little) {
-      // The first eight bytes against their neighbours: no multiply on the way from one
-      // token to the next, which is what a picture of short runs waits on.
-      uint64_t w;
-      std::memcpy(&w, line + i, 8);
-      const uint64_t step = (w ^ (w >> 8)) & 0x00FFFFFFFFFFFFFFull;
-      if (step) {
-        run = size_t(std::countr_zero(step)) / 8 + 1;
-      } else {
-        // Longer runs eight bytes at a time: the first that differs is the lowest
-        // non-zero byte.
-        const uint64_t pattern = v * kEveryByte;
-        run = 7;
-        while (run < limit) {
-          std::memcpy(&w, line + i + run, 8);
-          const uint64_t diff = w ^ pattern;
-          if (diff) {
-            run += size_t(std::countr_zero(diff)) / 8;
-            break;
-          }
-          run += 8;
-        }
-      }
-      run = std::min(run, limit);
-    } else {
-      while (run < limit && line[i + run] == v) ++run;
+    same[k] = s;
+    high[k] = h;
+  }
+}
+
+#if BACSIM_X86_SIMD
+[[gnu::target("avx2"), gnu::always_inline]] inline void RowMasksAvx2(const uint8_t* row,
+                                                                     size_t words, uint64_t* same,
+                                                                     uint64_t* high) {
+  for (size_t k = 0; k < words; ++k) {
+    const uint8_t* p = row + k * kWordBytes;
+    uint64_t s = 0, h = 0;
+    for (int q = 0; q < 2; ++q) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q + 1));
+      const uint64_t eq = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)));
+      const uint64_t top =
+          uint32_t(_mm256_movemask_epi8(a) & _mm256_movemask_epi8(_mm256_add_epi8(a, a)));
+      s |= eq << (32 * q);
+      h |= top << (32 * q);
     }
-    const bool escape = run > 1 || v >= 0xC0;
-    // Both bytes in one store: as two, the second waits on the first when the
-    // compiler keeps v in memory.
-    const unsigned first = escape ? 0xC0u | unsigned(run) : v;
-    if constexpr (std::endian::native == std::endian::little) {
-      const uint16_t pair = uint16_t(first | v << 8);
-      std::memcpy(out, &pair, 2);
-    } else {
-      out[0] = uint8_t(first);
-      out[1] = uint8_t(v);
+    same[k] = s;
+    high[k] = h;
+  }
+}
+#endif
+
+// Appends base + the place of each set bit of bits to at, lowest first; returns the new
+// end. Up to eight places past the end may be written, so at needs room for them.
+[[gnu::always_inline]] inline uint32_t* SetBits(uint64_t bits, uint32_t base, uint32_t* at) {
+  const int count = std::popcount(bits);
+  // A screen's words mostly hold a few tokens: four places whatever the count, then four
+  // more, and only then a loop on the count, whose end would be mispredicted.
+  auto put = [&](int i) {
+    at[i] = base + unsigned(std::countr_zero(bits));
+    bits &= bits - 1;
+  };
+  for (int i = 0; i < 4; ++i) put(i);
+  if (count > 4) {
+    for (int i = 4; i < 8; ++i) put(i);
+    for (int i = 8; i < count; ++i) put(i);
+  }
+  return at + count;
+}
+
+// The masks of a picture's rows that do not depend on the pixels: a run ends at the end
+// of each plane line whatever follows, and bits past the row's last byte count for
+// nothing.
+struct RowShape {
+  size_t bytes = 0, words = 0;
+  std::vector<uint64_t> line_end, valid;
+
+  RowShape(size_t bpl, int planes) : bytes(bpl * size_t(planes)) {
+    words = (bytes + kWordBytes - 1) / kWordBytes;
+    line_end.assign(words, 0);
+    valid.assign(words, ~uint64_t(0));
+    for (int p = 1; p <= planes; ++p) {
+      const size_t last = bpl * size_t(p) - 1;
+      line_end[last / kWordBytes] |= uint64_t(1) << (last % kWordBytes);
     }
-    out += 1 + escape;
-    i += run;
+    if (bytes % kWordBytes) valid[words - 1] = (uint64_t(1) << (bytes % kWordBytes)) - 1;
+  }
+};
+
+// Scratch of one row's token places, kept for the whole picture.
+struct RowTokens {
+  std::vector<uint64_t> same, high;
+  std::vector<uint32_t> starts, ends;  // first and last byte of each two-byte token's bytes
+
+  explicit RowTokens(const RowShape& shape)
+      : same(shape.words), high(shape.words), starts(shape.bytes + 8), ends(shape.bytes + 8) {}
+};
+
+// A run of length bytes of v (more than 63) as runs of 63 and what is left over, which
+// is a literal when it is one byte below C0h.
+uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
+  for (; length > 63; length -= 63) {
+    out[0] = 0xC0 | 63;
+    out[1] = uint8_t(v);
+    out += 2;
+  }
+  if (length == 1 && v < 0xC0) {
+    *out++ = uint8_t(v);
+  } else {
+    out[0] = uint8_t(0xC0 | length);
+    out[1] = uint8_t(v);
+    out += 2;
   }
   return out;
 }
+
+// Writes a row of plane lines in run-length form at out and returns the end. Runs stop
+// at the end of each plane line, as most readers expect, and a lone byte of C0h or above
+// goes out as a run of one. row must be readable kRowSlack bytes past its end, and out
+// writable kOutSlack bytes past the worst case (every byte escaped).
+[[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
+                                                 RowTokens& t, uint8_t* out) {
+  uint32_t* s_end = t.starts.data();
+  uint32_t* e_end = t.ends.data();
+  uint64_t after_end = 1;  // the bit before the row's first byte "ends a run"
+  for (size_t k = 0; k < shape.words; ++k) {
+    const uint64_t end = (~t.same[k] | shape.line_end[k]) & shape.valid[k];
+    const uint64_t start = ((end << 1) | after_end) & shape.valid[k];
+    after_end = end >> 63;
+    // Bytes that are runs of one and below C0h are literals; every other run is a token
+    // of a count and a value.
+    const uint64_t literal = start & end & ~t.high[k];
+    const auto base = uint32_t(k * kWordBytes);
+    s_end = SetBits(start & ~literal, base, s_end);
+    e_end = SetBits(end & ~literal, base, e_end);
+  }
+  const size_t tokens = size_t(s_end - t.starts.data());
+  const uint32_t* starts = t.starts.data();
+  const uint32_t* ends = t.ends.data();
+  size_t next = 0;  // the first byte not yet written
+  auto literals = [&](size_t to) {
+    // 32 bytes whatever the length: most stretches are short, and a branch on their
+    // length would be mispredicted.
+    size_t n = to - next;
+    std::memcpy(out, row + next, 32);
+    if (n > 32) [[unlikely]]
+      std::memcpy(out + 32, row + next + 32, n - 32);
+    out += n;
+  };
+  for (size_t i = 0; i < tokens; ++i) {
+    const size_t s = starts[i], e = ends[i];
+    literals(s);
+    const unsigned v = row[s];
+    const size_t length = e - s + 1;
+    if (length > 63) [[unlikely]] {
+      out = PutLongRun(out, v, length);
+    } else if constexpr (std::endian::native == std::endian::little) {
+      // Both bytes in one store.
+      const uint16_t pair = uint16_t(0xC0u | unsigned(length) | v << 8);
+      std::memcpy(out, &pair, 2);
+      out += 2;
+    } else {
+      out[0] = uint8_t(0xC0u | unsigned(length));
+      out[1] = uint8_t(v);
+      out += 2;
+    }
+    next = e + 1;
+  }
+  literals(shape.bytes);
+  return out;
+}
+
+uint8_t* MaskAndEncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
+  RowMasks(row, shape.words, t.same.data(), t.high.data());
+  return EncodeRow(row, shape, t, out);
+}
+
+#if BACSIM_X86_SIMD
+// The same with the masks 32 bytes a compare, and the bit counts and scans in one
+// instruction each (the baseline x86-64 has no popcnt: a library call per word).
+const bool kHaveAvx2Bmi =
+    kHaveAvx2 && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+[[gnu::target("avx2,bmi,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
+                                                                 const RowShape& shape,
+                                                                 RowTokens& t, uint8_t* out) {
+  RowMasksAvx2(row, shape.words, t.same.data(), t.high.data());
+  return EncodeRow(row, shape, t, out);
+}
+#endif
 
 #if BACSIM_X86_SIMD
 // PackRow's step 32 pixels at a time. Each 8 pixels reversed in place puts the leftmost
 // on the top bit of its byte of the mask, so the mask is the four plane bytes in order.
 // Returns the pixels done.
-[[gnu::target("avx2")]] int PackRowAvx2(const uint8_t* src, int width, size_t bpl,
-                                        uint8_t* lines) {
-  const __m256i reverse8 = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9,
-                                            8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10,
-                                            9, 8);
+[[gnu::target("avx2")]] int PackRowAvx2(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
+  const __m256i reverse8 = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7,
+                                            6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   int x = 0;
   for (; x + 32 <= width; x += 32) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
@@ -764,15 +883,16 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   h.bytesPerLine = uint16_t(bpl);
   h.paletteInfo = 1;
 
-  // The worst a row can take: every plane byte escaped, and the 16 bytes the line
-  // encoder may write past its end. The buffer grows a row at a time, so a picture
-  // that packs well never touches the worst case's memory.
-  const size_t row_worst = bpl * 4 * 2 + 16;
+  // The worst a row can take: every plane byte escaped, and the bytes the row encoder
+  // may write past its end. The buffer grows a row at a time, so a picture that packs
+  // well never touches the worst case's memory.
+  const RowShape shape(bpl, 4);
+  RowTokens tokens(shape);
+  const size_t row_worst = shape.bytes * 2 + kOutSlack;
   std::vector<uint8_t> out(kHeaderSize);
   WriteHeader(h, out.data());
-  out.reserve(kHeaderSize + size_t(height) * bpl * 4 / 2);
-  // Room for the line encoder to read 16 bytes past the last plane line.
-  std::vector<uint8_t> lines(bpl * 4 + 16);
+  out.reserve(kHeaderSize + size_t(height) * shape.bytes / 2);
+  std::vector<uint8_t> lines(shape.words * kWordBytes + kRowSlack);
   const size_t whole = size_t(width) / 8;  // plane bytes that PackRow fills entirely
   size_t used = kHeaderSize;
   for (int y = 0; y < height; ++y) {
@@ -782,7 +902,12 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
     PackRow(indices + size_t(y) * stride, width, bpl, lines.data());
     out.resize(used + row_worst);
     uint8_t* o = out.data() + used;
-    for (int p = 0; p < 4; ++p) o = EncodeLine(lines.data() + bpl * size_t(p), bpl, o);
+#if BACSIM_X86_SIMD
+    if (kHaveAvx2Bmi)
+      o = MaskAndEncodeRowAvx2(lines.data(), shape, tokens, o);
+    else
+#endif
+      o = MaskAndEncodeRow(lines.data(), shape, tokens, o);
     used = size_t(o - out.data());
   }
   out.resize(used);

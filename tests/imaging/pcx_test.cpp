@@ -2,8 +2,10 @@
 // them decode right; lying and truncated files give a status, never a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <random>
 
 #include "fixtures.h"
 #include "imaging/pcx.h"
@@ -93,6 +95,91 @@ TEST(PcxEncode, TokensOfEachKindAndNoneAcrossALineEnd) {
     for (int x = 0; x < w; ++x) px[size_t(x)] = (c.plane0[size_t(x / 8)] >> (7 - x % 8)) & 1;
     auto file = Encode(px.data(), w, 1, size_t(w), testing::TestPalette());
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 128, file.end()), c.expected);
+  }
+}
+
+// Plane lines made of runs of the given lengths (cut at the line end), each of a value
+// drawn from those that matter to the coder: below and at C0h, FFh, zero and any.
+std::vector<uint8_t> PixelsFromPlaneRuns(int w, int h, std::vector<size_t> lengths, uint32_t seed) {
+  std::mt19937 rng(seed);
+  const uint8_t values[] = {0x00, 0xFF, 0xBF, 0xC0, 0x3C};
+  const size_t bytes = size_t(w) / 8;
+  std::vector<uint8_t> px(size_t(w) * size_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int p = 0; p < 4; ++p)
+      for (size_t b = 0; b < bytes;) {
+        const size_t n = lengths[rng() % lengths.size()];
+        const uint8_t v = rng() % 3 ? values[rng() % 5] : uint8_t(rng());
+        for (size_t k = 0; k < n && b < bytes; ++k, ++b)
+          for (int bit = 0; bit < 8; ++bit)
+            if (v & (0x80 >> bit)) px[size_t(y) * size_t(w) + b * 8 + size_t(bit)] |= 1 << p;
+      }
+  return px;
+}
+
+// Every token as a plain coder writes it, one plane line at a time: rows of several
+// machine words, lines whose runs cross them, runs beyond 63 and 126 bytes, lines full
+// of escaped bytes, padding, and rows read with a stride wider than the picture.
+TEST(PcxEncode, SameTokensAsAPlainLineByLineCoder) {
+  struct Case {
+    const char* what;
+    int w, h;
+    std::vector<uint8_t> (*make)(int w, int h);
+    size_t extra_stride;
+  };
+  const Case cases[] = {
+      {"blocks at a screen's width", 640, 12, [](int w, int h) { return RandomIndices(w, h, 5); },
+       0},
+      {"blocks, odd width, padded lines", 1001, 9,
+       [](int w, int h) { return RandomIndices(w, h, 6); }, 0},
+      {"blocks, a wider stride", 333, 7, [](int w, int h) { return RandomIndices(w, h, 7); }, 29},
+      {"noise: nearly every byte a token of its own", 1024, 6,
+       [](int w, int h) {
+         std::mt19937 rng(8);
+         std::vector<uint8_t> px(size_t(w) * size_t(h));
+         for (uint8_t& c : px) c = uint8_t(rng() % 16);
+         return px;
+       },
+       0},
+      {"one colour: runs of 63 and what is left, in lines of many lengths", 2040, 3,
+       [](int w, int h) { return std::vector<uint8_t>(size_t(w) * size_t(h), 15); }, 0},
+      {"runs near 63 and 126 across the words of a row", 1600, 24,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {1, 2, 62, 63, 64, 65, 125, 126, 127, 190}, 9);
+       },
+       0},
+      {"short runs and lone bytes of every kind", 640, 40,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {1, 1, 1, 2, 3, 33}, 10);
+       },
+       0},
+      {"tiny pictures", 16, 3,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {1, 2}, 11);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> px = c.make(c.w, c.h);
+    // The picture inside a wider buffer, the columns past it a colour the coder must not
+    // read.
+    const size_t stride = size_t(c.w) + c.extra_stride;
+    std::vector<uint8_t> buffer(stride * size_t(c.h), 6);
+    for (int y = 0; y < c.h; ++y)
+      std::copy_n(px.begin() + ptrdiff_t(size_t(y) * size_t(c.w)), c.w,
+                  buffer.begin() + ptrdiff_t(size_t(y) * stride));
+    auto file = Encode(buffer.data(), c.w, c.h, stride, testing::TestPalette());
+    Header hd;
+    ASSERT_TRUE(ParseHeader(file.data(), file.size(), &hd));
+    const auto raw = RawPlanes(px, c.w, c.h, 4, hd.bytesPerLine);
+    std::vector<uint8_t> expected;
+    for (size_t at = 0; at < raw.size(); at += hd.bytesPerLine) {
+      auto line =
+          RleStream({raw.begin() + ptrdiff_t(at), raw.begin() + ptrdiff_t(at + hd.bytesPerLine)});
+      expected.insert(expected.end(), line.begin(), line.end());
+    }
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + kHeaderSize, file.end()), expected);
   }
 }
 
