@@ -76,22 +76,22 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 // pass stop, so no token crosses the end of what is asked for and no run is left over;
 // writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
 // the caller.
-[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io,
-                                            uint8_t* stop) {
+[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e,
+                                            uint8_t*& out_io, uint8_t* stop) {
   const uint8_t* p = p_io;
   uint8_t* out = out_io;
   uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
   const __m256i bit_of_lane = _mm256_set1_epi64x(int64_t(0x8040201008040201ull));
-  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2,
-                                          2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
   const __m256i c0 = _mm256_set1_epi8(char(0xC0));
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
   const __m256i seventh = _mm256_set1_epi8(7);
-  const __m256i first_lanes = _mm256_xor_si256(
-      _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
-      top_bit);
+  const __m256i first_lanes =
+      _mm256_xor_si256(_mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
+                       top_bit);
   const __m256i next_lanes = _mm256_set1_epi8(32);
   constexpr uint64_t kEven = 0x5555555555555555ull;
   int c = 0;                    // where it stopped: the piece
@@ -118,8 +118,8 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
       const __m256i w = block[half];
       const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
       const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
-      const __m256i is_value =
-          _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
+      const __m256i is_value = _mm256_cmpeq_epi8(
+          _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
       const __m256i length = _mm256_andnot_si256(
           is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
       // Each token's end in the output, saturating: a piece that gives 255 bytes or more
