@@ -41,6 +41,168 @@ constexpr std::array<uint64_t, 256> MakeSpread() {
 }
 constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+// How much run-length data the decoder asks for at a time: well inside the first-level cache.
+constexpr size_t kBatchBytes = 8192;
+
+#if BACSIM_X86_SIMD
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+
+// 32 output bytes of a piece: byte j is the value of the first token whose end is past j.
+// ends holds the 16 ends in both halves, endsN the same moved down N bytes; ends and j
+// both have their top bit flipped, so that signed compares order them as unsigned bytes.
+[[gnu::target("avx2")]] inline __m256i Searched(__m256i j, __m256i ends, __m256i ends1,
+                                                __m256i ends3, __m256i ends7, __m256i values) {
+  __m256i k = _mm256_andnot_si256(_mm256_cmpgt_epi8(ends7, j), _mm256_set1_epi8(8));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends3, k), j),
+                                             _mm256_set1_epi8(4)));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends1, k), j),
+                                             _mm256_set1_epi8(2)));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends, k), j),
+                                             _mm256_set1_epi8(1)));
+  return _mm256_shuffle_epi8(values, k);
+}
+
+// The run-length stream 64 source bytes a step, without a trip per token. Every byte is a
+// token start (a literal, or a count byte), or the value byte after a count. A byte below
+// C0h always ends its token, so each stretch of bytes >= C0h starts a token and its count
+// bytes are those an even distance from the stretch's start; the masks carry on from one
+// block to the next. Each 16 source bytes then give one length a byte (1 for a literal,
+// the count for a count byte, 0 for a value byte), summed into each token's end in the
+// output, and every 32 output bytes are one shuffle of the 16 bytes' values: the token
+// that covers output byte j is the number of ends at or before j, found with a binary
+// search in which every step is one shuffle of the ends.
+//
+// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
+// pass stop, so no token crosses the end of what is asked for and no run is left over;
+// writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
+// the caller.
+[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e,
+                                            uint8_t*& out_io, uint8_t* stop) {
+  const uint8_t* p = p_io;
+  uint8_t* out = out_io;
+  uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
+  const __m256i bit_of_lane = _mm256_set1_epi64x(int64_t(0x8040201008040201ull));
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
+  const __m256i c0 = _mm256_set1_epi8(char(0xC0));
+  const __m256i top_bit = _mm256_set1_epi8(char(0x80));
+  const __m256i seventh = _mm256_set1_epi8(7);
+  const __m256i first_lanes =
+      _mm256_xor_si256(_mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
+                       top_bit);
+  const __m256i next_lanes = _mm256_set1_epi8(32);
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  int c = 0;                    // where it stopped: the piece
+  uint64_t stopped_values = 0;  // and its block's value bytes
+  while (e - p >= 65) {
+    const __m256i block[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+    const __m256i high_bytes[2] = {_mm256_cmpeq_epi8(_mm256_max_epu8(block[0], c0), block[0]),
+                                   _mm256_cmpeq_epi8(_mm256_max_epu8(block[1], c0), block[1])};
+    uint64_t high = uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[0]))) |
+                    uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[1]))) << 32;
+    high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+    // Adding a stretch's first bit clears the whole stretch: what is left of it is the
+    // stretches that start at an odd place.
+    const uint64_t starts = high & ~(high << 1);
+    const uint64_t odd = (high + (starts & kEven)) & high;
+    const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+    const uint64_t values = counts << 1 | carry;
+#pragma GCC unroll 2
+    for (int half = 0; half < 2; ++half) {
+      // Two pieces at once, one in each half. A byte >= C0h that is not a value byte is a
+      // count, any other a literal; a value byte's length is 0, and its place in the
+      // values is never looked up.
+      const __m256i w = block[half];
+      const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
+      const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
+      const __m256i is_value = _mm256_cmpeq_epi8(
+          _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
+      const __m256i length = _mm256_andnot_si256(
+          is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
+      // Each token's end in the output, saturating: a piece that gives 255 bytes or more
+      // goes the scalar way below.
+      __m256i end = _mm256_adds_epu8(length, _mm256_bslli_epi128(length, 1));
+      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 2));
+      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 4));
+      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 8));
+      const __m256i pair_values = _mm256_blendv_epi8(w, w1, high_bytes[half]);
+      // The ends with their top bit flipped, so that signed compares order them as
+      // unsigned bytes.
+      const __m256i pair_ends = _mm256_xor_si256(end, top_bit);
+      const unsigned totals[2] = {unsigned(_mm256_extract_epi8(end, 15)),
+                                  unsigned(_mm256_extract_epi8(end, 31))};
+#pragma GCC unroll 2
+      for (int k = 0; k < 2; ++k) {
+        const int piece_c = 2 * half + k;
+        const unsigned total = totals[k];
+        if (total < 255) {
+          if (total > size_t(stop - out)) {
+            c = piece_c;
+            stopped_values = values;
+            goto stopped;
+          }
+          const __m256i ends = k ? _mm256_permute4x64_epi64(pair_ends, 0xEE)
+                                 : _mm256_permute4x64_epi64(pair_ends, 0x44);
+          const __m256i piece = k ? _mm256_permute4x64_epi64(pair_values, 0xEE)
+                                  : _mm256_permute4x64_epi64(pair_values, 0x44);
+          const __m256i ends7 = _mm256_shuffle_epi8(ends, seventh);
+          const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
+          const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
+          __m256i j = first_lanes;
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                              Searched(j, ends, ends1, ends3, ends7, piece));
+          for (unsigned base = 32; base < total; base += 32) {
+            j = _mm256_add_epi8(j, next_lanes);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + base),
+                                Searched(j, ends, ends1, ends3, ends7, piece));
+          }
+          out += total;
+          continue;
+        }
+        // Long runs: the tokens one by one, each run in 32-byte stores.
+        const uint8_t* q = p + 16 * piece_c;
+        const uint32_t cm = uint32_t(counts >> (16 * piece_c)) & 0xFFFFu;
+        const uint32_t tokens = ~uint32_t(values >> (16 * piece_c)) & 0xFFFFu;
+        size_t exact = 0;
+        for (uint32_t t = tokens; t; t &= t - 1) {
+          const unsigned i = unsigned(std::countr_zero(t));
+          exact += cm >> i & 1 ? q[i] & 0x3Fu : 1;
+        }
+        if (exact > size_t(stop - out)) {
+          c = piece_c;
+          stopped_values = values;
+          goto stopped;
+        }
+        for (uint32_t t = tokens; t; t &= t - 1) {
+          const unsigned i = unsigned(std::countr_zero(t));
+          if (!(cm >> i & 1)) {
+            *out++ = q[i];
+            continue;
+          }
+          const unsigned n = q[i] & 0x3Fu;
+          const __m256i v = _mm256_set1_epi8(char(q[i + 1]));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+          if (n > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), v);
+          out += n;
+        }
+      }
+    }
+    carry = counts >> 63;
+    p += 64;
+  }
+  p_io = p + carry;
+  out_io = out;
+  return;
+stopped:
+  // Piece c starts on a token boundary, or one byte further on when the piece before
+  // ends with a count byte.
+  p_io = p + 16 * c + (stopped_values >> (16 * c) & 1);
+  out_io = out;
+}
+#endif
 
 // Run-length state that carries on from one row to the next.
 struct RunDecoder {
@@ -88,6 +250,9 @@ struct RunDecoder {
         run -= unsigned(k);
         continue;
       }
+#if BACSIM_X86_SIMD
+      if (kHaveAvx2 && e - p >= 65) FillBlocksAvx2(p, e, out, stop);
+#endif
       // The hot loop. A run is written as whole words, which may spill past the end into
       // the slack; what it has left over carries on into the next line. A byte below
       // C0h starts a stretch of literals that ends at the next count byte, found eight
@@ -182,8 +347,10 @@ template <int kShift>
   const __m256i zero = _mm256_setzero_si256();
   const __m256i m_55 = _mm256_set1_epi8(0x55), m_33 = _mm256_set1_epi8(0x33);
   const __m256i m_0f = _mm256_set1_epi8(0x0F);
-  int g = 0;
-  for (; g + 32 <= count; g += 32) {
+  // The last 32 groups overlap the block before rather than leave a tail to the narrower
+  // code: the same groups give the same bytes.
+  for (int g = 0; g < count; g += 32) {
+    if (g + 32 > count) g = count - 32;
     __m256i pl[4];
     for (int p = 0; p < 4; ++p) {
       const uint8_t* from = spread15 ? plane[0] : plane[p];
@@ -215,10 +382,8 @@ template <int kShift>
                           _mm256_permute2x128_si256(a, b, 0x31));
     }
   }
-  return g;
+  return count;
 }
-
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
@@ -354,9 +519,12 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   const int r1 = std::min(height, t.height - t.y);  // rows past r1 are never needed
   if (r1 <= 0) return DecodeStatus::kOk;
 
-  std::vector<uint8_t> row(bpl * size_t(planes) + RunDecoder::kSlack);
-  const uint8_t* plane_line[4];
-  for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row.data() + bpl * size_t(p) : nullptr;
+  // Several rows' run-length data at a time where they are small: the stream is the same
+  // bytes whatever the pieces it is asked for in, and each piece's end costs the run-length
+  // loop a slower stretch.
+  const size_t row_bytes = bpl * size_t(planes);
+  const int batch = int(std::clamp<size_t>(kBatchBytes / row_bytes, 1, size_t(r1)));
+  std::vector<uint8_t> rows(row_bytes * size_t(batch) + RunDecoder::kSlack);
 
   const int g0 = c0 / 8;
   const int groups = c1 > c0 ? (c1 + 7) / 8 - g0 : 0;
@@ -369,7 +537,10 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
 
   RunDecoder rle{&source};
   for (int r = 0; r < r1; ++r) {
-    rle.Fill(row.data(), row.size() - RunDecoder::kSlack);
+    if (r % batch == 0) rle.Fill(rows.data(), row_bytes * size_t(std::min(batch, r1 - r)));
+    const uint8_t* const row = rows.data() + row_bytes * size_t(r % batch);
+    const uint8_t* plane_line[4];
+    for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row + bpl * size_t(p) : nullptr;
     const int ty = t.y + r;
     if (ty < 0 || groups == 0) continue;
 

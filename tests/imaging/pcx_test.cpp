@@ -455,6 +455,122 @@ TEST(PcxDecode, AgreesWithAPlainReadingOnRandomStreams) {
   }
 }
 
+// Streams shaped where a decoder that reads many source bytes at a time could lose its
+// place: token boundaries on every 16th byte, long stretches of bytes >= C0h (where only
+// the count bytes' places tell counts from values), runs that give nothing, and runs
+// long enough that 16 source bytes give 255 bytes or more.
+struct StreamShape {
+  const char* what;
+  std::vector<uint8_t> (*make)(std::mt19937& rng, size_t n);
+};
+
+uint8_t Literal(std::mt19937& rng) {
+  return uint8_t(rng() % 0xC0);
+}
+uint8_t Count(std::mt19937& rng, unsigned least = 0) {
+  return uint8_t(0xC0 | (least + rng() % (64 - least)));
+}
+
+TEST(PcxDecode, AgreesWithAPlainReadingOnStreamsOfEveryShape) {
+  const StreamShape shapes[] = {
+      {"a count byte ends every 16 bytes, its value starts the next 16",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           d.push_back(d.empty() ? Literal(rng) : uint8_t(rng()));  // the value of the count before
+           for (int i = 0; i < 14; ++i) d.push_back(Literal(rng));
+           d.push_back(Count(rng));
+         }
+         return d;
+       }},
+      {"long stretches of bytes >= C0h, starting at an even or an odd place",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           for (unsigned i = rng() % 4; i > 0; --i) d.push_back(Literal(rng));
+           for (unsigned i = 1 + rng() % 80; i > 0; --i) {
+             d.push_back(Count(rng));
+             d.push_back(uint8_t(0xC0 | rng()));
+           }
+         }
+         return d;
+       }},
+      {"runs of nothing (C0h), many in a row",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           const unsigned pick = rng() % 8;
+           if (pick < 5) {
+             d.push_back(0xC0);
+             d.push_back(uint8_t(rng()));
+           } else if (pick < 7) {
+             d.push_back(Literal(rng));
+           } else {
+             d.push_back(Count(rng));
+             d.push_back(uint8_t(rng()));
+           }
+         }
+         return d;
+       }},
+      {"16 bytes giving 254 and 255 bytes, and other long runs",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           const unsigned pick = rng() % 4;
+           if (pick < 2) {
+             // Three runs of 63, one of 57 or 58, then 8 literals: 254 or 255 bytes.
+             for (int i = 0; i < 3; ++i) d.insert(d.end(), {0xFF, uint8_t(rng())});
+             d.insert(d.end(), {uint8_t(pick ? 0xF9 : 0xFA), uint8_t(rng())});
+             for (int i = 0; i < 8; ++i) d.push_back(Literal(rng));
+           } else if (pick == 2) {
+             d.push_back(Count(rng, 40));
+             d.push_back(uint8_t(rng()));
+           } else {
+             d.push_back(Literal(rng));
+           }
+         }
+         return d;
+       }},
+  };
+  std::mt19937 rng(77);
+  for (const StreamShape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    for (int round = 0; round < 60; ++round) {
+      // Up to 300 rows: many times what the decoder asks the run-length loop for at once,
+      // so what one request leaves over has to carry on into the next.
+      const int w = 1 + int(rng() % 640), hh = 1 + int(rng() % 300), planes = 1 + int(rng() % 4);
+      const int bpl = (w + 7) / 8 + int(rng() % 3);
+      // Anything from far too little data to far too much, cut anywhere, even after a
+      // count byte.
+      std::vector<uint8_t> data = shape.make(rng, rng() % 40000);
+      data.resize(data.size() - rng() % std::min<size_t>(data.size() + 1, 3));
+      const Header hd = HeaderFor(w, hh, planes, bpl);
+      const auto want = ReferenceDecode(hd, data);
+      const auto file = WithHeader(hd, data);
+      int dw, dh;
+      std::vector<uint8_t> got;
+      ASSERT_EQ(Decode(file.data(), file.size(), &got, &dw, &dh), DecodeStatus::kOk);
+      ASSERT_EQ(got, want) << "round " << round << ": " << w << "x" << hh << ", " << planes
+                           << " planes, bpl " << bpl << ", " << data.size() << " bytes";
+      // Handed over in pieces of 1 to 200 bytes: a piece's end falls anywhere in a
+      // stretch the decoder would read at once.
+      size_t pos = 0;
+      ByteSource src;
+      src.refill = [&](ByteSource& s) {
+        size_t n = std::min<size_t>(1 + rng() % 200, data.size() - pos);
+        s.next = data.data() + pos;
+        s.end = s.next + n;
+        pos += n;
+        return n > 0;
+      };
+      std::vector<uint8_t> pieces(want.size(), 0);
+      Target t{pieces.data(), w, hh, size_t(w), 0, 0, PlaneFill::kZero};
+      ASSERT_EQ(DecodeTo(hd, src, t), DecodeStatus::kOk);
+      ASSERT_EQ(pieces, want) << "round " << round << " in pieces";
+    }
+  }
+}
+
 TEST(PcxDecode, RefillsFromASourceInSmallPieces) {
   auto px = RandomIndices(200, 30, 11);
   auto file = Encode(px.data(), 200, 30, 200, testing::TestPalette());
