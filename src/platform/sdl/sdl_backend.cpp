@@ -51,25 +51,40 @@ constexpr std::FILE* TraceFile() {
 }
 #endif
 
-// A present's line also carries the processor time it took (this thread's, in µs, from
-// the comparison to the frame handed to the display) and how many pixels it changed.
-void Trace(const char* what, unsigned value, long long cpu_us = -1, long long pixels = -1) {
+// A present's line also carries the processor time it took, in µs, from the comparison
+// to the frame handed to the display: the presenting thread's, then the whole process's
+// over the same stretch (any other thread of ours that ran meanwhile counts too); and
+// how many pixels it changed.
+struct PresentCost {
+  long long thread_us = -1, process_us = -1, pixels = -1;
+};
+
+void Trace(const char* what, unsigned value, const PresentCost& cost = {}) {
   std::FILE* f = TraceFile();
   if (!f) return;
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   const long long ns = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
-  if (cpu_us < 0)
+  if (cost.thread_us < 0)
     std::fprintf(f, "%s %lld %08x\n", what, ns, value);
   else
-    std::fprintf(f, "%s %lld %08x %lld %lld\n", what, ns, value, cpu_us, pixels);
+    std::fprintf(f, "%s %lld %08x %lld %lld %lld\n", what, ns, value, cost.thread_us, cost.pixels,
+                 cost.process_us);
 }
 
-long long ThreadCpuNs() {
-  if (!TraceFile()) return 0;
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+// Processor time of this thread and of the whole process, in ns; zero without a trace.
+struct CpuNow {
+  long long thread = 0, process = 0;
+};
+
+CpuNow CpuNs() {
+  if (!TraceFile()) return {};
+  auto ns = [](clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+  };
+  return {ns(CLOCK_THREAD_CPUTIME_ID), ns(CLOCK_PROCESS_CPUTIME_ID)};
 }
 
 void ToneCallback(void* user, Uint8* stream, int len) {
@@ -362,7 +377,7 @@ void SdlBackend::PresentPart(const uint8_t* indices, const Palette& palette, int
 }
 
 void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const FrameRect& within) {
-  const long long cpu_start = ThreadCpuNs();
+  const CpuNow cpu_start = CpuNs();
   if (!Surface()) return;  // a window that changed size is drawn in full first
   const size_t size = size_t(kScreenWidth) * kScreenHeight;
   parts_.clear();
@@ -390,10 +405,11 @@ void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const Fram
     Send(parts_);
   }
   if (TraceFile()) {
-    const long long cpu_us = (ThreadCpuNs() - cpu_start) / 1000;  // before the hash
-    long long pixels = 0;
-    for (const FrameRect& r : parts_) pixels += (long long)r.w * r.h;
-    Trace("present", FrameHash(indices), cpu_us, pixels);
+    const CpuNow cpu_end = CpuNs();  // before the hash
+    PresentCost cost{(cpu_end.thread - cpu_start.thread) / 1000,
+                     (cpu_end.process - cpu_start.process) / 1000, 0};
+    for (const FrameRect& r : parts_) cost.pixels += (long long)r.w * r.h;
+    Trace("present", FrameHash(indices), cost);
   }
 }
 
