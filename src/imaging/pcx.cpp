@@ -41,6 +41,168 @@ constexpr std::array<uint64_t, 256> MakeSpread() {
 }
 constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+// How much run-length data the decoder asks for at a time: well inside the first-level cache.
+constexpr size_t kBatchBytes = 8192;
+
+#if BACSIM_X86_SIMD
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+
+// 32 output bytes of a piece: byte j is the value of the first token whose end is past j.
+// ends holds the 16 ends in both halves, endsN the same moved down N bytes; ends and j
+// both have their top bit flipped, so that signed compares order them as unsigned bytes.
+[[gnu::target("avx2")]] inline __m256i Searched(__m256i j, __m256i ends, __m256i ends1,
+                                                __m256i ends3, __m256i ends7, __m256i values) {
+  __m256i k = _mm256_andnot_si256(_mm256_cmpgt_epi8(ends7, j), _mm256_set1_epi8(8));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends3, k), j),
+                                             _mm256_set1_epi8(4)));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends1, k), j),
+                                             _mm256_set1_epi8(2)));
+  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends, k), j),
+                                             _mm256_set1_epi8(1)));
+  return _mm256_shuffle_epi8(values, k);
+}
+
+// The run-length stream 64 source bytes a step, without a trip per token. Every byte is a
+// token start (a literal, or a count byte), or the value byte after a count. A byte below
+// C0h always ends its token, so each stretch of bytes >= C0h starts a token and its count
+// bytes are those an even distance from the stretch's start; the masks carry on from one
+// block to the next. Each 16 source bytes then give one length a byte (1 for a literal,
+// the count for a count byte, 0 for a value byte), summed into each token's end in the
+// output, and every 32 output bytes are one shuffle of the 16 bytes' values: the token
+// that covers output byte j is the number of ends at or before j, found with a binary
+// search in which every step is one shuffle of the ends.
+//
+// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
+// pass stop, so no token crosses the end of what is asked for and no run is left over;
+// writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
+// the caller.
+[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e,
+                                            uint8_t*& out_io, uint8_t* stop) {
+  const uint8_t* p = p_io;
+  uint8_t* out = out_io;
+  uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
+  const __m256i bit_of_lane = _mm256_set1_epi64x(int64_t(0x8040201008040201ull));
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
+  const __m256i c0 = _mm256_set1_epi8(char(0xC0));
+  const __m256i top_bit = _mm256_set1_epi8(char(0x80));
+  const __m256i seventh = _mm256_set1_epi8(7);
+  const __m256i first_lanes =
+      _mm256_xor_si256(_mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
+                       top_bit);
+  const __m256i next_lanes = _mm256_set1_epi8(32);
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  int c = 0;                    // where it stopped: the piece
+  uint64_t stopped_values = 0;  // and its block's value bytes
+  while (e - p >= 65) {
+    const __m256i block[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+    const __m256i high_bytes[2] = {_mm256_cmpeq_epi8(_mm256_max_epu8(block[0], c0), block[0]),
+                                   _mm256_cmpeq_epi8(_mm256_max_epu8(block[1], c0), block[1])};
+    uint64_t high = uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[0]))) |
+                    uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[1]))) << 32;
+    high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+    // Adding a stretch's first bit clears the whole stretch: what is left of it is the
+    // stretches that start at an odd place.
+    const uint64_t starts = high & ~(high << 1);
+    const uint64_t odd = (high + (starts & kEven)) & high;
+    const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+    const uint64_t values = counts << 1 | carry;
+#pragma GCC unroll 2
+    for (int half = 0; half < 2; ++half) {
+      // Two pieces at once, one in each half. A byte >= C0h that is not a value byte is a
+      // count, any other a literal; a value byte's length is 0, and its place in the
+      // values is never looked up.
+      const __m256i w = block[half];
+      const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
+      const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
+      const __m256i is_value = _mm256_cmpeq_epi8(
+          _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
+      const __m256i length = _mm256_andnot_si256(
+          is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
+      // Each token's end in the output, saturating: a piece that gives 255 bytes or more
+      // goes the scalar way below.
+      __m256i end = _mm256_adds_epu8(length, _mm256_bslli_epi128(length, 1));
+      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 2));
+      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 4));
+      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 8));
+      const __m256i pair_values = _mm256_blendv_epi8(w, w1, high_bytes[half]);
+      // The ends with their top bit flipped, so that signed compares order them as
+      // unsigned bytes.
+      const __m256i pair_ends = _mm256_xor_si256(end, top_bit);
+      const unsigned totals[2] = {unsigned(_mm256_extract_epi8(end, 15)),
+                                  unsigned(_mm256_extract_epi8(end, 31))};
+#pragma GCC unroll 2
+      for (int k = 0; k < 2; ++k) {
+        const int piece_c = 2 * half + k;
+        const unsigned total = totals[k];
+        if (total < 255) {
+          if (total > size_t(stop - out)) {
+            c = piece_c;
+            stopped_values = values;
+            goto stopped;
+          }
+          const __m256i ends = k ? _mm256_permute4x64_epi64(pair_ends, 0xEE)
+                                 : _mm256_permute4x64_epi64(pair_ends, 0x44);
+          const __m256i piece = k ? _mm256_permute4x64_epi64(pair_values, 0xEE)
+                                  : _mm256_permute4x64_epi64(pair_values, 0x44);
+          const __m256i ends7 = _mm256_shuffle_epi8(ends, seventh);
+          const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
+          const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
+          __m256i j = first_lanes;
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                              Searched(j, ends, ends1, ends3, ends7, piece));
+          for (unsigned base = 32; base < total; base += 32) {
+            j = _mm256_add_epi8(j, next_lanes);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + base),
+                                Searched(j, ends, ends1, ends3, ends7, piece));
+          }
+          out += total;
+          continue;
+        }
+        // Long runs: the tokens one by one, each run in 32-byte stores.
+        const uint8_t* q = p + 16 * piece_c;
+        const uint32_t cm = uint32_t(counts >> (16 * piece_c)) & 0xFFFFu;
+        const uint32_t tokens = ~uint32_t(values >> (16 * piece_c)) & 0xFFFFu;
+        size_t exact = 0;
+        for (uint32_t t = tokens; t; t &= t - 1) {
+          const unsigned i = unsigned(std::countr_zero(t));
+          exact += cm >> i & 1 ? q[i] & 0x3Fu : 1;
+        }
+        if (exact > size_t(stop - out)) {
+          c = piece_c;
+          stopped_values = values;
+          goto stopped;
+        }
+        for (uint32_t t = tokens; t; t &= t - 1) {
+          const unsigned i = unsigned(std::countr_zero(t));
+          if (!(cm >> i & 1)) {
+            *out++ = q[i];
+            continue;
+          }
+          const unsigned n = q[i] & 0x3Fu;
+          const __m256i v = _mm256_set1_epi8(char(q[i + 1]));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+          if (n > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), v);
+          out += n;
+        }
+      }
+    }
+    carry = counts >> 63;
+    p += 64;
+  }
+  p_io = p + carry;
+  out_io = out;
+  return;
+stopped:
+  // Piece c starts on a token boundary, or one byte further on when the piece before
+  // ends with a count byte.
+  p_io = p + 16 * c + (stopped_values >> (16 * c) & 1);
+  out_io = out;
+}
+#endif
 
 // Run-length state that carries on from one row to the next.
 struct RunDecoder {
@@ -88,6 +250,9 @@ struct RunDecoder {
         run -= unsigned(k);
         continue;
       }
+#if BACSIM_X86_SIMD
+      if (kHaveAvx2 && e - p >= 65) FillBlocksAvx2(p, e, out, stop);
+#endif
       // The hot loop. A run is written as whole words, which may spill past the end into
       // the slack; what it has left over carries on into the next line. A byte below
       // C0h starts a stretch of literals that ends at the next count byte, found eight
@@ -182,8 +347,10 @@ template <int kShift>
   const __m256i zero = _mm256_setzero_si256();
   const __m256i m_55 = _mm256_set1_epi8(0x55), m_33 = _mm256_set1_epi8(0x33);
   const __m256i m_0f = _mm256_set1_epi8(0x0F);
-  int g = 0;
-  for (; g + 32 <= count; g += 32) {
+  // The last 32 groups overlap the block before rather than leave a tail to the narrower
+  // code: the same groups give the same bytes.
+  for (int g = 0; g < count; g += 32) {
+    if (g + 32 > count) g = count - 32;
     __m256i pl[4];
     for (int p = 0; p < 4; ++p) {
       const uint8_t* from = spread15 ? plane[0] : plane[p];
@@ -199,9 +366,8 @@ template <int kShift>
     MergeAvx2<2>(w, z, m_33);
     const __m256i xz_lo = _mm256_unpacklo_epi8(x, z), xz_hi = _mm256_unpackhi_epi8(x, z);
     const __m256i yw_lo = _mm256_unpacklo_epi8(y, w), yw_hi = _mm256_unpackhi_epi8(y, w);
-    const __m256i d[4] = {
-        _mm256_unpacklo_epi16(xz_lo, yw_lo), _mm256_unpackhi_epi16(xz_lo, yw_lo),
-        _mm256_unpacklo_epi16(xz_hi, yw_hi), _mm256_unpackhi_epi16(xz_hi, yw_hi)};
+    const __m256i d[4] = {_mm256_unpacklo_epi16(xz_lo, yw_lo), _mm256_unpackhi_epi16(xz_lo, yw_lo),
+                          _mm256_unpacklo_epi16(xz_hi, yw_hi), _mm256_unpackhi_epi16(xz_hi, yw_hi)};
     uint8_t* o = out + size_t(g) * 8;
     for (int i = 0; i < 4; ++i) {
       const __m256i left = _mm256_and_si256(_mm256_srli_epi16(d[i], 4), m_0f);
@@ -216,10 +382,8 @@ template <int kShift>
                           _mm256_permute2x128_si256(a, b, 0x31));
     }
   }
-  return g;
+  return count;
 }
-
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
@@ -355,9 +519,12 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   const int r1 = std::min(height, t.height - t.y);  // rows past r1 are never needed
   if (r1 <= 0) return DecodeStatus::kOk;
 
-  std::vector<uint8_t> row(bpl * size_t(planes) + RunDecoder::kSlack);
-  const uint8_t* plane_line[4];
-  for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row.data() + bpl * size_t(p) : nullptr;
+  // Several rows' run-length data at a time where they are small: the stream is the same
+  // bytes whatever the pieces it is asked for in, and each piece's end costs the run-length
+  // loop a slower stretch.
+  const size_t row_bytes = bpl * size_t(planes);
+  const int batch = int(std::clamp<size_t>(kBatchBytes / row_bytes, 1, size_t(r1)));
+  std::vector<uint8_t> rows(row_bytes * size_t(batch) + RunDecoder::kSlack);
 
   const int g0 = c0 / 8;
   const int groups = c1 > c0 ? (c1 + 7) / 8 - g0 : 0;
@@ -370,7 +537,10 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
 
   RunDecoder rle{&source};
   for (int r = 0; r < r1; ++r) {
-    rle.Fill(row.data(), row.size() - RunDecoder::kSlack);
+    if (r % batch == 0) rle.Fill(rows.data(), row_bytes * size_t(std::min(batch, r1 - r)));
+    const uint8_t* const row = rows.data() + row_bytes * size_t(r % batch);
+    const uint8_t* plane_line[4];
+    for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row + bpl * size_t(p) : nullptr;
     const int ty = t.y + r;
     if (ty < 0 || groups == 0) continue;
 
@@ -420,90 +590,287 @@ DecodeStatus Decode(const uint8_t* data, size_t size, std::vector<uint8_t>* indi
 
 namespace {
 
-// Writes one plane line in run-length form at out and returns the end. Runs stop at the
-// end of the line, as most readers expect, and a lone byte of C0h or above goes out as a
-// run of one. Reads up to 16 bytes past the line and writes up to 16 past the end it
-// returns: the caller leaves room for both.
-[[gnu::noinline]] uint8_t* EncodeLine(const uint8_t* line, size_t n, uint8_t* out) {
-  size_t i = 0;
-  while (i < n) {
+// The run-length pass works a whole row of plane lines at a time from bit masks, so that
+// no token waits on the one before: a byte equal to the next is found for 64 bytes at a
+// time with vector compares, the runs and the bytes that must be escaped become the
+// start and end places of the two-byte tokens, and everything between two such tokens
+// is a stretch of literals, copied as a block.
+constexpr size_t kWordBytes = 64;
+
+// Row bytes read past the last plane line (the mask loads and the literal copies) and
+// output bytes written past the end a row returns.
+constexpr size_t kRowSlack = kWordBytes + 32;
+constexpr size_t kOutSlack = 32;
+
+// Bit j of same[k]: byte 64k + j equals the one after it; of high[k]: it is C0h or more.
+void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
+  for (size_t k = 0; k < words; ++k) {
+    const uint8_t* p = row + k * kWordBytes;
+    uint64_t s = 0, h = 0;
 #if BACSIM_SSE2
-    // A stretch of bytes below C0h, each unlike the next, goes out as it is, 16 at a
-    // time; the first byte that starts a run or needs escaping ends it.
-    const __m128i c0 = _mm_set1_epi8(char(0xC0));
-    // Worth trying only where a literal starts: a picture of short runs would pay for
-    // the test at every run.
-    while (i + 16 <= n && line[i] != line[i + 1] && line[i] < 0xC0) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
-      unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-      if (i + 16 == n) same &= 0x7FFFu;  // the byte after the line is not part of it
-      const unsigned high = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(a, c0), a)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
-      const unsigned stop = same | high;
-      const unsigned k = stop ? unsigned(std::countr_zero(stop)) : 16u;
-      out += k;
-      i += k;
-      if (k < 16) break;
+    for (int q = 0; q < 4; ++q) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q + 1));
+      const uint64_t eq = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+      // Both top bits: bit 7 as it is, bit 6 moved up by adding the byte to itself.
+      const uint64_t top = unsigned(_mm_movemask_epi8(a) & _mm_movemask_epi8(_mm_add_epi8(a, a)));
+      s |= eq << (16 * q);
+      h |= top << (16 * q);
     }
-    if (i >= n) break;
+#else
+    for (size_t j = 0; j < kWordBytes; ++j) {
+      s |= uint64_t(p[j] == p[j + 1]) << j;
+      h |= uint64_t(p[j] >= 0xC0) << j;
+    }
 #endif
-    const unsigned v = line[i];
-    const size_t limit = std::min<size_t>(n - i, 63);
-    size_t run = 1;
-    if constexpr (std::endian::native == std::endian::little) {
-      // The first eight bytes against their neighbours: no multiply on the way from one
-      // token to the next, which is what a picture of short runs waits on.
-      uint64_t w;
-      std::memcpy(&w, line + i, 8);
-      const uint64_t step = (w ^ (w >> 8)) & 0x00FFFFFFFFFFFFFFull;
-      if (step) {
-        run = size_t(std::countr_zero(step)) / 8 + 1;
-      } else {
-        // Longer runs eight bytes at a time: the first that differs is the lowest
-        // non-zero byte.
-        const uint64_t pattern = v * kEveryByte;
-        run = 7;
-        while (run < limit) {
-          std::memcpy(&w, line + i + run, 8);
-          const uint64_t diff = w ^ pattern;
-          if (diff) {
-            run += size_t(std::countr_zero(diff)) / 8;
-            break;
-          }
-          run += 8;
-        }
-      }
-      run = std::min(run, limit);
-    } else {
-      while (run < limit && line[i + run] == v) ++run;
+    same[k] = s;
+    high[k] = h;
+  }
+}
+
+#if BACSIM_X86_SIMD
+[[gnu::target("avx2"), gnu::always_inline]] inline void RowMasksAvx2(const uint8_t* row,
+                                                                     size_t words, uint64_t* same,
+                                                                     uint64_t* high) {
+  for (size_t k = 0; k < words; ++k) {
+    const uint8_t* p = row + k * kWordBytes;
+    uint64_t s = 0, h = 0;
+    for (int q = 0; q < 2; ++q) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q + 1));
+      const uint64_t eq = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)));
+      const uint64_t top =
+          uint32_t(_mm256_movemask_epi8(a) & _mm256_movemask_epi8(_mm256_add_epi8(a, a)));
+      s |= eq << (32 * q);
+      h |= top << (32 * q);
     }
-    const bool escape = run > 1 || v >= 0xC0;
-    // Both bytes in one store: as two, the second waits on the first when the
-    // compiler keeps v in memory.
-    const unsigned first = escape ? 0xC0u | unsigned(run) : v;
-    if constexpr (std::endian::native == std::endian::little) {
-      const uint16_t pair = uint16_t(first | v << 8);
-      std::memcpy(out, &pair, 2);
-    } else {
-      out[0] = uint8_t(first);
-      out[1] = uint8_t(v);
+    same[k] = s;
+    high[k] = h;
+  }
+}
+#endif
+
+// Appends base + the place of each set bit of bits to at, lowest first; returns the new
+// end. Up to eight places past the end may be written, so at needs room for them.
+[[gnu::always_inline]] inline uint32_t* SetBits(uint64_t bits, uint32_t base, uint32_t* at) {
+  const int count = std::popcount(bits);
+  // A screen's words mostly hold a few tokens: four places whatever the count, then four
+  // more, and only then a loop on the count, whose end would be mispredicted.
+  auto put = [&](int i) {
+    at[i] = base + unsigned(std::countr_zero(bits));
+    bits &= bits - 1;
+  };
+  for (int i = 0; i < 4; ++i) put(i);
+  if (count > 4) {
+    for (int i = 4; i < 8; ++i) put(i);
+    for (int i = 8; i < count; ++i) put(i);
+  }
+  return at + count;
+}
+
+// The masks of a picture's rows that do not depend on the pixels: a run ends at the end
+// of each plane line whatever follows, and bits past the row's last byte count for
+// nothing.
+struct RowShape {
+  size_t bytes = 0, words = 0;
+  std::vector<uint64_t> line_end, valid;
+
+  RowShape(size_t bpl, int planes) : bytes(bpl * size_t(planes)) {
+    words = (bytes + kWordBytes - 1) / kWordBytes;
+    line_end.assign(words, 0);
+    valid.assign(words, ~uint64_t(0));
+    for (int p = 1; p <= planes; ++p) {
+      const size_t last = bpl * size_t(p) - 1;
+      line_end[last / kWordBytes] |= uint64_t(1) << (last % kWordBytes);
     }
-    out += 1 + escape;
-    i += run;
+    if (bytes % kWordBytes) valid[words - 1] = (uint64_t(1) << (bytes % kWordBytes)) - 1;
+  }
+};
+
+// Scratch of one row's token places, kept for the whole picture.
+struct RowTokens {
+  std::vector<uint64_t> same, high;
+  std::vector<uint32_t> starts, ends;  // first and last byte of each two-byte token's bytes
+
+  explicit RowTokens(const RowShape& shape)
+      : same(shape.words), high(shape.words), starts(shape.bytes + 8), ends(shape.bytes + 8) {}
+};
+
+// A run of length bytes of v (more than 63) as runs of 63 and what is left over, which
+// is a literal when it is one byte below C0h.
+uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
+  for (; length > 63; length -= 63) {
+    out[0] = 0xC0 | 63;
+    out[1] = uint8_t(v);
+    out += 2;
+  }
+  if (length == 1 && v < 0xC0) {
+    *out++ = uint8_t(v);
+  } else {
+    out[0] = uint8_t(0xC0 | length);
+    out[1] = uint8_t(v);
+    out += 2;
   }
   return out;
 }
+
+// Lists the tokens of a row from its masks: the first byte of each in t.starts and one
+// past its last in t.ends; returns how many. Runs stop at the end of each plane line,
+// as most readers expect. With lone_apart, the tokens are the runs of two or more bytes
+// and every run of one is left to the bytes between them; without, the tokens are every
+// run but a lone byte below C0h, which goes out as it is (a lone byte of C0h or above
+// is a run of one).
+// Sets *any_apart when any byte is left out of the tokens.
+template <bool lone_apart>
+[[gnu::always_inline]] inline size_t ListTokens(const RowShape& shape, RowTokens& t,
+                                                bool* any_apart) {
+  uint32_t* s_end = t.starts.data();
+  uint32_t* e_end = t.ends.data();
+  uint64_t after_end = 1;  // the bit before the row's first byte "ends a run"
+  uint64_t any = 0;
+  for (size_t k = 0; k < shape.words; ++k) {
+    const uint64_t end = (~t.same[k] | shape.line_end[k]) & shape.valid[k];
+    const uint64_t start = ((end << 1) | after_end) & shape.valid[k];
+    after_end = end >> 63;
+    const uint64_t apart = lone_apart ? start & end : start & end & ~t.high[k];
+    any |= apart;
+    const auto base = uint32_t(k * kWordBytes);
+    s_end = SetBits(start & ~apart, base, s_end);
+    e_end = SetBits(end & ~apart, base + 1, e_end);
+  }
+  *any_apart = any != 0;
+  return size_t(s_end - t.starts.data());
+}
+
+// Both bytes of a run token in one store.
+[[gnu::always_inline]] inline uint8_t* PutRun(uint8_t* out, unsigned v, size_t length) {
+  if (length > 63) [[unlikely]]
+    return PutLongRun(out, v, length);
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint16_t pair = uint16_t(0xC0u | unsigned(length) | v << 8);
+    std::memcpy(out, &pair, 2);
+  } else {
+    out[0] = uint8_t(0xC0u | unsigned(length));
+    out[1] = uint8_t(v);
+  }
+  return out + 2;
+}
+
+// Writes a row of plane lines in run-length form at out and returns the end. row must be
+// readable kRowSlack bytes past its end, and out writable kOutSlack bytes past the worst
+// case (every byte escaped).
+[[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
+                                                 RowTokens& t, uint8_t* out) {
+  bool any_literal;
+  const size_t tokens = ListTokens<false>(shape, t, &any_literal);
+  const uint32_t* starts = t.starts.data();
+  const uint32_t* ends = t.ends.data();
+  if (!any_literal) {
+    // Tokens only, one after the other (a picture of dithered areas, or blank rows).
+    for (size_t i = 0; i < tokens; ++i) out = PutRun(out, row[starts[i]], ends[i] - starts[i]);
+    return out;
+  }
+  size_t next = 0;  // the first byte not yet written
+  auto literals = [&](size_t to) {
+    // 16 bytes whatever the length: most stretches are short, and a branch on their
+    // length would be mispredicted (32 measured slower: more stores in flight).
+    size_t n = to - next;
+    std::memcpy(out, row + next, 16);
+    if (n > 16) [[unlikely]]
+      std::memcpy(out + 16, row + next + 16, n - 16);
+    out += n;
+  };
+  for (size_t i = 0; i < tokens; ++i) {
+    const size_t s = starts[i], after = ends[i];
+    literals(s);
+    out = PutRun(out, row[s], after - s);
+    next = after;
+  }
+  literals(shape.bytes);
+  return out;
+}
+
+uint8_t* MaskAndEncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
+  RowMasks(row, shape.words, t.same.data(), t.high.data());
+  return EncodeRow(row, shape, t, out);
+}
+
+#if BACSIM_X86_SIMD
+// kLoneBytes[m]: where 8 lone bytes go when those of C0h or more are bits of m: each as
+// it is, or after a C1h (lane 8 of the shuffle's source).
+constexpr std::array<std::array<uint8_t, 16>, 256> MakeLoneBytes() {
+  std::array<std::array<uint8_t, 16>, 256> t{};
+  for (int m = 0; m < 256; ++m) {
+    int at = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (m >> i & 1) t[size_t(m)][size_t(at++)] = 8;
+      t[size_t(m)][size_t(at++)] = uint8_t(i);
+    }
+  }
+  return t;
+}
+alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kLoneBytes = MakeLoneBytes();
+
+// Writes n lone bytes from p, those of C0h or more as runs of one, eight at a time
+// whatever n (the stretches between longer runs are mostly short): a shuffle puts a C1h
+// before each of them.
+[[gnu::target("avx2,bmi,popcnt"), gnu::always_inline]] inline uint8_t* PutLoneBytes(
+    const uint8_t* p, ptrdiff_t n, uint8_t* out) {
+  const __m128i c1 = _mm_set1_epi8(char(0xC1));
+  do {
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    const unsigned take = unsigned(std::min<ptrdiff_t>(n, 8));
+    const unsigned high =
+        unsigned(_mm_movemask_epi8(_mm_and_si128(x, _mm_add_epi8(x, x)))) & ((1u << take) - 1);
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kLoneBytes[high].data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(_mm_unpacklo_epi64(x, c1), order));
+    out += take + unsigned(std::popcount(high));
+    p += 8;
+    n -= 8;
+  } while (n > 0);
+  return out;
+}
+
+// The same with the masks 32 bytes a compare, the bit counts and scans in one
+// instruction each (the baseline x86-64 has no popcnt: a library call per word), and
+// the runs of one between two longer runs written by PutLoneBytes, so that a lone byte
+// of C0h or more costs no token of its own.
+const bool kHaveAvx2Bmi =
+    kHaveAvx2 && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+[[gnu::target("avx2,bmi,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
+                                                                 const RowShape& shape,
+                                                                 RowTokens& t, uint8_t* out) {
+  RowMasksAvx2(row, shape.words, t.same.data(), t.high.data());
+  bool any_lone;
+  const size_t tokens = ListTokens<true>(shape, t, &any_lone);
+  const uint32_t* starts = t.starts.data();
+  const uint32_t* ends = t.ends.data();
+  if (!any_lone) {
+    // Runs only, one after the other (a picture of dithered areas, or blank rows): no
+    // stretches between them to write.
+    for (size_t i = 0; i < tokens; ++i) out = PutRun(out, row[starts[i]], ends[i] - starts[i]);
+    return out;
+  }
+  size_t next = 0;  // the first byte not yet written
+  for (size_t i = 0; i < tokens; ++i) {
+    const size_t s = starts[i], after = ends[i];
+    out = PutLoneBytes(row + next, ptrdiff_t(s - next), out);
+    out = PutRun(out, row[s], after - s);
+    next = after;
+  }
+  out = PutLoneBytes(row + next, ptrdiff_t(shape.bytes - next), out);
+  return out;
+}
+#endif
 
 #if BACSIM_X86_SIMD
 // PackRow's step 32 pixels at a time. Each 8 pixels reversed in place puts the leftmost
 // on the top bit of its byte of the mask, so the mask is the four plane bytes in order.
 // Returns the pixels done.
-[[gnu::target("avx2")]] int PackRowAvx2(const uint8_t* src, int width, size_t bpl,
-                                        uint8_t* lines) {
-  const __m256i reverse8 = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9,
-                                            8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10,
-                                            9, 8);
+[[gnu::target("avx2")]] int PackRowAvx2(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
+  const __m256i reverse8 = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7,
+                                            6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   int x = 0;
   for (; x + 32 <= width; x += 32) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
@@ -593,15 +960,16 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   h.bytesPerLine = uint16_t(bpl);
   h.paletteInfo = 1;
 
-  // The worst a row can take: every plane byte escaped, and the 16 bytes the line
-  // encoder may write past its end. The buffer grows a row at a time, so a picture
-  // that packs well never touches the worst case's memory.
-  const size_t row_worst = bpl * 4 * 2 + 16;
+  // The worst a row can take: every plane byte escaped, and the bytes the row encoder
+  // may write past its end. The buffer grows as it fills, so a picture that packs well
+  // never touches the worst case's memory.
+  const RowShape shape(bpl, 4);
+  RowTokens tokens(shape);
+  const size_t row_worst = shape.bytes * 2 + kOutSlack;
   std::vector<uint8_t> out(kHeaderSize);
   WriteHeader(h, out.data());
-  out.reserve(kHeaderSize + size_t(height) * bpl * 4 / 2);
-  // Room for the line encoder to read 16 bytes past the last plane line.
-  std::vector<uint8_t> lines(bpl * 4 + 16);
+  out.reserve(kHeaderSize + size_t(height) * shape.bytes / 2);
+  std::vector<uint8_t> lines(shape.words * kWordBytes + kRowSlack);
   const size_t whole = size_t(width) / 8;  // plane bytes that PackRow fills entirely
   size_t used = kHeaderSize;
   for (int y = 0; y < height; ++y) {
@@ -609,9 +977,15 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
       std::fill(lines.begin() + ptrdiff_t(bpl * p + whole),
                 lines.begin() + ptrdiff_t(bpl * (p + 1)), uint8_t(0));
     PackRow(indices + size_t(y) * stride, width, bpl, lines.data());
-    out.resize(used + row_worst);
+    // Grown 16 rows' worst at a time: a resize a row cost more than its zero-fill.
+    if (out.size() < used + row_worst) out.resize(used + row_worst * 16);
     uint8_t* o = out.data() + used;
-    for (int p = 0; p < 4; ++p) o = EncodeLine(lines.data() + bpl * size_t(p), bpl, o);
+#if BACSIM_X86_SIMD
+    if (kHaveAvx2Bmi)
+      o = MaskAndEncodeRowAvx2(lines.data(), shape, tokens, o);
+    else
+#endif
+      o = MaskAndEncodeRow(lines.data(), shape, tokens, o);
     used = size_t(o - out.data());
   }
   out.resize(used);

@@ -2,8 +2,10 @@
 // them decode right; lying and truncated files give a status, never a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <random>
 
 #include "fixtures.h"
 #include "imaging/pcx.h"
@@ -93,6 +95,96 @@ TEST(PcxEncode, TokensOfEachKindAndNoneAcrossALineEnd) {
     for (int x = 0; x < w; ++x) px[size_t(x)] = (c.plane0[size_t(x / 8)] >> (7 - x % 8)) & 1;
     auto file = Encode(px.data(), w, 1, size_t(w), testing::TestPalette());
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 128, file.end()), c.expected);
+  }
+}
+
+// Plane lines made of runs of the given lengths (cut at the line end), each of a value
+// drawn from those that matter to the coder: below and at C0h, FFh, zero and any.
+std::vector<uint8_t> PixelsFromPlaneRuns(int w, int h, std::vector<size_t> lengths, uint32_t seed) {
+  std::mt19937 rng(seed);
+  const uint8_t values[] = {0x00, 0xFF, 0xBF, 0xC0, 0x3C};
+  const size_t bytes = size_t(w) / 8;
+  std::vector<uint8_t> px(size_t(w) * size_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int p = 0; p < 4; ++p)
+      for (size_t b = 0; b < bytes;) {
+        const size_t n = lengths[rng() % lengths.size()];
+        const uint8_t v = rng() % 3 ? values[rng() % 5] : uint8_t(rng());
+        for (size_t k = 0; k < n && b < bytes; ++k, ++b)
+          for (int bit = 0; bit < 8; ++bit)
+            if (v & (0x80 >> bit)) px[size_t(y) * size_t(w) + b * 8 + size_t(bit)] |= 1 << p;
+      }
+  return px;
+}
+
+// Every token as a plain coder writes it, one plane line at a time: rows of several
+// machine words, lines whose runs cross them, runs beyond 63 and 126 bytes, lines full
+// of escaped bytes, padding, and rows read with a stride wider than the picture.
+TEST(PcxEncode, SameTokensAsAPlainLineByLineCoder) {
+  struct Case {
+    const char* what;
+    int w, h;
+    std::vector<uint8_t> (*make)(int w, int h);
+    size_t extra_stride;
+  };
+  const Case cases[] = {
+      {"blocks at a screen's width", 640, 12, [](int w, int h) { return RandomIndices(w, h, 5); },
+       0},
+      {"blocks, odd width, padded lines", 1001, 9,
+       [](int w, int h) { return RandomIndices(w, h, 6); }, 0},
+      {"blocks, a wider stride", 333, 7, [](int w, int h) { return RandomIndices(w, h, 7); }, 29},
+      {"noise: nearly every byte a token of its own", 1024, 6,
+       [](int w, int h) {
+         std::mt19937 rng(8);
+         std::vector<uint8_t> px(size_t(w) * size_t(h));
+         for (uint8_t& c : px) c = uint8_t(rng() % 16);
+         return px;
+       },
+       0},
+      {"one colour: runs of 63 and what is left, in lines of many lengths", 2040, 3,
+       [](int w, int h) { return std::vector<uint8_t>(size_t(w) * size_t(h), 15); }, 0},
+      {"runs near 63 and 126 across the words of a row", 1600, 24,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {1, 2, 62, 63, 64, 65, 125, 126, 127, 190}, 9);
+       },
+       0},
+      {"runs of two or more only, in most rows", 640, 40,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {2, 2, 3, 5, 64}, 12);
+       },
+       0},
+      {"short runs and lone bytes of every kind", 640, 40,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {1, 1, 1, 2, 3, 33}, 10);
+       },
+       0},
+      {"tiny pictures", 16, 3,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {1, 2}, 11);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> px = c.make(c.w, c.h);
+    // The picture inside a wider buffer, the columns past it a colour the coder must not
+    // read.
+    const size_t stride = size_t(c.w) + c.extra_stride;
+    std::vector<uint8_t> buffer(stride * size_t(c.h), 6);
+    for (int y = 0; y < c.h; ++y)
+      std::copy_n(px.begin() + ptrdiff_t(size_t(y) * size_t(c.w)), c.w,
+                  buffer.begin() + ptrdiff_t(size_t(y) * stride));
+    auto file = Encode(buffer.data(), c.w, c.h, stride, testing::TestPalette());
+    Header hd;
+    ASSERT_TRUE(ParseHeader(file.data(), file.size(), &hd));
+    const auto raw = RawPlanes(px, c.w, c.h, 4, hd.bytesPerLine);
+    std::vector<uint8_t> expected;
+    for (size_t at = 0; at < raw.size(); at += hd.bytesPerLine) {
+      auto line =
+          RleStream({raw.begin() + ptrdiff_t(at), raw.begin() + ptrdiff_t(at + hd.bytesPerLine)});
+      expected.insert(expected.end(), line.begin(), line.end());
+    }
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + kHeaderSize, file.end()), expected);
   }
 }
 
@@ -360,6 +452,122 @@ TEST(PcxDecode, AgreesWithAPlainReadingOnRandomStreams) {
     Target t{pieces.data(), w, hh, size_t(w), 0, 0, PlaneFill::kZero};
     ASSERT_EQ(DecodeTo(hd, src, t), DecodeStatus::kOk);
     ASSERT_EQ(pieces, got) << "round " << round << " in pieces";
+  }
+}
+
+// Streams shaped where a decoder that reads many source bytes at a time could lose its
+// place: token boundaries on every 16th byte, long stretches of bytes >= C0h (where only
+// the count bytes' places tell counts from values), runs that give nothing, and runs
+// long enough that 16 source bytes give 255 bytes or more.
+struct StreamShape {
+  const char* what;
+  std::vector<uint8_t> (*make)(std::mt19937& rng, size_t n);
+};
+
+uint8_t Literal(std::mt19937& rng) {
+  return uint8_t(rng() % 0xC0);
+}
+uint8_t Count(std::mt19937& rng, unsigned least = 0) {
+  return uint8_t(0xC0 | (least + rng() % (64 - least)));
+}
+
+TEST(PcxDecode, AgreesWithAPlainReadingOnStreamsOfEveryShape) {
+  const StreamShape shapes[] = {
+      {"a count byte ends every 16 bytes, its value starts the next 16",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           d.push_back(d.empty() ? Literal(rng) : uint8_t(rng()));  // the value of the count before
+           for (int i = 0; i < 14; ++i) d.push_back(Literal(rng));
+           d.push_back(Count(rng));
+         }
+         return d;
+       }},
+      {"long stretches of bytes >= C0h, starting at an even or an odd place",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           for (unsigned i = rng() % 4; i > 0; --i) d.push_back(Literal(rng));
+           for (unsigned i = 1 + rng() % 80; i > 0; --i) {
+             d.push_back(Count(rng));
+             d.push_back(uint8_t(0xC0 | rng()));
+           }
+         }
+         return d;
+       }},
+      {"runs of nothing (C0h), many in a row",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           const unsigned pick = rng() % 8;
+           if (pick < 5) {
+             d.push_back(0xC0);
+             d.push_back(uint8_t(rng()));
+           } else if (pick < 7) {
+             d.push_back(Literal(rng));
+           } else {
+             d.push_back(Count(rng));
+             d.push_back(uint8_t(rng()));
+           }
+         }
+         return d;
+       }},
+      {"16 bytes giving 254 and 255 bytes, and other long runs",
+       [](std::mt19937& rng, size_t n) {
+         std::vector<uint8_t> d;
+         while (d.size() < n) {
+           const unsigned pick = rng() % 4;
+           if (pick < 2) {
+             // Three runs of 63, one of 57 or 58, then 8 literals: 254 or 255 bytes.
+             for (int i = 0; i < 3; ++i) d.insert(d.end(), {0xFF, uint8_t(rng())});
+             d.insert(d.end(), {uint8_t(pick ? 0xF9 : 0xFA), uint8_t(rng())});
+             for (int i = 0; i < 8; ++i) d.push_back(Literal(rng));
+           } else if (pick == 2) {
+             d.push_back(Count(rng, 40));
+             d.push_back(uint8_t(rng()));
+           } else {
+             d.push_back(Literal(rng));
+           }
+         }
+         return d;
+       }},
+  };
+  std::mt19937 rng(77);
+  for (const StreamShape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    for (int round = 0; round < 60; ++round) {
+      // Up to 300 rows: many times what the decoder asks the run-length loop for at once,
+      // so what one request leaves over has to carry on into the next.
+      const int w = 1 + int(rng() % 640), hh = 1 + int(rng() % 300), planes = 1 + int(rng() % 4);
+      const int bpl = (w + 7) / 8 + int(rng() % 3);
+      // Anything from far too little data to far too much, cut anywhere, even after a
+      // count byte.
+      std::vector<uint8_t> data = shape.make(rng, rng() % 40000);
+      data.resize(data.size() - rng() % std::min<size_t>(data.size() + 1, 3));
+      const Header hd = HeaderFor(w, hh, planes, bpl);
+      const auto want = ReferenceDecode(hd, data);
+      const auto file = WithHeader(hd, data);
+      int dw, dh;
+      std::vector<uint8_t> got;
+      ASSERT_EQ(Decode(file.data(), file.size(), &got, &dw, &dh), DecodeStatus::kOk);
+      ASSERT_EQ(got, want) << "round " << round << ": " << w << "x" << hh << ", " << planes
+                           << " planes, bpl " << bpl << ", " << data.size() << " bytes";
+      // Handed over in pieces of 1 to 200 bytes: a piece's end falls anywhere in a
+      // stretch the decoder would read at once.
+      size_t pos = 0;
+      ByteSource src;
+      src.refill = [&](ByteSource& s) {
+        size_t n = std::min<size_t>(1 + rng() % 200, data.size() - pos);
+        s.next = data.data() + pos;
+        s.end = s.next + n;
+        pos += n;
+        return n > 0;
+      };
+      std::vector<uint8_t> pieces(want.size(), 0);
+      Target t{pieces.data(), w, hh, size_t(w), 0, 0, PlaneFill::kZero};
+      ASSERT_EQ(DecodeTo(hd, src, t), DecodeStatus::kOk);
+      ASSERT_EQ(pieces, want) << "round " << round << " in pieces";
+    }
   }
 }
 

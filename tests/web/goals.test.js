@@ -7,7 +7,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
-const { execFileSync } = require("node:child_process");
+const { execFileSync, spawn } = require("node:child_process");
 const { test, before, after } = require("node:test");
 const s = require("./support.js");
 const results = require("./results.js");
@@ -157,43 +157,105 @@ test("a waiting screen costs what a blank page costs", async () => {
   await context.close();
 });
 
-test("the decoder in the browser against its native build", async (t) => {
-  const native = execFileSync(path.join(s.hostBuild, "bench/bacsim-decode-timing"),
-                              [path.join(s.hostBuild, "S0001.LIB")], { encoding: "utf8" });
+// The goal: the decoder in the browser within 1.5 times its time in the desktop build
+// (which picks AVX2 at run time where the CPU has it), screen by screen.
+const kGoalDecodeRatio = 1.5;
+
+// The native builds and the browser take turns, a round each (every full screen decoded
+// 40 times), 30 rounds each, so that whatever else the machine does slows all of them
+// alike; for each screen the fastest round of each counts. The SSE2-only native build,
+// the one the wasm SIMD is made from, is a second figure beside the goal's.
+test("the decoder in the browser against its native build, taking turns", async (t) => {
+  const kRounds = 30;
+  const library = path.join(s.hostBuild, "S0001.LIB");
+  // A native build in --rounds form: one round for each line it is sent.
+  const startNative = (name) => {
+    const child = spawn(path.join(s.hostBuild, "bench", name), ["--rounds", library],
+                        { stdio: ["pipe", "pipe", "inherit"] });
+    t.after(() => child.kill());
+    let text = "", ended = null, waiting = () => {};
+    child.stdout.setEncoding("utf8");
+    child.stdout.on("data", (d) => { text += d; waiting(); });
+    child.on("exit", (code) => { ended = new Error(`${name} ended (${code})`); waiting(); });
+    // What it prints up to the next `end`, once it has.
+    const until = (end) => new Promise((resolve, reject) => {
+      waiting = () => {
+        const at = text.indexOf(end);
+        if (at >= 0) {
+          waiting = () => {};
+          resolve(text.slice(0, at));
+          text = text.slice(at + end.length);
+        } else if (ended) {
+          reject(ended);
+        }
+      };
+      waiting();
+    });
+    return { ready: until("ready\n"),
+             round: () => { child.stdin.write("\n"); return until("round end\n"); } };
+  };
+  const natives = { nativeUs: startNative("bacsim-decode-timing"),
+                    nativeSse2Us: startNative("bacsim-decode-timing-sse2") };
+
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bacsim-decode-"));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
   const wasm = path.join(s.root, "build-web/wasm/bench");
   for (const f of ["bacsim-decode-timing.js", "bacsim-decode-timing.wasm"])
     fs.copyFileSync(path.join(wasm, f), path.join(dir, f));
-  fs.copyFileSync(path.join(s.hostBuild, "S0001.LIB"), path.join(dir, "S0001.LIB"));
+  fs.copyFileSync(library, path.join(dir, "S0001.LIB"));
   fs.writeFileSync(path.join(dir, "index.html"), `<!doctype html><script>
     var Module = { lines: [], print: (t) => Module.lines.push(t),
       preRun: [() => { Module.addRunDependency("lib");
         fetch("S0001.LIB").then((r) => r.arrayBuffer()).then((b) => {
           Module.FS.mkdirTree("/bacsim");
           Module.FS.writeFile("/bacsim/S0001.LIB", new Uint8Array(b));
-          Module.removeRunDependency("lib"); }); }],
-      onExit: () => { Module.done = true; } };
+          Module.removeRunDependency("lib"); }); }] };
     </script><script src="bacsim-decode-timing.js"></script>`);
-  const own = await s.startServer(dir);
+  // Cross-origin isolated, the page's clock ticks in microseconds rather than in tenths
+  // of a millisecond: the rounds are then timed as finely as the native ones.
+  const own = await s.startServer(dir, { "Cross-Origin-Opener-Policy": "same-origin",
+                                         "Cross-Origin-Embedder-Policy": "require-corp" });
   t.after(() => own.close());
   const context = await s.newContext(browser);
+  t.after(() => context.close());
   const page = await context.newPage();
   await page.goto(own.url);
-  await page.waitForFunction(() => Module.lines.length >= 16 || Module.done, null,
-                             { timeout: 120000 });
-  await sleep(200);
-  const inBrowser = (await page.evaluate(() => Module.lines)).join("\n");
-  await context.close();
+  await page.waitForFunction(() => Module.lines.includes("ready"), null, { timeout: 30000 });
+  const isolated = await page.evaluate(() => crossOriginIsolated);
+  await page.evaluate(() => Module._bacsim_decode_warm_up());
+  for (const n of Object.values(natives)) await n.ready;
 
-  const parse = (text) => Object.fromEntries(text.split("\n").filter((l) => l.startsWith("decode "))
-    .map((l) => l.split(" ")).map(([, name, us]) => [name, Number(us)]));
-  const n = parse(native), b = parse(inBrowser);
-  const rows = Object.keys(n).map((name) => ({ name, nativeUs: n[name], browserUs: b[name],
-                                               ratio: Math.round(100 * b[name] / n[name]) / 100 }));
-  results.record("decode per screen, browser against native", rows);
-  results.record("decode, worst ratio", Math.max(...rows.map((r) => r.ratio)));
-  assert.ok(rows.length >= 10 && rows.every((r) => r.browserUs > 0), "every screen decoded");
+  const parse = (text) => text.split("\n").filter((l) => l.startsWith("decode "))
+    .map((l) => l.split(" ")).map(([, name, us]) => [name, Number(us)]);
+  const best = {};
+  const keep = (figure, text) => {
+    for (const [name, us] of parse(text)) {
+      best[name] ??= {};
+      best[name][figure] = Math.min(best[name][figure] ?? Infinity, us);
+    }
+  };
+  for (let r = 0; r < kRounds; ++r) {
+    for (const [figure, n] of Object.entries(natives)) keep(figure, await n.round());
+    keep("browserUs", await page.evaluate(() => {
+      Module.lines = [];
+      Module._bacsim_decode_round();
+      return Module.lines.join("\n");
+    }));
+  }
+
+  const round2 = (x) => Math.round(100 * x) / 100;
+  const rows = Object.entries(best).map(([name, b]) => ({
+    name, nativeUs: b.nativeUs, browserUs: b.browserUs, ratio: round2(b.browserUs / b.nativeUs),
+    nativeSse2Us: b.nativeSse2Us, ratioToSse2: round2(b.browserUs / b.nativeSse2Us) }));
+  const worst = Math.max(...rows.map((r) => r.ratio));
+  results.record("decode per screen, browser against native, taking turns", rows);
+  results.record("decode, worst ratio", { ratio: worst, goal: kGoalDecodeRatio,
+                                          goalMet: worst <= kGoalDecodeRatio,
+                                          againstSse2: Math.max(...rows.map((r) => r.ratioToSse2)),
+                                          rounds: kRounds, clockIsolated: isolated });
+  assert.ok(rows.length >= 10, "every screen decoded");
+  for (const r of rows)
+    assert.ok(r.nativeUs > 0 && r.browserUs > 0 && r.nativeSse2Us > 0, `${r.name} timed by all`);
 });
 
 test("the page fits common window sizes without scroll bars, at whole multiples", async () => {

@@ -19,8 +19,9 @@ const types = {
 };
 
 // Serves the site on a free port of the loopback; every request is counted, so a test
-// can tell what came from the network and what from the service worker.
-function startServer(dir = site) {
+// can tell what came from the network and what from the service worker. Extra headers
+// go with every answer.
+function startServer(dir = site, headers = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
@@ -31,7 +32,7 @@ function startServer(dir = site) {
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404).end(); return; }
       res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                           "Cache-Control": "no-cache" });
+                           "Cache-Control": "no-cache", ...headers });
       res.end(data);
     });
   });

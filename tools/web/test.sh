@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 host="${BACSIM_HOST_BUILD:-$root/build}"
 "$root/tools/web/setup.sh"
 "$root/tools/web/build.sh"
-cmake --build "$host" --target bacsim-web-replay bacsim-decode-timing
+cmake --build "$host" --target bacsim-web-replay bacsim-decode-timing bacsim-decode-timing-sse2
 echo "== Browser tests (headless Chromium)"
 cd "$root/tests/web"
 node --test --test-concurrency=1
