@@ -596,6 +596,7 @@ namespace {
 // start and end places of the two-byte tokens, and everything between two such tokens
 // is a stretch of literals, copied as a block.
 constexpr size_t kWordBytes = 64;
+
 // Row bytes read past the last plane line (the mask loads and the literal copies) and
 // output bytes written past the end a row returns.
 constexpr size_t kRowSlack = kWordBytes + 32;
@@ -713,57 +714,77 @@ uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
   return out;
 }
 
-// Writes a row of plane lines in run-length form at out and returns the end. Runs stop
-// at the end of each plane line, as most readers expect, and a lone byte of C0h or above
-// goes out as a run of one. row must be readable kRowSlack bytes past its end, and out
-// writable kOutSlack bytes past the worst case (every byte escaped).
-[[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
-                                                 RowTokens& t, uint8_t* out) {
+// Lists the tokens of a row from its masks: the first byte of each in t.starts and one
+// past its last in t.ends; returns how many. Runs stop at the end of each plane line,
+// as most readers expect. With lone_apart, the tokens are the runs of two or more bytes
+// and every run of one is left to the bytes between them; without, the tokens are every
+// run but a lone byte below C0h, which goes out as it is (a lone byte of C0h or above
+// is a run of one).
+// Sets *any_apart when any byte is left out of the tokens.
+template <bool lone_apart>
+[[gnu::always_inline]] inline size_t ListTokens(const RowShape& shape, RowTokens& t,
+                                                bool* any_apart) {
   uint32_t* s_end = t.starts.data();
   uint32_t* e_end = t.ends.data();
   uint64_t after_end = 1;  // the bit before the row's first byte "ends a run"
+  uint64_t any = 0;
   for (size_t k = 0; k < shape.words; ++k) {
     const uint64_t end = (~t.same[k] | shape.line_end[k]) & shape.valid[k];
     const uint64_t start = ((end << 1) | after_end) & shape.valid[k];
     after_end = end >> 63;
-    // Bytes that are runs of one and below C0h are literals; every other run is a token
-    // of a count and a value.
-    const uint64_t literal = start & end & ~t.high[k];
+    const uint64_t apart = lone_apart ? start & end : start & end & ~t.high[k];
+    any |= apart;
     const auto base = uint32_t(k * kWordBytes);
-    s_end = SetBits(start & ~literal, base, s_end);
-    e_end = SetBits(end & ~literal, base, e_end);
+    s_end = SetBits(start & ~apart, base, s_end);
+    e_end = SetBits(end & ~apart, base + 1, e_end);
   }
-  const size_t tokens = size_t(s_end - t.starts.data());
+  *any_apart = any != 0;
+  return size_t(s_end - t.starts.data());
+}
+
+// Both bytes of a run token in one store.
+[[gnu::always_inline]] inline uint8_t* PutRun(uint8_t* out, unsigned v, size_t length) {
+  if (length > 63) [[unlikely]]
+    return PutLongRun(out, v, length);
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint16_t pair = uint16_t(0xC0u | unsigned(length) | v << 8);
+    std::memcpy(out, &pair, 2);
+  } else {
+    out[0] = uint8_t(0xC0u | unsigned(length));
+    out[1] = uint8_t(v);
+  }
+  return out + 2;
+}
+
+// Writes a row of plane lines in run-length form at out and returns the end. row must be
+// readable kRowSlack bytes past its end, and out writable kOutSlack bytes past the worst
+// case (every byte escaped).
+[[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
+                                                 RowTokens& t, uint8_t* out) {
+  bool any_literal;
+  const size_t tokens = ListTokens<false>(shape, t, &any_literal);
   const uint32_t* starts = t.starts.data();
   const uint32_t* ends = t.ends.data();
+  if (!any_literal) {
+    // Tokens only, one after the other (a picture of dithered areas, or blank rows).
+    for (size_t i = 0; i < tokens; ++i) out = PutRun(out, row[starts[i]], ends[i] - starts[i]);
+    return out;
+  }
   size_t next = 0;  // the first byte not yet written
   auto literals = [&](size_t to) {
-    // 32 bytes whatever the length: most stretches are short, and a branch on their
-    // length would be mispredicted.
+    // 16 bytes whatever the length: most stretches are short, and a branch on their
+    // length would be mispredicted (32 measured slower: more stores in flight).
     size_t n = to - next;
-    std::memcpy(out, row + next, 32);
-    if (n > 32) [[unlikely]]
-      std::memcpy(out + 32, row + next + 32, n - 32);
+    std::memcpy(out, row + next, 16);
+    if (n > 16) [[unlikely]]
+      std::memcpy(out + 16, row + next + 16, n - 16);
     out += n;
   };
   for (size_t i = 0; i < tokens; ++i) {
-    const size_t s = starts[i], e = ends[i];
+    const size_t s = starts[i], after = ends[i];
     literals(s);
-    const unsigned v = row[s];
-    const size_t length = e - s + 1;
-    if (length > 63) [[unlikely]] {
-      out = PutLongRun(out, v, length);
-    } else if constexpr (std::endian::native == std::endian::little) {
-      // Both bytes in one store.
-      const uint16_t pair = uint16_t(0xC0u | unsigned(length) | v << 8);
-      std::memcpy(out, &pair, 2);
-      out += 2;
-    } else {
-      out[0] = uint8_t(0xC0u | unsigned(length));
-      out[1] = uint8_t(v);
-      out += 2;
-    }
-    next = e + 1;
+    out = PutRun(out, row[s], after - s);
+    next = after;
   }
   literals(shape.bytes);
   return out;
@@ -775,15 +796,71 @@ uint8_t* MaskAndEncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& 
 }
 
 #if BACSIM_X86_SIMD
-// The same with the masks 32 bytes a compare, and the bit counts and scans in one
-// instruction each (the baseline x86-64 has no popcnt: a library call per word).
+// kLoneBytes[m]: where 8 lone bytes go when those of C0h or more are bits of m: each as
+// it is, or after a C1h (lane 8 of the shuffle's source).
+constexpr std::array<std::array<uint8_t, 16>, 256> MakeLoneBytes() {
+  std::array<std::array<uint8_t, 16>, 256> t{};
+  for (int m = 0; m < 256; ++m) {
+    int at = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (m >> i & 1) t[size_t(m)][size_t(at++)] = 8;
+      t[size_t(m)][size_t(at++)] = uint8_t(i);
+    }
+  }
+  return t;
+}
+alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kLoneBytes = MakeLoneBytes();
+
+// Writes n lone bytes from p, those of C0h or more as runs of one, eight at a time
+// whatever n (the stretches between longer runs are mostly short): a shuffle puts a C1h
+// before each of them.
+[[gnu::target("avx2,bmi,popcnt"), gnu::always_inline]] inline uint8_t* PutLoneBytes(
+    const uint8_t* p, ptrdiff_t n, uint8_t* out) {
+  const __m128i c1 = _mm_set1_epi8(char(0xC1));
+  do {
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    const unsigned take = unsigned(std::min<ptrdiff_t>(n, 8));
+    const unsigned high =
+        unsigned(_mm_movemask_epi8(_mm_and_si128(x, _mm_add_epi8(x, x)))) & ((1u << take) - 1);
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kLoneBytes[high].data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(_mm_unpacklo_epi64(x, c1), order));
+    out += take + unsigned(std::popcount(high));
+    p += 8;
+    n -= 8;
+  } while (n > 0);
+  return out;
+}
+
+// The same with the masks 32 bytes a compare, the bit counts and scans in one
+// instruction each (the baseline x86-64 has no popcnt: a library call per word), and
+// the runs of one between two longer runs written by PutLoneBytes, so that a lone byte
+// of C0h or more costs no token of its own.
 const bool kHaveAvx2Bmi =
     kHaveAvx2 && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
 [[gnu::target("avx2,bmi,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
                                                                  const RowShape& shape,
                                                                  RowTokens& t, uint8_t* out) {
   RowMasksAvx2(row, shape.words, t.same.data(), t.high.data());
-  return EncodeRow(row, shape, t, out);
+  bool any_lone;
+  const size_t tokens = ListTokens<true>(shape, t, &any_lone);
+  const uint32_t* starts = t.starts.data();
+  const uint32_t* ends = t.ends.data();
+  if (!any_lone) {
+    // Runs only, one after the other (a picture of dithered areas, or blank rows): no
+    // stretches between them to write.
+    for (size_t i = 0; i < tokens; ++i) out = PutRun(out, row[starts[i]], ends[i] - starts[i]);
+    return out;
+  }
+  size_t next = 0;  // the first byte not yet written
+  for (size_t i = 0; i < tokens; ++i) {
+    const size_t s = starts[i], after = ends[i];
+    out = PutLoneBytes(row + next, ptrdiff_t(s - next), out);
+    out = PutRun(out, row[s], after - s);
+    next = after;
+  }
+  out = PutLoneBytes(row + next, ptrdiff_t(shape.bytes - next), out);
+  return out;
 }
 #endif
 
@@ -884,8 +961,8 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   h.paletteInfo = 1;
 
   // The worst a row can take: every plane byte escaped, and the bytes the row encoder
-  // may write past its end. The buffer grows a row at a time, so a picture that packs
-  // well never touches the worst case's memory.
+  // may write past its end. The buffer grows as it fills, so a picture that packs well
+  // never touches the worst case's memory.
   const RowShape shape(bpl, 4);
   RowTokens tokens(shape);
   const size_t row_worst = shape.bytes * 2 + kOutSlack;
@@ -900,7 +977,8 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
       std::fill(lines.begin() + ptrdiff_t(bpl * p + whole),
                 lines.begin() + ptrdiff_t(bpl * (p + 1)), uint8_t(0));
     PackRow(indices + size_t(y) * stride, width, bpl, lines.data());
-    out.resize(used + row_worst);
+    // Grown 16 rows' worst at a time: a resize a row cost more than its zero-fill.
+    if (out.size() < used + row_worst) out.resize(used + row_worst * 16);
     uint8_t* o = out.data() + used;
 #if BACSIM_X86_SIMD
     if (kHaveAvx2Bmi)

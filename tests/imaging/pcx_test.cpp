@@ -148,6 +148,11 @@ TEST(PcxEncode, SameTokensAsAPlainLineByLineCoder) {
          return PixelsFromPlaneRuns(w, h, {1, 2, 62, 63, 64, 65, 125, 126, 127, 190}, 9);
        },
        0},
+      {"runs of two or more only, in most rows", 640, 40,
+       [](int w, int h) {
+         return PixelsFromPlaneRuns(w, h, {2, 2, 3, 5, 64}, 12);
+       },
+       0},
       {"short runs and lone bytes of every kind", 640, 40,
        [](int w, int h) {
          return PixelsFromPlaneRuns(w, h, {1, 1, 1, 2, 3, 33}, 10);
