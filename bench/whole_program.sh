@@ -112,15 +112,38 @@ click "weekly hub -> weekly result" 464 372 200
 click "weekly result -> weekly hub" 536 449 200
 click "weekly hub -> main menu" 536 449 200
 echo "worst click to next screen: $worst ms (goal: under 16 ms)"
-# Processor time of each present that sent a new screen (the trace's fourth field, µs;
-# the fifth is the pixels it changed, here at least half the frame): median and largest.
+# Processor time of each present that sent a new screen (the trace's fourth field, µs:
+# the presenting thread's; the fifth is the pixels it changed, here at least half the
+# frame; the sixth the whole process's over the same present): median and largest.
 full_present_cpu() {
   awk '$1 == "present" && $5 >= 150000 { print $4 }' "$trace" | sort -n |
     awk '{ v[NR] = $1 } END { if (NR) printf "median %d us, largest %d us over %d frames", v[int((NR + 1) / 2)], v[NR], NR; else printf "no frames" }'
 }
 echo "CPU of presenting a new frame at scale $scale: $(full_present_cpu) (goal: at most 250 us at scale 1, 800 us at scale 2)"
+# The goal's figure from many presents: main menu -> help -> main menu -> about -> main
+# menu, WHOLE_PROGRAM_ROUNDS times (15 unless told; four new screens a round), a click
+# every 0.45 s, so each present finds its caches as a user's click would, not warm from
+# the one before. FIELD 4 is the thread's time, 6 the process's. Prints median, p90
+# (nearest rank) and largest in µs.
+rounds=${WHOLE_PROGRAM_ROUNDS:-15}
+present_stats() {
+  local from=$1 field=$2
+  tail -n +"$from" "$trace" | awk -v f="$field" '$1 == "present" && $5 >= 150000 { print $f }' | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR) printf "median %d, p90 %d, largest %d us over %d presents", v[int((NR + 1) / 2)], v[int(NR * 0.9 + 0.999)], v[NR], NR; else printf "no presents" }'
+}
+many_presents() {
+  local from=$(($(wc -l <"$trace") + 1)) i
+  quick() {
+    xdotool mousemove --window "$window" $((ox + $1 * scale)) $((oy + $2 * scale)) click 1
+    sleep 0.45
+  }
+  for i in $(seq "$rounds"); do quick 380 449; quick 536 449; quick 140 449; quick 536 449; done
+  sleep 0.5
+  echo "CPU of a new screen's present at scale $scale, $rounds rounds: this thread $(present_stats "$from" 4); the process $(present_stats "$from" 6) (goal: at most $([ "$scale" -ge 2 ] && echo 800 || echo 250) us)"
+}
 
 echo "peak resident memory over the walk: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status") (goal: under 64 MB)"
+many_presents
 click "main menu -> quit screen" 536 449 200
 click "quit" 428 425 200
 wait "$app" 2>/dev/null && echo "the program quit with exit code 0" || echo "the program ended with $?"
@@ -171,6 +194,7 @@ click "help -> main menu (scale $scale)" 536 449 200
 click "main menu -> about (scale $scale)" 140 449 200
 click "about -> main menu (scale $scale)" 536 449 200
 echo "CPU of presenting a new frame at scale $scale: $(full_present_cpu)"
+many_presents
 lines0=$(wc -l <"$trace")
 # shellcheck disable=SC2046
 xdotool $(circle 200)

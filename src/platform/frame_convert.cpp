@@ -53,37 +53,46 @@ void DifferingColumns(const uint8_t* a, const uint8_t* b, int width, int* first,
   *last = hi;
 }
 
+// Consecutive changed rows gathered into bands, each band's columns the union of its
+// rows' columns.
+struct BandList {
+  std::vector<FrameRect>* out;
+  FrameRect band{};
+  int right = 0;
+  // Row y changed in columns [first, last); first >= last: it did not change.
+  void Row(int y, int first, int last) {
+    if (first >= last) {
+      Close();
+    } else if (band.h == 0) {
+      band = {first, y, 0, 1};
+      right = last;
+    } else {
+      band.x = std::min(band.x, first);
+      right = std::max(right, last);
+      ++band.h;
+    }
+  }
+  void Close() {
+    if (band.h == 0) return;
+    band.w = right - band.x;
+    out->push_back(band);
+    band = {};
+  }
+};
+
 }  // namespace
 
 void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int height, size_t stride,
                   std::vector<FrameRect>* out) {
-  FrameRect band;
-  int band_right = 0;
-  auto close = [&] {
-    if (band.h == 0) return;
-    band.w = band_right - band.x;
-    out->push_back(band);
-    band = {};
-  };
+  BandList bands{out};
   for (int y = 0; y < height; ++y) {
     const uint8_t* a = before + size_t(y) * stride;
     const uint8_t* b = now + size_t(y) * stride;
-    if (std::memcmp(a, b, size_t(width)) == 0) {
-      close();
-      continue;
-    }
-    int first, last;
-    DifferingColumns(a, b, width, &first, &last);
-    if (band.h == 0) {
-      band = {first, y, 0, 1};
-      band_right = last;
-    } else {
-      band.x = std::min(band.x, first);
-      band_right = std::max(band_right, last);
-      ++band.h;
-    }
+    int first = width, last = width;
+    if (std::memcmp(a, b, size_t(width)) != 0) DifferingColumns(a, b, width, &first, &last);
+    bands.Row(y, first, last);
   }
-  close();
+  bands.Close();
 }
 
 namespace {
@@ -170,6 +179,22 @@ void ConvertRowSsse3(const uint8_t* src, int n, const uint32_t colours[16], int 
     ConvertRowSsse3Scaled<2>(src, n, colours, dst, dst2);
 }
 
+// 32 pixels' colours in order, eight to a register. The indices' 4-byte groups are first
+// spread so that each 128-bit lane's unpacking yields whole runs of eight pixels: one
+// lane crossing for 32 pixels instead of four.
+[[gnu::target("avx2")]] inline void Avx2Pixels(const __m256i t[4], __m256i raw, __m256i px[4]) {
+  const __m256i idx = _mm256_permutevar8x32_epi32(_mm256_and_si256(raw, _mm256_set1_epi8(0x0F)),
+                                                  _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+  const __m256i b0 = _mm256_shuffle_epi8(t[0], idx), b1 = _mm256_shuffle_epi8(t[1], idx);
+  const __m256i b2 = _mm256_shuffle_epi8(t[2], idx), b3 = _mm256_shuffle_epi8(t[3], idx);
+  const __m256i lo01 = _mm256_unpacklo_epi8(b0, b1), hi01 = _mm256_unpackhi_epi8(b0, b1);
+  const __m256i lo23 = _mm256_unpacklo_epi8(b2, b3), hi23 = _mm256_unpackhi_epi8(b2, b3);
+  px[0] = _mm256_unpacklo_epi16(lo01, lo23);
+  px[1] = _mm256_unpackhi_epi16(lo01, lo23);
+  px[2] = _mm256_unpacklo_epi16(hi01, hi23);
+  px[3] = _mm256_unpackhi_epi16(hi01, hi23);
+}
+
 [[gnu::target("avx2")]] void ConvertRowAvx2(const uint8_t* src, int n, const uint32_t colours[16],
                                             int scale, uint32_t* dst, uint32_t* dst2) {
   const ByteTables tables(colours);
@@ -177,22 +202,10 @@ void ConvertRowSsse3(const uint8_t* src, int n, const uint32_t colours[16], int 
   for (int b = 0; b < 4; ++b)
     t[b] =
         _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b])));
-  const __m256i low4 = _mm256_set1_epi8(0x0F);
   int i = 0;
   for (; i + 32 <= n; i += 32) {
-    const __m256i idx =
-        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), low4);
-    const __m256i b0 = _mm256_shuffle_epi8(t[0], idx), b1 = _mm256_shuffle_epi8(t[1], idx);
-    const __m256i b2 = _mm256_shuffle_epi8(t[2], idx), b3 = _mm256_shuffle_epi8(t[3], idx);
-    const __m256i lo01 = _mm256_unpacklo_epi8(b0, b1), hi01 = _mm256_unpackhi_epi8(b0, b1);
-    const __m256i lo23 = _mm256_unpacklo_epi8(b2, b3), hi23 = _mm256_unpackhi_epi8(b2, b3);
-    // Within each 128-bit lane, as in the 16-pixel path: lane 0 holds pixels 0-15,
-    // lane 1 pixels 16-31.
-    const __m256i p0 = _mm256_unpacklo_epi16(lo01, lo23), p1 = _mm256_unpackhi_epi16(lo01, lo23);
-    const __m256i p2 = _mm256_unpacklo_epi16(hi01, hi23), p3 = _mm256_unpackhi_epi16(hi01, hi23);
-    const __m256i px[4] = {
-        _mm256_permute2x128_si256(p0, p1, 0x20), _mm256_permute2x128_si256(p2, p3, 0x20),
-        _mm256_permute2x128_si256(p0, p1, 0x31), _mm256_permute2x128_si256(p2, p3, 0x31)};
+    __m256i px[4];
+    Avx2Pixels(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), px);
     if (scale == 1) {
       __m256i* o = reinterpret_cast<__m256i*>(dst + i);
       for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, px[k]);
@@ -217,6 +230,135 @@ void ConvertRowSsse3(const uint8_t* src, int n, const uint32_t colours[16], int 
                     dst2 ? dst2 + size_t(i) * scale : nullptr);
 }
 
+
+// The fused comparison and conversion. Each output row is written in 64-byte pieces
+// (a cache line where the row is aligned), and only the pieces whose pixels changed:
+// after a screen change a third or more of the changed rows' pixels are the same as
+// before, and at scale 2 the writes to the window's memory are most of the work.
+
+// A piece of output: streamed past the cache when asked and aligned, else stored.
+template <bool kStream>
+[[gnu::target("avx2")]] inline void Put256(uint8_t* at, __m256i v) {
+  if (kStream && (reinterpret_cast<uintptr_t>(at) & 31) == 0)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(at), v);
+  else
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+}
+
+template <bool kStream>
+[[gnu::target("ssse3")]] inline void Put128(uint8_t* at, __m128i v) {
+  if (kStream && (reinterpret_cast<uintptr_t>(at) & 15) == 0)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
+  else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+}
+
+// Rows of within at least 32 pixels wide, 32 pixels a step; a row's last step overlaps
+// the one before it when the width is not a multiple of 32 (the overlap, already
+// brought up to date, then compares equal).
+template <int kScale, bool kStream>
+[[gnu::target("avx2")]] void ChangesAvx2(uint8_t* shown, const uint8_t* now, size_t stride,
+                                         const FrameRect& r, const uint32_t colours[16],
+                                         uint8_t* out, size_t pitch, BandList* bands) {
+  const ByteTables tables(colours);
+  __m256i t[4];
+  for (int b = 0; b < 4; ++b)
+    t[b] =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b])));
+  const __m256i first_half = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  const __m256i second_half = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* a = shown + size_t(y) * stride + size_t(r.x);
+    const uint8_t* c = now + size_t(y) * stride + size_t(r.x);
+    uint8_t* o = out + size_t(y) * kScale * pitch + size_t(r.x) * kScale * 4;
+    int first = r.w, last = 0;
+    for (int s = 0, steps = (r.w + 31) / 32; s < steps; ++s) {
+      const int x = std::min(32 * s, r.w - 32);
+      const __m256i was = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+      const __m256i is = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x));
+      const uint32_t differ = ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(was, is)));
+      if (differ == 0) continue;
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + x), is);
+      first = std::min(first, x + __builtin_ctz(differ));
+      last = std::max(last, x + 32 - __builtin_clz(differ));
+      __m256i px[4];
+      Avx2Pixels(t, is, px);
+      uint8_t* row = o + size_t(x) * kScale * 4;
+      if constexpr (kScale == 1) {
+        // 16 pixels to a piece.
+        for (int k = 0; k < 2; ++k) {
+          if (((differ >> (16 * k)) & 0xFFFF) == 0) continue;
+          Put256<kStream>(row + 64 * k, px[2 * k]);
+          Put256<kStream>(row + 64 * k + 32, px[2 * k + 1]);
+        }
+      } else {
+        // Eight pixels, doubled, to a piece of each of the two output rows.
+        for (int k = 0; k < 4; ++k) {
+          if (((differ >> (8 * k)) & 0xFF) == 0) continue;
+          const __m256i lo = _mm256_permutevar8x32_epi32(px[k], first_half);
+          const __m256i hi = _mm256_permutevar8x32_epi32(px[k], second_half);
+          Put256<kStream>(row + 64 * k, lo);
+          Put256<kStream>(row + 64 * k + 32, hi);
+          Put256<kStream>(row + pitch + 64 * k, lo);
+          Put256<kStream>(row + pitch + 64 * k + 32, hi);
+        }
+      }
+    }
+    bands->Row(y, r.x + first, r.x + last);
+  }
+  if (kStream) _mm_sfence();
+}
+
+// The same 16 pixels a step, for CPUs without AVX2; a piece is the whole step at scale 1
+// and half of it at scale 2.
+template <int kScale, bool kStream>
+[[gnu::target("ssse3")]] void ChangesSsse3(uint8_t* shown, const uint8_t* now, size_t stride,
+                                           const FrameRect& r, const uint32_t colours[16],
+                                           uint8_t* out, size_t pitch, BandList* bands) {
+  const ByteTables tables(colours);
+  __m128i t[4];
+  for (int b = 0; b < 4; ++b) t[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b]));
+  const __m128i low4 = _mm_set1_epi8(0x0F);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* a = shown + size_t(y) * stride + size_t(r.x);
+    const uint8_t* c = now + size_t(y) * stride + size_t(r.x);
+    uint8_t* o = out + size_t(y) * kScale * pitch + size_t(r.x) * kScale * 4;
+    int first = r.w, last = 0;
+    for (int s = 0, steps = (r.w + 15) / 16; s < steps; ++s) {
+      const int x = std::min(16 * s, r.w - 16);
+      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+      const __m128i is = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+      const uint32_t differ = ~uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(was, is))) & 0xFFFF;
+      if (differ == 0) continue;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(a + x), is);
+      first = std::min(first, x + __builtin_ctz(differ));
+      last = std::max(last, x + 32 - __builtin_clz(differ));
+      const __m128i idx = _mm_and_si128(is, low4);
+      const __m128i b0 = _mm_shuffle_epi8(t[0], idx), b1 = _mm_shuffle_epi8(t[1], idx);
+      const __m128i b2 = _mm_shuffle_epi8(t[2], idx), b3 = _mm_shuffle_epi8(t[3], idx);
+      const __m128i lo01 = _mm_unpacklo_epi8(b0, b1), hi01 = _mm_unpackhi_epi8(b0, b1);
+      const __m128i lo23 = _mm_unpacklo_epi8(b2, b3), hi23 = _mm_unpackhi_epi8(b2, b3);
+      const __m128i p[4] = {_mm_unpacklo_epi16(lo01, lo23), _mm_unpackhi_epi16(lo01, lo23),
+                            _mm_unpacklo_epi16(hi01, hi23), _mm_unpackhi_epi16(hi01, hi23)};
+      uint8_t* row = o + size_t(x) * kScale * 4;
+      if constexpr (kScale == 1) {
+        for (int k = 0; k < 4; ++k) Put128<kStream>(row + 16 * k, p[k]);
+      } else {
+        for (int k = 0; k < 4; ++k) {
+          if (((differ >> (4 * k)) & 0xF) == 0 && ((differ >> (4 * (k ^ 1))) & 0xF) == 0) continue;
+          const __m128i lo = _mm_unpacklo_epi32(p[k], p[k]), hi = _mm_unpackhi_epi32(p[k], p[k]);
+          Put128<kStream>(row + 32 * k, lo);
+          Put128<kStream>(row + 32 * k + 16, hi);
+          Put128<kStream>(row + pitch + 32 * k, lo);
+          Put128<kStream>(row + pitch + 32 * k + 16, hi);
+        }
+      }
+    }
+    bands->Row(y, r.x + first, r.x + last);
+  }
+  if (kStream) _mm_sfence();
+}
+
 #endif
 
 }  // namespace
@@ -239,12 +381,13 @@ bool ConvertPathRuns(ConvertPath path) {
 ConvertPath BestConvertPath(int scale) {
   static const bool avx2 = ConvertPathRuns(ConvertPath::kAvx2);
   static const bool ssse3 = ConvertPathRuns(ConvertPath::kSsse3);
-  // At scale 1 the 16-pixel path measured faster (51-53 µs a frame against 60 for the
-  // 32-pixel one, whose lane crossings cost more than they save there); at scale 2 the
-  // 32-pixel one is (109-112 against 116-121).
-  if (avx2 && scale >= 2) return ConvertPath::kAvx2;
-  if (ssse3) return ConvertPath::kSsse3;
-  return avx2 ? ConvertPath::kAvx2 : ConvertPath::kScalar;
+  (void)scale;
+  // The 32-pixel path at every scale: with one lane crossing a step it converts a whole
+  // frame as fast as the 16-pixel one or faster, and in the fused pass it compares and
+  // converts a screen change in half the time (61 µs against 135 at scale 1, 149 against
+  // 243 at scale 2, menu to help, caches warm).
+  if (avx2) return ConvertPath::kAvx2;
+  return ssse3 ? ConvertPath::kSsse3 : ConvertPath::kScalar;
 }
 
 void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
@@ -274,6 +417,45 @@ void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
     for (int k = copies_from; k < scale; ++k)
       CopyFrameBytes(row + size_t(k) * pitch, row, row_bytes);
   }
+}
+
+void ConvertChanges(uint8_t* shown, const uint8_t* now, size_t stride, const FrameRect& within,
+                    const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
+                    ConvertPath path, bool stream, std::vector<FrameRect>* bands) {
+  if (within.w <= 0 || within.h <= 0 || scale <= 0) return;
+  if (!ConvertPathRuns(path)) path = ConvertPath::kScalar;
+  BandList list{bands};
+#if BACSIM_X86_SIMD
+  if (path == ConvertPath::kAvx2 && scale <= 2 && within.w >= 32) {
+    auto run = scale == 1 ? (stream ? ChangesAvx2<1, true> : ChangesAvx2<1, false>)
+                          : (stream ? ChangesAvx2<2, true> : ChangesAvx2<2, false>);
+    run(shown, now, stride, within, colours, out, pitch, &list);
+    list.Close();
+    return;
+  }
+  if (path != ConvertPath::kScalar && scale <= 2 && within.w >= 16) {
+    auto run = scale == 1 ? (stream ? ChangesSsse3<1, true> : ChangesSsse3<1, false>)
+                          : (stream ? ChangesSsse3<2, true> : ChangesSsse3<2, false>);
+    run(shown, now, stride, within, colours, out, pitch, &list);
+    list.Close();
+    return;
+  }
+#endif
+  // Any scale, and rectangles too narrow for a vector step: each row's changed columns
+  // from the first to the last that differ.
+  for (int y = within.y; y < within.y + within.h; ++y) {
+    uint8_t* a = shown + size_t(y) * stride + size_t(within.x);
+    const uint8_t* c = now + size_t(y) * stride + size_t(within.x);
+    int first = within.w, last = within.w;
+    if (std::memcmp(a, c, size_t(within.w)) != 0) DifferingColumns(a, c, within.w, &first, &last);
+    if (first < last) {
+      std::memcpy(a + first, c + first, size_t(last - first));
+      ConvertRect(shown, stride, {within.x + first, y, last - first, 1}, colours, scale, out, pitch,
+                  path);
+    }
+    list.Row(y, within.x + first, within.x + last);
+  }
+  list.Close();
 }
 
 }  // namespace bacsim::platform

@@ -39,4 +39,15 @@ void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
                  const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                  ConvertPath path);
 
+// Brings shown up to now inside within and writes what changed onto the output, as
+// ConvertRect would write all of within: the comparison and the conversion in one pass,
+// so rows and pixels that did not change are neither copied nor converted. The vector
+// paths write only the 64-byte pieces of each output row whose pixels changed; the rest
+// of the output must still hold what shown held. Appends the changed bands, as
+// ChangedBands gives them. With stream set, whole aligned pieces bypass the cache:
+// a window's pixels are read next by the display, not by this program.
+void ConvertChanges(uint8_t* shown, const uint8_t* now, size_t stride, const FrameRect& within,
+                    const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
+                    ConvertPath path, bool stream, std::vector<FrameRect>* bands);
+
 }  // namespace bacsim::platform

@@ -89,5 +89,94 @@ TEST(ConvertRect, EveryPathGivesTheTablesPixelsAndWritesNothingElse) {
   }
 }
 
+// The fused pass against the two steps it replaces: the output must end as a whole
+// conversion of the new frame, though only changed pieces were written, shown must be
+// the new frame inside the rectangle and untouched outside, and the bands must be the
+// ones ChangedBands finds.
+TEST(ConvertChanges, LeavesTheOutputAsAWholeConversionOfTheNewFrame) {
+  const std::vector<uint8_t> before = RandomFrame(4);
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | uint32_t(i * 0x0B1C2D + 0x010203);
+  struct Change {
+    const char* name;
+    void (*apply)(std::vector<uint8_t>&);
+  };
+  const Change changes[] = {
+      {"nothing", [](std::vector<uint8_t>&) {}},
+      {"one pixel in each corner",
+       [](std::vector<uint8_t>& f) {
+         for (size_t at : {size_t(0), size_t(kW - 1), size_t(kH - 1) * kW, f.size() - 1})
+           f[at] ^= 0x03;
+       }},
+      // Only above the low four bits: the same colours, yet a change of the frame.
+      {"high bits only", [](std::vector<uint8_t>& f) { f[size_t(50) * kW + 77] ^= 0x80; }},
+      {"sparse pixels, one in a piece",
+       [](std::vector<uint8_t>& f) {
+         std::mt19937 rng(5);
+         for (int i = 0; i < 400; ++i) f[rng() % f.size()] ^= uint8_t(1 + rng() % 15);
+       }},
+      {"a new screen: blocks and rows",
+       [](std::vector<uint8_t>& f) {
+         for (int y = 30; y < 200; ++y)
+           for (int x = 37; x < 611; ++x)
+             if ((x / 24 + y / 16) % 3 == 0) f[size_t(y) * kW + x] = uint8_t(x + y);
+         std::fill_n(f.begin() + ptrdiff_t(300) * kW, kW * 3, uint8_t(7));
+       }},
+  };
+  const FrameRect rects[] = {{0, 0, kW, kH},   {5, 2, 600, 300}, {31, 40, 33, 9},
+                             {100, 7, 16, 20}, {3, 3, 15, 15},   {kW - 17, kH - 1, 17, 1}};
+  for (ConvertPath path : {ConvertPath::kScalar, ConvertPath::kSsse3, ConvertPath::kAvx2}) {
+    if (!ConvertPathRuns(path)) continue;
+    for (int scale : {1, 2, 3})
+      for (bool stream : {false, true})
+        for (const Change& change : changes)
+          for (const FrameRect& r : rects) {
+            SCOPED_TRACE(::testing::Message()
+                         << "path " << int(path) << " scale " << scale << " stream " << stream
+                         << " " << change.name << " rect " << r.x << "," << r.y << " " << r.w
+                         << "x" << r.h);
+            std::vector<uint8_t> now = before;
+            change.apply(now);
+            // Offset by 8 bytes, so the rows are not all aligned as a window's may be not.
+            const size_t pitch = size_t(kW * scale + 10) * 4;
+            std::vector<uint32_t> out(pitch / 4 * size_t(kH * scale) + 2, 0x12345678u);
+            uint8_t* origin = reinterpret_cast<uint8_t*>(out.data() + 2);
+            ConvertRect(before.data(), kW, {0, 0, kW, kH}, colours, scale, origin, pitch,
+                        ConvertPath::kScalar);
+            std::vector<uint8_t> shown = before;
+            std::vector<FrameRect> bands;
+            ConvertChanges(shown.data(), now.data(), kW, r, colours, scale, origin, pitch, path,
+                           stream, &bands);
+
+            std::vector<uint8_t> expect_shown = before;
+            for (int y = r.y; y < r.y + r.h; ++y)
+              std::copy_n(now.begin() + ptrdiff_t(y) * kW + r.x, r.w,
+                          expect_shown.begin() + ptrdiff_t(y) * kW + r.x);
+            EXPECT_TRUE(shown == expect_shown);
+            std::vector<FrameRect> expect_bands;
+            ChangedBands(before.data() + size_t(r.y) * kW + size_t(r.x),
+                         now.data() + size_t(r.y) * kW + size_t(r.x), r.w, r.h, kW, &expect_bands);
+            for (FrameRect& b : expect_bands) {
+              b.x += r.x;
+              b.y += r.y;
+            }
+            EXPECT_EQ(bands, expect_bands);
+            int wrong = 0;
+            for (int y = 0; y < kH * scale; ++y)
+              for (int x = 0; x < int(pitch / 4); ++x) {
+                const uint32_t got = out[2 + size_t(y) * (pitch / 4) + size_t(x)];
+                const uint32_t want = x < kW * scale
+                                          ? colours[expect_shown[size_t(y / scale) * kW +
+                                                                 size_t(x / scale)] & 15]
+                                          : 0x12345678u;
+                wrong += got != want;
+              }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(out[0], 0x12345678u);
+            EXPECT_EQ(out[1], 0x12345678u);
+          }
+  }
+}
+
 }  // namespace
 }  // namespace bacsim::platform

@@ -51,25 +51,40 @@ constexpr std::FILE* TraceFile() {
 }
 #endif
 
-// A present's line also carries the processor time it took (this thread's, in µs, from
-// the comparison to the frame handed to the display) and how many pixels it changed.
-void Trace(const char* what, unsigned value, long long cpu_us = -1, long long pixels = -1) {
+// A present's line also carries the processor time it took, in µs, from the comparison
+// to the frame handed to the display: the presenting thread's, then the whole process's
+// over the same stretch (any other thread of ours that ran meanwhile counts too); and
+// how many pixels it changed.
+struct PresentCost {
+  long long thread_us = -1, process_us = -1, pixels = -1;
+};
+
+void Trace(const char* what, unsigned value, const PresentCost& cost = {}) {
   std::FILE* f = TraceFile();
   if (!f) return;
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   const long long ns = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
-  if (cpu_us < 0)
+  if (cost.thread_us < 0)
     std::fprintf(f, "%s %lld %08x\n", what, ns, value);
   else
-    std::fprintf(f, "%s %lld %08x %lld %lld\n", what, ns, value, cpu_us, pixels);
+    std::fprintf(f, "%s %lld %08x %lld %lld %lld\n", what, ns, value, cost.thread_us, cost.pixels,
+                 cost.process_us);
 }
 
-long long ThreadCpuNs() {
-  if (!TraceFile()) return 0;
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+// Processor time of this thread and of the whole process, in ns; zero without a trace.
+struct CpuNow {
+  long long thread = 0, process = 0;
+};
+
+CpuNow CpuNs() {
+  if (!TraceFile()) return {};
+  auto ns = [](clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+  };
+  return {ns(CLOCK_THREAD_CPUTIME_ID), ns(CLOCK_PROCESS_CPUTIME_ID)};
 }
 
 void ToneCallback(void* user, Uint8* stream, int len) {
@@ -362,36 +377,39 @@ void SdlBackend::PresentPart(const uint8_t* indices, const Palette& palette, int
 }
 
 void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const FrameRect& within) {
-  const long long cpu_start = ThreadCpuNs();
+  const CpuNow cpu_start = CpuNs();
   if (!Surface()) return;  // a window that changed size is drawn in full first
   const size_t size = size_t(kScreenWidth) * kScreenHeight;
-  const bool full = shown_.size() != size || palette != shown_palette_;
   parts_.clear();
-  if (full) {
+  if (shown_.size() != size || palette != shown_palette_) {
     shown_.resize(size);
     CopyFrameBytes(shown_.data(), indices, size);
     shown_palette_ = palette;
     parts_.push_back({0, 0, kScreenWidth, kScreenHeight});
+    Draw(parts_, true);
   } else {
+    // Compared and converted in one pass, straight into the pixels the display reads.
     // A button press with the pointer still asks for a frame that is already on the
     // screen: then nothing is converted or sent.
-    const size_t at = size_t(within.y) * kScreenWidth + size_t(within.x);
-    ChangedBands(shown_.data() + at, indices + at, within.w, within.h, kScreenWidth, &parts_);
+    SDL_Surface* s = surface_;
+    const Target t = DrawTarget();
+    if (!t.origin) return;
+    if (t.direct && SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    // At scale 2 the window's pixels (4.9 MB) are no longer in the cache by the next
+    // screen, and writing them past the cache took a fifth to a half less time; at
+    // scale 1 (1.2 MB) they still are, and the cache is the faster way.
+    ConvertChanges(shown_.data(), indices, kScreenWidth, within, colours_, t.scale, t.origin,
+                   t.pitch, BestConvertPath(t.scale), t.scale >= 2, &parts_);
+    if (t.direct && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (parts_.empty()) return;
-    for (FrameRect& r : parts_) {
-      r.x += within.x;
-      r.y += within.y;
-      for (int y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(shown_.data() + size_t(y) * kScreenWidth + r.x,
-                    indices + size_t(y) * kScreenWidth + r.x, size_t(r.w));
-    }
+    Send(parts_);
   }
-  Draw(parts_, full);
   if (TraceFile()) {
-    const long long cpu_us = (ThreadCpuNs() - cpu_start) / 1000;  // before the hash
-    long long pixels = 0;
-    for (const FrameRect& r : parts_) pixels += (long long)r.w * r.h;
-    Trace("present", FrameHash(indices), cpu_us, pixels);
+    const CpuNow cpu_end = CpuNs();  // before the hash
+    PresentCost cost{(cpu_end.thread - cpu_start.thread) / 1000,
+                     (cpu_end.process - cpu_start.process) / 1000, 0};
+    for (const FrameRect& r : parts_) cost.pixels += (long long)r.w * r.h;
+    Trace("present", FrameHash(indices), cost);
   }
 }
 
@@ -413,54 +431,84 @@ void SdlBackend::Redraw() {
   Draw({{0, 0, kScreenWidth, kScreenHeight}}, true);
 }
 
+SdlBackend::Target SdlBackend::DrawTarget() {
+  SDL_Surface* s = surface_;
+  if (!s) return {};
+  const sdl::View v = sdl::FitPicture(s->w, s->h);
+  const int scale = v.w / kScreenWidth;
+  if (s->format->BytesPerPixel == 4 && scale >= 1)
+    return {static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) + size_t(v.x) * 4,
+            size_t(s->pitch), scale, true};
+  if (!staging_)
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+  if (!staging_) return {};
+  return {static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch), 1, false};
+}
+
 void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   SDL_Surface* s = surface_;
   if (!s) return;
-  const sdl::View v = sdl::FitPicture(s->w, s->h);
-  const int scale = v.w / kScreenWidth;
-  const bool direct = s->format->BytesPerPixel == 4 && scale >= 1;
+  const Target t = DrawTarget();
+  if (!t.origin) return;
   const bool have_frame = shown_.size() == size_t(kScreenWidth) * kScreenHeight;
   if (full) {
     auto widen = [](uint8_t c) { return Uint8(WidenDac(c)); };
-    const SDL_PixelFormat* format = direct ? s->format : nullptr;
-    if (!direct) {
-      if (!staging_)
-        staging_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-      if (!staging_) return;
-      format = staging_->format;
-    }
+    const SDL_PixelFormat* format = t.direct ? s->format : staging_->format;
     for (int i = 0; i < 16; ++i)
       colours_[i] = SDL_MapRGB(format, widen(shown_palette_[i].r), widen(shown_palette_[i].g),
                                widen(shown_palette_[i].b));
   }
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-  if (full) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-  std::vector<SDL_Rect> rects;
-  if (have_frame && direct) {
-    uint8_t* origin =
-        static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) + size_t(v.x) * 4;
-    for (const FrameRect& r : parts) {
-      ConvertRect(shown_.data(), kScreenWidth, r, colours_, scale, origin, size_t(s->pitch),
-                  BestConvertPath(scale));
-      rects.push_back({v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
+  if (full) {
+    // Black bars round the picture; the picture itself is written over in full below.
+    const sdl::View v = sdl::FitPicture(s->w, s->h);
+    const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    const bool covered = have_frame && v.w > 0 && v.h > 0;
+    if (!covered) {
+      SDL_FillRect(s, nullptr, black);
+    } else {
+      const SDL_Rect bars[4] = {{0, 0, s->w, v.y},
+                                {0, v.y + v.h, s->w, s->h - v.y - v.h},
+                                {0, v.y, v.x, v.h},
+                                {v.x + v.w, v.y, s->w - v.x - v.w, v.h}};
+      for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, black);
     }
   }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (have_frame && !direct && staging_) {
+  if (have_frame && t.direct)
     for (const FrameRect& r : parts)
-      ConvertRect(shown_.data(), kScreenWidth, r, colours_, 1,
-                  static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch),
+      ConvertRect(shown_.data(), kScreenWidth, r, colours_, t.scale, t.origin, t.pitch,
+                  BestConvertPath(t.scale));
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (have_frame && !t.direct)
+    for (const FrameRect& r : parts)
+      ConvertRect(shown_.data(), kScreenWidth, r, colours_, 1, t.origin, t.pitch,
                   BestConvertPath(1));
+  if (full || !have_frame)
+    Send({});
+  else
+    Send(parts);
+}
+
+void SdlBackend::Send(const std::vector<FrameRect>& parts) {
+  SDL_Surface* s = surface_;
+  const sdl::View v = sdl::FitPicture(s->w, s->h);
+  const int scale = v.w / kScreenWidth;
+  rects_.clear();
+  if (s->format->BytesPerPixel == 4 && scale >= 1) {
+    for (const FrameRect& r : parts)
+      rects_.push_back({v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
+  } else if (staging_ && shown_.size() == size_t(kScreenWidth) * kScreenHeight) {
     // Smaller than the picture, or another pixel format: SDL scales and converts it all.
     SDL_Rect dst{v.x, v.y, v.w, v.h};
     SDL_BlitScaled(staging_, nullptr, s, &dst);
-    rects.assign(1, dst);
+    if (!parts.empty()) rects_.assign(1, dst);
   }
-  if (full || rects.empty())
+  if (rects_.empty())
     SDL_UpdateWindowSurface(window_);
   else
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }
 
 sdl::View SdlBackend::CurrentView() {

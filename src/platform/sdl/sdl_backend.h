@@ -12,6 +12,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace bacsim::platform {
@@ -53,9 +54,22 @@ class SdlBackend : public Backend {
   // The window's surface, drawn in full (black bars and the whole picture) when it is
   // new or the window changed size; null when the window has none.
   SDL_Surface* Surface();
+  // Where the picture's pixels go: the window's surface at the picture's place, or,
+  // where that surface is not 32 bits a pixel or smaller than the picture, staging_
+  // at scale 1 (direct false). origin is null when there is neither.
+  struct Target {
+    uint8_t* origin = nullptr;
+    size_t pitch = 0;
+    int scale = 1;
+    bool direct = false;
+  };
+  Target DrawTarget();
   // Converts the given parts of shown_ onto the window surface and sends them to the
   // display; full: the whole window.
   void Draw(const std::vector<FrameRect>& parts, bool full);
+  // Sends these parts of the picture to the display (none: the whole window), scaled
+  // from staging_ first when the picture goes through it.
+  void Send(const std::vector<FrameRect>& parts);
   void Redraw();
   sdl::View CurrentView();
   // Output pixels per window point, which differ on high-density displays.
@@ -78,6 +92,7 @@ class SdlBackend : public Backend {
   Palette shown_palette_{};
   uint32_t colours_[16] = {};  // shown_palette_ in the surface's pixel format
   std::vector<FrameRect> parts_;
+  std::vector<SDL_Rect> rects_;  // parts_ in window pixels
   bool cursor_shown_ = true;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
   sdl::KeyStream keys_;
