@@ -861,36 +861,36 @@ constexpr std::array<std::array<uint8_t, 16>, 256> MakeLoneBytes() {
 }
 alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kLoneBytes = MakeLoneBytes();
 
-// Writes n lone bytes from p, those of C0h or more as runs of one, eight at a time
-// whatever n (the stretches between longer runs are mostly short): a shuffle puts a C1h
-// before each of them.
-[[gnu::target("avx2,bmi,popcnt"), gnu::always_inline]] inline uint8_t* PutLoneBytes(
-    const uint8_t* p, ptrdiff_t n, uint8_t* out) {
-  const __m128i c1 = _mm_set1_epi8(char(0xC1));
-  do {
-    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    const unsigned take = unsigned(std::min<ptrdiff_t>(n, 8));
-    const unsigned high =
-        unsigned(_mm_movemask_epi8(_mm_and_si128(x, _mm_add_epi8(x, x)))) & ((1u << take) - 1);
-    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kLoneBytes[high].data()));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_shuffle_epi8(_mm_unpacklo_epi64(x, c1), order));
-    out += take + unsigned(std::popcount(high));
-    p += 8;
-    n -= 8;
-  } while (n > 0);
-  return out;
+// Eight bytes from p go out through a shuffle, the first take of them (at most 8) as
+// lone bytes: each as it is or, when C0h or more, after a C1h. Returns the new end.
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::always_inline]] inline uint8_t* PutEightLone(
+    const uint8_t* p, unsigned take, uint8_t* out) {
+  const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  const unsigned high =
+      _bzhi_u32(unsigned(_mm_movemask_epi8(_mm_and_si128(x, _mm_add_epi8(x, x)))), take);
+  const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kLoneBytes[high].data()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_shuffle_epi8(_mm_unpacklo_epi64(x, _mm_set1_epi8(char(0xC1))), order));
+  return out + take + unsigned(std::popcount(high));
+}
+
+// Writes n lone bytes from p eight at a time, the last eight whatever n, even none: the
+// stretches between longer runs are mostly short.
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::always_inline]] inline uint8_t* PutLoneBytes(
+    const uint8_t* p, size_t n, uint8_t* out) {
+  for (; n > 8; n -= 8, p += 8) out = PutEightLone(p, 8, out);
+  return PutEightLone(p, unsigned(n), out);
 }
 
 // The same with the masks 32 bytes a compare, the bit counts and scans in one
 // instruction each (the baseline x86-64 has no popcnt: a library call per word), and
 // the runs of one between two longer runs written by PutLoneBytes, so that a lone byte
 // of C0h or more costs no token of its own.
-const bool kHaveAvx2Bmi =
-    kHaveAvx2 && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-[[gnu::target("avx2,bmi,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
-                                                                 const RowShape& shape,
-                                                                 RowTokens& t, uint8_t* out) {
+const bool kHaveAvx2Bmi = kHaveAvx2 && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+[[gnu::target("avx2,bmi,bmi2,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
+                                                                      const RowShape& shape,
+                                                                      RowTokens& t, uint8_t* out) {
   RowMasksAvx2(row, shape.words, t.same.data(), t.high.data());
   bool any_lone;
   const size_t tokens = ListTokens<true>(shape, t, &any_lone);
@@ -905,11 +905,11 @@ const bool kHaveAvx2Bmi =
   size_t next = 0;  // the first byte not yet written
   for (size_t i = 0; i < tokens; ++i) {
     const size_t s = starts[i], after = ends[i];
-    out = PutLoneBytes(row + next, ptrdiff_t(s - next), out);
+    out = PutLoneBytes(row + next, s - next, out);
     out = PutRun(out, row[s], after - s);
     next = after;
   }
-  out = PutLoneBytes(row + next, ptrdiff_t(shape.bytes - next), out);
+  out = PutLoneBytes(row + next, shape.bytes - next, out);
   return out;
 }
 #endif
