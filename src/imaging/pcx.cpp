@@ -588,9 +588,10 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       const int whole = n / 8;
 #if BACSIM_X86_SIMD
       // Two rows at a time where each ends 16 groups past a multiple of 32, as the
-      // program's full screens do, and the next row is in the rows at hand.
-      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && whole > 16 && r + 1 < r1 &&
-          (r + 1) % batch != 0) {
+      // program's full screens do, the next row is in the rows at hand, and the target's
+      // rows do not overlap (where they do, the later row has to be written last).
+      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && (r + 1) % batch != 0 &&
+          t.stride >= size_t(n)) {
         const int body = whole - 16;
         const uint8_t* next[4];
         const uint8_t* tail_a[4];
