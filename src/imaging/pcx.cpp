@@ -53,6 +53,23 @@ constexpr size_t kBatchBytes = 8192;
 #if BACSIM_X86_SIMD
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 
+// Constants of the AVX2 run-length pass, read from memory where they are used: short of
+// registers, the compiler would otherwise build each of them again for every piece.
+struct alignas(32) ByteVector {
+  uint8_t b[32];
+};
+constexpr ByteVector Splat(uint8_t v) {
+  ByteVector r{};
+  for (uint8_t& x : r.b) x = v;
+  return r;
+}
+constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kSevens = Splat(7);
+[[gnu::target("avx2")]] inline __m256i Load(const ByteVector& v) {
+  const ByteVector* from = &v;
+  asm("" : "+r"(from));  // the bytes unknown to the compiler: loaded, not built
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(from->b));
+}
+
 // 32 output bytes of a piece: byte j is the value of the first token whose end is past j,
 // that is of token k, k the number of ends at or before j. ends holds the 16 ends in both
 // halves, endsN the same moved down N bytes; after is j + 1 for each byte. ends and after
@@ -60,11 +77,11 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 [[gnu::target("avx2")]] inline __m256i Searched(__m256i after, __m256i ends, __m256i ends1,
                                                 __m256i ends3, __m256i ends7, __m256i values) {
   // A compare gives -1 where an end is at or before j: the last step subtracts it.
-  __m256i k = _mm256_and_si256(_mm256_cmpgt_epi8(after, ends7), _mm256_set1_epi8(8));
-  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends3, k)),
-                                          _mm256_set1_epi8(4)));
-  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends1, k)),
-                                          _mm256_set1_epi8(2)));
+  __m256i k = _mm256_and_si256(_mm256_cmpgt_epi8(after, ends7), Load(kEights));
+  k = _mm256_add_epi8(
+      k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends3, k)), Load(kFours)));
+  k = _mm256_add_epi8(
+      k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends1, k)), Load(kTwos)));
   k = _mm256_sub_epi8(k, _mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends, k)));
   return _mm256_shuffle_epi8(values, k);
 }
@@ -94,7 +111,6 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
   const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
   const __m256i c0 = _mm256_set1_epi8(char(0xC0));
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
-  const __m256i seventh = _mm256_set1_epi8(7);
   const __m256i first_lanes =
       _mm256_xor_si256(_mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32),
@@ -155,7 +171,7 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
                                  : _mm256_permute4x64_epi64(pair_ends, 0x44);
           const __m256i piece = k ? _mm256_permute4x64_epi64(pair_values, 0xEE)
                                   : _mm256_permute4x64_epi64(pair_values, 0x44);
-          const __m256i ends7 = _mm256_shuffle_epi8(ends, seventh);
+          const __m256i ends7 = _mm256_shuffle_epi8(ends, Load(kSevens));
           const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
           const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
           __m256i j = first_lanes;
