@@ -397,8 +397,8 @@ template <int kShift>
   }
 }
 
-[[gnu::target("avx2")]] int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
-                                              int count, uint8_t* out) {
+[[gnu::target("avx2")]] inline int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
+                                                     int count, uint8_t* out) {
   // The last 32 groups overlap the block before rather than leave a tail to the narrower
   // code: the same groups give the same bytes.
   for (int g = 0; g < count; g += 32) {
@@ -417,22 +417,25 @@ template <int kShift>
   return count;
 }
 
-// 16 groups of each of two rows in one block, the first row's in the low half: a row of
-// 16 groups past a multiple of 32 (640 pixels are 80) would otherwise take a whole block
-// for its last 16.
-[[gnu::target("avx2")]] void ConvertTwoTailsAvx2(const uint8_t* const plane_a[4],
-                                                 const uint8_t* const plane_b[4], bool spread15,
-                                                 uint8_t* out_a, uint8_t* out_b) {
+// Two rows that each end 16 groups past a multiple of 32 (640 pixels are 80 groups):
+// their first body groups block by block, then the last 16 of both in one block, the
+// first row's in the low half, rather than a whole block for each row's last 16.
+[[gnu::target("avx2")]] void ConvertRowPairAvx2(const uint8_t* const plane_a[4],
+                                                const uint8_t* const plane_b[4], bool spread15,
+                                                int body, uint8_t* out_a, uint8_t* out_b) {
+  ConvertGroupsAvx2(plane_a, spread15, body, out_a);
+  ConvertGroupsAvx2(plane_b, spread15, body, out_b);
   __m256i pl[4];
   for (int p = 0; p < 4; ++p) {
     const uint8_t* a = spread15 ? plane_a[0] : plane_a[p];
     const uint8_t* b = spread15 ? plane_b[0] : plane_b[p];
-    pl[p] = a ? _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1)
-              : _mm256_setzero_si256();
+    pl[p] =
+        a ? _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + body))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + body)), 1)
+          : _mm256_setzero_si256();
   }
-  ConvertBlockAvx2(pl, out_a, out_b);
+  ConvertBlockAvx2(pl, out_a + size_t(body) * 8, out_b + size_t(body) * 8);
 }
 #endif
 
@@ -608,20 +611,9 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       // rows do not overlap (where they do, the later row has to be written last).
       if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && (r + 1) % batch != 0 &&
           t.stride >= size_t(n)) {
-        const int body = whole - 16;
         const uint8_t* next[4];
-        const uint8_t* tail_a[4];
-        const uint8_t* tail_b[4];
-        for (int p = 0; p < 4; ++p) {
-          next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
-          tail_a[p] = lines[p] ? lines[p] + body : nullptr;
-          tail_b[p] = next[p] ? next[p] + body : nullptr;
-        }
-        uint8_t* const dst_b = dst + t.stride;
-        ConvertGroups(lines, one_plane_screen, body, dst);
-        ConvertGroups(next, one_plane_screen, body, dst_b);
-        ConvertTwoTailsAvx2(tail_a, tail_b, one_plane_screen, dst + size_t(body) * 8,
-                            dst_b + size_t(body) * 8);
+        for (int p = 0; p < 4; ++p) next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
+        ConvertRowPairAvx2(lines, next, one_plane_screen, whole - 16, dst, dst + t.stride);
         ++r;
         continue;
       }
