@@ -2,8 +2,8 @@
 // reporter that keeps every figure for the ratios, and the naming the ratios rely on.
 //
 // Names: "decode/<decoder>/<picture>" (decoders: ours, ours_library, sdl2_image, magick),
-// "floor/memcpy_frame", "encode/<memory|file>/<picture>", "lookup/...", "stack/...",
-// "model/...".
+// "floor/memcpy_frame", "encode/<memory|file|direct|bitmask_reference>/<picture>",
+// "lookup/...", "stack/...", "model/...".
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -7,6 +7,7 @@
 
 #include "bench.h"
 #include "bench_pictures.h"
+#include "bitmask_reference.h"
 #include "imaging/kit.h"
 #include "imaging/pcx.h"
 #include "platform/platform.h"
@@ -43,6 +44,23 @@ void EncodeToMemory(benchmark::State& state, const BenchPicture* p) {
   state.counters["bytes"] = double(out.size());
 }
 
+// The encoder alone on the picture's indices, and the bit-mask reference beside it: the
+// same bytes, or the timing is of something else.
+template <bool reference>
+void EncodeDirect(benchmark::State& state, const BenchPicture* p) {
+  auto encode = [&] {
+    return reference ? BitMaskReferenceEncode(p->indices.data(), 640, 480, 640, p->palette)
+                     : pcx::Encode(p->indices.data(), 640, 480, 640, p->palette);
+  };
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    out = encode();
+    Touch(out.data());
+  }
+  if (out != pcx::Encode(p->indices.data(), 640, 480, 640, p->palette) || !DecodesBack(out, *p))
+    state.SkipWithError("the encoded picture is wrong");
+}
+
 void EncodeToFile(benchmark::State& state, const BenchPicture* p) {
   ShowOnScreen(*p);
   const std::string path = ScratchDirectory() + "/TEMP00.PCX";
@@ -76,6 +94,11 @@ void RegisterEncodeBenchmarks() {
     benchmark::RegisterBenchmark(("encode/memory/" + p.name).c_str(), EncodeToMemory, &p);
   for (const BenchPicture& p : Pictures())
     benchmark::RegisterBenchmark(("encode/file/" + p.name).c_str(), EncodeToFile, &p);
+  for (const BenchPicture& p : Pictures())
+    benchmark::RegisterBenchmark(("encode/direct/" + p.name).c_str(), EncodeDirect<false>, &p);
+  for (const BenchPicture& p : Pictures())
+    benchmark::RegisterBenchmark(("encode/bitmask_reference/" + p.name).c_str(), EncodeDirect<true>,
+                                 &p);
 }
 
 }  // namespace bacsim::bench

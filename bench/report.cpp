@@ -105,6 +105,8 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
   Goal near_floor("decode <= 10x the memcpy floor (the program's screens)", false, 10);
   Goal encode("encode to memory <= 15x the memcpy floor (every picture)", false, 15);
   Goal encode_file("encode to a file <= 15x the memcpy floor (every picture)", false, 15);
+  Goal encode_screens("encode to memory <= 12x the floor (the program's screens)", false, 12);
+  Goal reference("encode no slower than the bit-mask reference (every picture)", true, 1);
 
   std::set<std::string> pictures;
   for (const auto& [name, ns] : t)
@@ -131,16 +133,25 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
       "(peers against the floor: divide their column by the floor; e.g. sdl/flr = "
       "sdl/ours x ours/flr)\n");
 
-  std::printf("\n%-12s %10s %9s %10s %9s\n", "encode", "memory_us", "mem/flr", "file_us",
-              "file/flr");
+  // direct: the encoder alone on the indices; ref: the bit-mask reference on the same.
+  std::printf("\n%-12s %10s %9s %10s %9s %9s %9s %8s\n", "encode", "memory_us", "mem/flr",
+              "file_us", "file/flr", "direct_us", "ref_us", "ref/dir");
   for (const std::string& p : pictures) {
     const double* mem = Find(t, "encode/memory/" + p);
     const double* file = Find(t, "encode/file/" + p);
-    if (!mem && !file) continue;
-    std::printf("%-12s %10s %9s %10s %9s\n", p.c_str(), Us(mem).c_str(), Ratio(mem, floor).c_str(),
-                Us(file).c_str(), Ratio(file, floor).c_str());
+    const double* direct = Find(t, "encode/direct/" + p);
+    const double* ref = Find(t, "encode/bitmask_reference/" + p);
+    if (!mem && !file && !direct && !ref) continue;
+    std::printf("%-12s %10s %9s %10s %9s %9s %9s %8s\n", p.c_str(), Us(mem).c_str(),
+                Ratio(mem, floor).c_str(), Us(file).c_str(), Ratio(file, floor).c_str(),
+                Us(direct).c_str(), Us(ref).c_str(), Ratio(ref, direct).c_str());
     if (mem && floor) encode.Add(*mem / *floor, p);
     if (file && floor) encode_file.Add(*file / *floor, p);
+    bool made = false;
+    for (const BenchPicture& bp : Pictures())
+      if (bp.name == p) made = bp.made;
+    if (mem && floor && !made) encode_screens.Add(*mem / *floor, p);
+    if (direct && ref) reference.Add(*ref / *direct, p);
   }
 
   Goal stack("push+pop, redrawBelow false, without files < 1 ms", false, 1000);
@@ -167,6 +178,8 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
   PrintGoal(near_floor, "x");
   PrintGoal(encode, "x");
   PrintGoal(encode_file, "x");
+  PrintGoal(encode_screens, "x");
+  PrintGoal(reference, "x");
   PrintGoal(stack, " us");
 }
 

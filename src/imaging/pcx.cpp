@@ -47,18 +47,19 @@ constexpr size_t kBatchBytes = 8192;
 #if BACSIM_X86_SIMD
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 
-// 32 output bytes of a piece: byte j is the value of the first token whose end is past j.
-// ends holds the 16 ends in both halves, endsN the same moved down N bytes; ends and j
+// 32 output bytes of a piece: byte j is the value of the first token whose end is past j,
+// that is of token k, k the number of ends at or before j. ends holds the 16 ends in both
+// halves, endsN the same moved down N bytes; after is j + 1 for each byte. ends and after
 // both have their top bit flipped, so that signed compares order them as unsigned bytes.
-[[gnu::target("avx2")]] inline __m256i Searched(__m256i j, __m256i ends, __m256i ends1,
+[[gnu::target("avx2")]] inline __m256i Searched(__m256i after, __m256i ends, __m256i ends1,
                                                 __m256i ends3, __m256i ends7, __m256i values) {
-  __m256i k = _mm256_andnot_si256(_mm256_cmpgt_epi8(ends7, j), _mm256_set1_epi8(8));
-  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends3, k), j),
-                                             _mm256_set1_epi8(4)));
-  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends1, k), j),
-                                             _mm256_set1_epi8(2)));
-  k = _mm256_add_epi8(k, _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_shuffle_epi8(ends, k), j),
-                                             _mm256_set1_epi8(1)));
+  // A compare gives -1 where an end is at or before j: the last step subtracts it.
+  __m256i k = _mm256_and_si256(_mm256_cmpgt_epi8(after, ends7), _mm256_set1_epi8(8));
+  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends3, k)),
+                                          _mm256_set1_epi8(4)));
+  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends1, k)),
+                                          _mm256_set1_epi8(2)));
+  k = _mm256_sub_epi8(k, _mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends, k)));
   return _mm256_shuffle_epi8(values, k);
 }
 
@@ -89,8 +90,8 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
   const __m256i seventh = _mm256_set1_epi8(7);
   const __m256i first_lanes =
-      _mm256_xor_si256(_mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
+      _mm256_xor_si256(_mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32),
                        top_bit);
   const __m256i next_lanes = _mm256_set1_epi8(32);
   constexpr uint64_t kEven = 0x5555555555555555ull;
@@ -342,11 +343,38 @@ template <int kShift>
   lo = _mm256_xor_si256(lo, _mm256_slli_epi16(t, kShift));
 }
 
-[[gnu::target("avx2")]] int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
-                                              int count, uint8_t* out) {
-  const __m256i zero = _mm256_setzero_si256();
+// 32 groups from their four plane vectors: the first half's 128 output bytes at first,
+// the second half's at second.
+[[gnu::target("avx2")]] inline void ConvertBlockAvx2(const __m256i pl[4], uint8_t* first,
+                                                     uint8_t* second) {
   const __m256i m_55 = _mm256_set1_epi8(0x55), m_33 = _mm256_set1_epi8(0x33);
   const __m256i m_0f = _mm256_set1_epi8(0x0F);
+  __m256i e01 = pl[1], o01 = pl[0], e23 = pl[3], o23 = pl[2];
+  MergeAvx2<1>(o01, e01, m_55);
+  MergeAvx2<1>(o23, e23, m_55);
+  __m256i x = e23, y = e01, z = o23, w = o01;
+  MergeAvx2<2>(y, x, m_33);
+  MergeAvx2<2>(w, z, m_33);
+  const __m256i xz_lo = _mm256_unpacklo_epi8(x, z), xz_hi = _mm256_unpackhi_epi8(x, z);
+  const __m256i yw_lo = _mm256_unpacklo_epi8(y, w), yw_hi = _mm256_unpackhi_epi8(y, w);
+  const __m256i d[4] = {_mm256_unpacklo_epi16(xz_lo, yw_lo), _mm256_unpackhi_epi16(xz_lo, yw_lo),
+                        _mm256_unpacklo_epi16(xz_hi, yw_hi), _mm256_unpackhi_epi16(xz_hi, yw_hi)};
+  for (int i = 0; i < 4; ++i) {
+    const __m256i left = _mm256_and_si256(_mm256_srli_epi16(d[i], 4), m_0f);
+    const __m256i right = _mm256_and_si256(d[i], m_0f);
+    const __m256i a = _mm256_unpacklo_epi32(left, right);  // groups 4i, 4i+1 of each half
+    const __m256i b = _mm256_unpackhi_epi32(left, right);  // groups 4i+2, 4i+3
+    // The low halves together are the first half's 32 bytes, the high halves the
+    // second's.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 32 * i),
+                        _mm256_permute2x128_si256(a, b, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(second + 32 * i),
+                        _mm256_permute2x128_si256(a, b, 0x31));
+  }
+}
+
+[[gnu::target("avx2")]] int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
+                                              int count, uint8_t* out) {
   // The last 32 groups overlap the block before rather than leave a tail to the narrower
   // code: the same groups give the same bytes.
   for (int g = 0; g < count; g += 32) {
@@ -356,33 +384,31 @@ template <int kShift>
       const uint8_t* from = spread15 ? plane[0] : plane[p];
       // Groups g..g+15 in the low half, g+16..g+31 in the high half: the 16-group
       // layout in each half.
-      pl[p] = from ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g)) : zero;
+      pl[p] = from ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g))
+                   : _mm256_setzero_si256();
     }
-    __m256i e01 = pl[1], o01 = pl[0], e23 = pl[3], o23 = pl[2];
-    MergeAvx2<1>(o01, e01, m_55);
-    MergeAvx2<1>(o23, e23, m_55);
-    __m256i x = e23, y = e01, z = o23, w = o01;
-    MergeAvx2<2>(y, x, m_33);
-    MergeAvx2<2>(w, z, m_33);
-    const __m256i xz_lo = _mm256_unpacklo_epi8(x, z), xz_hi = _mm256_unpackhi_epi8(x, z);
-    const __m256i yw_lo = _mm256_unpacklo_epi8(y, w), yw_hi = _mm256_unpackhi_epi8(y, w);
-    const __m256i d[4] = {_mm256_unpacklo_epi16(xz_lo, yw_lo), _mm256_unpackhi_epi16(xz_lo, yw_lo),
-                          _mm256_unpacklo_epi16(xz_hi, yw_hi), _mm256_unpackhi_epi16(xz_hi, yw_hi)};
     uint8_t* o = out + size_t(g) * 8;
-    for (int i = 0; i < 4; ++i) {
-      const __m256i left = _mm256_and_si256(_mm256_srli_epi16(d[i], 4), m_0f);
-      const __m256i right = _mm256_and_si256(d[i], m_0f);
-      const __m256i a = _mm256_unpacklo_epi32(left, right);  // groups 4i, 4i+1 of each half
-      const __m256i b = _mm256_unpackhi_epi32(left, right);  // groups 4i+2, 4i+3
-      // The low halves together are the first half's 32 bytes, the high halves the
-      // second's, 128 bytes further on.
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32 * i),
-                          _mm256_permute2x128_si256(a, b, 0x20));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 128 + 32 * i),
-                          _mm256_permute2x128_si256(a, b, 0x31));
-    }
+    ConvertBlockAvx2(pl, o, o + 128);
   }
   return count;
+}
+
+// 16 groups of each of two rows in one block, the first row's in the low half: a row of
+// 16 groups past a multiple of 32 (640 pixels are 80) would otherwise take a whole block
+// for its last 16.
+[[gnu::target("avx2")]] void ConvertTwoTailsAvx2(const uint8_t* const plane_a[4],
+                                                 const uint8_t* const plane_b[4], bool spread15,
+                                                 uint8_t* out_a, uint8_t* out_b) {
+  __m256i pl[4];
+  for (int p = 0; p < 4; ++p) {
+    const uint8_t* a = spread15 ? plane_a[0] : plane_a[p];
+    const uint8_t* b = spread15 ? plane_b[0] : plane_b[p];
+    pl[p] = a ? _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1)
+              : _mm256_setzero_si256();
+  }
+  ConvertBlockAvx2(pl, out_a, out_b);
 }
 #endif
 
@@ -552,6 +578,29 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       // The usual case: whole groups straight into the target, the last part-group
       // through the scratch row.
       const int whole = n / 8;
+#if BACSIM_X86_SIMD
+      // Two rows at a time where each ends 16 groups past a multiple of 32, as the
+      // program's full screens do, and the next row is in the rows at hand.
+      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && whole > 16 && r + 1 < r1 &&
+          (r + 1) % batch != 0) {
+        const int body = whole - 16;
+        const uint8_t* next[4];
+        const uint8_t* tail_a[4];
+        const uint8_t* tail_b[4];
+        for (int p = 0; p < 4; ++p) {
+          next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
+          tail_a[p] = lines[p] ? lines[p] + body : nullptr;
+          tail_b[p] = next[p] ? next[p] + body : nullptr;
+        }
+        uint8_t* const dst_b = dst + t.stride;
+        ConvertGroups(lines, one_plane_screen, body, dst);
+        ConvertGroups(next, one_plane_screen, body, dst_b);
+        ConvertTwoTailsAvx2(tail_a, tail_b, one_plane_screen, dst + size_t(body) * 8,
+                            dst_b + size_t(body) * 8);
+        ++r;
+        continue;
+      }
+#endif
       ConvertGroups(lines, one_plane_screen, whole, dst);
       if (n % 8) {
         for (int p = 0; p < 4; ++p)

@@ -538,7 +538,11 @@ TEST(PcxDecode, AgreesWithAPlainReadingOnStreamsOfEveryShape) {
     for (int round = 0; round < 60; ++round) {
       // Up to 300 rows: many times what the decoder asks the run-length loop for at once,
       // so what one request leaves over has to carry on into the next.
-      const int w = 1 + int(rng() % 640), hh = 1 + int(rng() % 300), planes = 1 + int(rng() % 4);
+      // Every other picture as wide as a screen (or 128 or 384 pixels: 16 groups of 8 past
+      // a multiple of 32 as well), which the decoder converts two rows at a time.
+      const int full_widths[] = {128, 384, 640};
+      const int w = round % 2 ? full_widths[rng() % 3] : 1 + int(rng() % 640);
+      const int hh = 1 + int(rng() % 300), planes = 1 + int(rng() % 4);
       const int bpl = (w + 7) / 8 + int(rng() % 3);
       // Anything from far too little data to far too much, cut anywhere, even after a
       // count byte.
@@ -563,10 +567,16 @@ TEST(PcxDecode, AgreesWithAPlainReadingOnStreamsOfEveryShape) {
         pos += n;
         return n > 0;
       };
+      // Into a screen where that fills every bit: one plane stands for all four.
+      const bool screen = planes == 1 || planes == 4;
       std::vector<uint8_t> pieces(want.size(), 0);
-      Target t{pieces.data(), w, hh, size_t(w), 0, 0, PlaneFill::kZero};
+      Target t{
+          pieces.data(), w, hh, size_t(w), 0, 0, screen ? PlaneFill::kScreen : PlaneFill::kZero};
       ASSERT_EQ(DecodeTo(hd, src, t), DecodeStatus::kOk);
-      ASSERT_EQ(pieces, want) << "round " << round << " in pieces";
+      auto want_here = want;
+      if (screen && planes == 1)
+        for (uint8_t& px : want_here) px = px ? 15 : 0;
+      ASSERT_EQ(pieces, want_here) << "round " << round << " in pieces";
     }
   }
 }
