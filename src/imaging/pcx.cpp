@@ -41,11 +41,34 @@ constexpr std::array<uint64_t, 256> MakeSpread() {
 }
 constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;  // wasm, compiled again by the browser
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 // How much run-length data the decoder asks for at a time: well inside the first-level cache.
 constexpr size_t kBatchBytes = 8192;
 
 #if BACSIM_X86_SIMD
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+
+// Constants of the AVX2 run-length pass, read from memory where they are used: short of
+// registers, the compiler would otherwise build each of them again for every piece.
+struct alignas(32) ByteVector {
+  uint8_t b[32];
+};
+constexpr ByteVector Splat(uint8_t v) {
+  ByteVector r{};
+  for (uint8_t& x : r.b) x = v;
+  return r;
+}
+constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kSevens = Splat(7);
+[[gnu::target("avx2")]] inline __m256i Load(const ByteVector& v) {
+  const ByteVector* from = &v;
+  asm("" : "+r"(from));  // the bytes unknown to the compiler: loaded, not built
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(from->b));
+}
 
 // 32 output bytes of a piece: byte j is the value of the first token whose end is past j,
 // that is of token k, k the number of ends at or before j. ends holds the 16 ends in both
@@ -54,11 +77,11 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 [[gnu::target("avx2")]] inline __m256i Searched(__m256i after, __m256i ends, __m256i ends1,
                                                 __m256i ends3, __m256i ends7, __m256i values) {
   // A compare gives -1 where an end is at or before j: the last step subtracts it.
-  __m256i k = _mm256_and_si256(_mm256_cmpgt_epi8(after, ends7), _mm256_set1_epi8(8));
-  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends3, k)),
-                                          _mm256_set1_epi8(4)));
-  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends1, k)),
-                                          _mm256_set1_epi8(2)));
+  __m256i k = _mm256_and_si256(_mm256_cmpgt_epi8(after, ends7), Load(kEights));
+  k = _mm256_add_epi8(
+      k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends3, k)), Load(kFours)));
+  k = _mm256_add_epi8(
+      k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends1, k)), Load(kTwos)));
   k = _mm256_sub_epi8(k, _mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends, k)));
   return _mm256_shuffle_epi8(values, k);
 }
@@ -88,7 +111,6 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
   const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
   const __m256i c0 = _mm256_set1_epi8(char(0xC0));
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
-  const __m256i seventh = _mm256_set1_epi8(7);
   const __m256i first_lanes =
       _mm256_xor_si256(_mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32),
@@ -149,7 +171,7 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
                                  : _mm256_permute4x64_epi64(pair_ends, 0x44);
           const __m256i piece = k ? _mm256_permute4x64_epi64(pair_values, 0xEE)
                                   : _mm256_permute4x64_epi64(pair_values, 0x44);
-          const __m256i ends7 = _mm256_shuffle_epi8(ends, seventh);
+          const __m256i ends7 = _mm256_shuffle_epi8(ends, Load(kSevens));
           const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
           const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
           __m256i j = first_lanes;
@@ -291,10 +313,12 @@ struct RunDecoder {
         const uint64_t word = value * kEveryByte;
 #if BACSIM_SSE2
         // 32 bytes whatever the count: the screens' runs are mostly shorter, and a
-        // branch on their varied lengths would be mispredicted.
+        // branch on their varied lengths would be mispredicted. In the browser a store
+        // the run does not need costs more than that branch: there the second store is
+        // for runs of more than 16 only (the screens 5 % faster; natively 2 % slower).
         const __m128i v = _mm_set1_epi64x(int64_t(word));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), v);
+        if (!kInBrowser || count > 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), v);
         if (count > 32) {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), v);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), v);
@@ -373,8 +397,8 @@ template <int kShift>
   }
 }
 
-[[gnu::target("avx2")]] int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
-                                              int count, uint8_t* out) {
+[[gnu::target("avx2")]] inline int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
+                                                     int count, uint8_t* out) {
   // The last 32 groups overlap the block before rather than leave a tail to the narrower
   // code: the same groups give the same bytes.
   for (int g = 0; g < count; g += 32) {
@@ -393,22 +417,25 @@ template <int kShift>
   return count;
 }
 
-// 16 groups of each of two rows in one block, the first row's in the low half: a row of
-// 16 groups past a multiple of 32 (640 pixels are 80) would otherwise take a whole block
-// for its last 16.
-[[gnu::target("avx2")]] void ConvertTwoTailsAvx2(const uint8_t* const plane_a[4],
-                                                 const uint8_t* const plane_b[4], bool spread15,
-                                                 uint8_t* out_a, uint8_t* out_b) {
+// Two rows that each end 16 groups past a multiple of 32 (640 pixels are 80 groups):
+// their first body groups block by block, then the last 16 of both in one block, the
+// first row's in the low half, rather than a whole block for each row's last 16.
+[[gnu::target("avx2")]] void ConvertRowPairAvx2(const uint8_t* const plane_a[4],
+                                                const uint8_t* const plane_b[4], bool spread15,
+                                                int body, uint8_t* out_a, uint8_t* out_b) {
+  ConvertGroupsAvx2(plane_a, spread15, body, out_a);
+  ConvertGroupsAvx2(plane_b, spread15, body, out_b);
   __m256i pl[4];
   for (int p = 0; p < 4; ++p) {
     const uint8_t* a = spread15 ? plane_a[0] : plane_a[p];
     const uint8_t* b = spread15 ? plane_b[0] : plane_b[p];
-    pl[p] = a ? _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1)
-              : _mm256_setzero_si256();
+    pl[p] =
+        a ? _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + body))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + body)), 1)
+          : _mm256_setzero_si256();
   }
-  ConvertBlockAvx2(pl, out_a, out_b);
+  ConvertBlockAvx2(pl, out_a + size_t(body) * 8, out_b + size_t(body) * 8);
 }
 #endif
 
@@ -580,23 +607,13 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       const int whole = n / 8;
 #if BACSIM_X86_SIMD
       // Two rows at a time where each ends 16 groups past a multiple of 32, as the
-      // program's full screens do, and the next row is in the rows at hand.
-      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && whole > 16 && r + 1 < r1 &&
-          (r + 1) % batch != 0) {
-        const int body = whole - 16;
+      // program's full screens do, the next row is in the rows at hand, and the target's
+      // rows do not overlap (where they do, the later row has to be written last).
+      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && (r + 1) % batch != 0 &&
+          t.stride >= size_t(n)) {
         const uint8_t* next[4];
-        const uint8_t* tail_a[4];
-        const uint8_t* tail_b[4];
-        for (int p = 0; p < 4; ++p) {
-          next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
-          tail_a[p] = lines[p] ? lines[p] + body : nullptr;
-          tail_b[p] = next[p] ? next[p] + body : nullptr;
-        }
-        uint8_t* const dst_b = dst + t.stride;
-        ConvertGroups(lines, one_plane_screen, body, dst);
-        ConvertGroups(next, one_plane_screen, body, dst_b);
-        ConvertTwoTailsAvx2(tail_a, tail_b, one_plane_screen, dst + size_t(body) * 8,
-                            dst_b + size_t(body) * 8);
+        for (int p = 0; p < 4; ++p) next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
+        ConvertRowPairAvx2(lines, next, one_plane_screen, whole - 16, dst, dst + t.stride);
         ++r;
         continue;
       }
@@ -860,36 +877,36 @@ constexpr std::array<std::array<uint8_t, 16>, 256> MakeLoneBytes() {
 }
 alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kLoneBytes = MakeLoneBytes();
 
-// Writes n lone bytes from p, those of C0h or more as runs of one, eight at a time
-// whatever n (the stretches between longer runs are mostly short): a shuffle puts a C1h
-// before each of them.
-[[gnu::target("avx2,bmi,popcnt"), gnu::always_inline]] inline uint8_t* PutLoneBytes(
-    const uint8_t* p, ptrdiff_t n, uint8_t* out) {
-  const __m128i c1 = _mm_set1_epi8(char(0xC1));
-  do {
-    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    const unsigned take = unsigned(std::min<ptrdiff_t>(n, 8));
-    const unsigned high =
-        unsigned(_mm_movemask_epi8(_mm_and_si128(x, _mm_add_epi8(x, x)))) & ((1u << take) - 1);
-    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kLoneBytes[high].data()));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_shuffle_epi8(_mm_unpacklo_epi64(x, c1), order));
-    out += take + unsigned(std::popcount(high));
-    p += 8;
-    n -= 8;
-  } while (n > 0);
-  return out;
+// Eight bytes from p go out through a shuffle, the first take of them (at most 8) as
+// lone bytes: each as it is or, when C0h or more, after a C1h. Returns the new end.
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::always_inline]] inline uint8_t* PutEightLone(
+    const uint8_t* p, unsigned take, uint8_t* out) {
+  const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  const unsigned high =
+      _bzhi_u32(unsigned(_mm_movemask_epi8(_mm_and_si128(x, _mm_add_epi8(x, x)))), take);
+  const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kLoneBytes[high].data()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_shuffle_epi8(_mm_unpacklo_epi64(x, _mm_set1_epi8(char(0xC1))), order));
+  return out + take + unsigned(std::popcount(high));
+}
+
+// Writes n lone bytes from p eight at a time, the last eight whatever n, even none: the
+// stretches between longer runs are mostly short.
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::always_inline]] inline uint8_t* PutLoneBytes(
+    const uint8_t* p, size_t n, uint8_t* out) {
+  for (; n > 8; n -= 8, p += 8) out = PutEightLone(p, 8, out);
+  return PutEightLone(p, unsigned(n), out);
 }
 
 // The same with the masks 32 bytes a compare, the bit counts and scans in one
 // instruction each (the baseline x86-64 has no popcnt: a library call per word), and
 // the runs of one between two longer runs written by PutLoneBytes, so that a lone byte
 // of C0h or more costs no token of its own.
-const bool kHaveAvx2Bmi =
-    kHaveAvx2 && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-[[gnu::target("avx2,bmi,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
-                                                                 const RowShape& shape,
-                                                                 RowTokens& t, uint8_t* out) {
+const bool kHaveAvx2Bmi = kHaveAvx2 && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+[[gnu::target("avx2,bmi,bmi2,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
+                                                                      const RowShape& shape,
+                                                                      RowTokens& t, uint8_t* out) {
   RowMasksAvx2(row, shape.words, t.same.data(), t.high.data());
   bool any_lone;
   const size_t tokens = ListTokens<true>(shape, t, &any_lone);
@@ -904,11 +921,11 @@ const bool kHaveAvx2Bmi =
   size_t next = 0;  // the first byte not yet written
   for (size_t i = 0; i < tokens; ++i) {
     const size_t s = starts[i], after = ends[i];
-    out = PutLoneBytes(row + next, ptrdiff_t(s - next), out);
+    out = PutLoneBytes(row + next, s - next, out);
     out = PutRun(out, row[s], after - s);
     next = after;
   }
-  out = PutLoneBytes(row + next, ptrdiff_t(shape.bytes - next), out);
+  out = PutLoneBytes(row + next, shape.bytes - next, out);
   return out;
 }
 #endif

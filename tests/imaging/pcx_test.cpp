@@ -375,6 +375,26 @@ TEST(PcxDecode, TruncatedAndCorruptedFilesNeverCrash) {
   }
 }
 
+TEST(PcxDecode, RowsOfATargetThatOverlapAreWrittenInTurn) {
+  // A target whose rows are closer than its width: each row lands over the one before,
+  // as if written one after another, whatever the decoder does to go faster.
+  constexpr int kW = 640, kH = 6;
+  const auto px = RandomIndices(kW, kH, 41);
+  const auto file = Encode(px.data(), kW, kH, kW, testing::TestPalette());
+  Header hd;
+  ASSERT_TRUE(ParseHeader(file.data(), file.size(), &hd));
+  for (size_t stride : {size_t(0), size_t(1), size_t(128), size_t(kW - 1)}) {
+    SCOPED_TRACE(stride);
+    std::vector<uint8_t> want(stride * (kH - 1) + kW, 0), got(want.size(), 0);
+    for (int y = 0; y < kH; ++y)
+      std::memcpy(want.data() + stride * size_t(y), px.data() + size_t(y * kW), kW);
+    ByteSource src{file.data() + 128, file.data() + file.size(), nullptr};
+    Target t{got.data(), kW, kH, stride, 0, 0, PlaneFill::kZero};
+    ASSERT_EQ(DecodeTo(hd, src, t), DecodeStatus::kOk);
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST(PcxDecode, ScreenFillSpreadsOnePlaneAndKeepsPlanesNotWritten) {
   auto px = RandomIndices(16, 2, 3);
   std::vector<uint8_t> screen(16 * 2);
