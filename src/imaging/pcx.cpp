@@ -56,6 +56,23 @@ constexpr size_t kBatchBytes = 8192;
 #if BACSIM_X86_SIMD
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 
+// Constants of the AVX2 run-length pass, read from memory where they are used: short of
+// registers, the compiler would otherwise build each of them again for every piece.
+struct alignas(32) ByteVector {
+  uint8_t b[32];
+};
+constexpr ByteVector Splat(uint8_t v) {
+  ByteVector r{};
+  for (uint8_t& x : r.b) x = v;
+  return r;
+}
+constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kSevens = Splat(7);
+[[gnu::target("avx2")]] inline __m256i Load(const ByteVector& v) {
+  const ByteVector* from = &v;
+  asm("" : "+r"(from));  // the bytes unknown to the compiler: loaded, not built
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(from->b));
+}
+
 // 32 output bytes of a piece: byte j is the value of the first token whose end is past j,
 // that is of token k, k the number of ends at or before j. ends holds the 16 ends in both
 // halves, endsN the same moved down N bytes; after is j + 1 for each byte. ends and after
@@ -63,11 +80,11 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 [[gnu::target("avx2")]] inline __m256i Searched(__m256i after, __m256i ends, __m256i ends1,
                                                 __m256i ends3, __m256i ends7, __m256i values) {
   // A compare gives -1 where an end is at or before j: the last step subtracts it.
-  __m256i k = _mm256_and_si256(_mm256_cmpgt_epi8(after, ends7), _mm256_set1_epi8(8));
-  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends3, k)),
-                                          _mm256_set1_epi8(4)));
-  k = _mm256_add_epi8(k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends1, k)),
-                                          _mm256_set1_epi8(2)));
+  __m256i k = _mm256_and_si256(_mm256_cmpgt_epi8(after, ends7), Load(kEights));
+  k = _mm256_add_epi8(
+      k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends3, k)), Load(kFours)));
+  k = _mm256_add_epi8(
+      k, _mm256_and_si256(_mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends1, k)), Load(kTwos)));
   k = _mm256_sub_epi8(k, _mm256_cmpgt_epi8(after, _mm256_shuffle_epi8(ends, k)));
   return _mm256_shuffle_epi8(values, k);
 }
@@ -97,7 +114,6 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
   const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
   const __m256i c0 = _mm256_set1_epi8(char(0xC0));
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
-  const __m256i seventh = _mm256_set1_epi8(7);
   const __m256i first_lanes =
       _mm256_xor_si256(_mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32),
@@ -158,7 +174,7 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
                                  : _mm256_permute4x64_epi64(pair_ends, 0x44);
           const __m256i piece = k ? _mm256_permute4x64_epi64(pair_values, 0xEE)
                                   : _mm256_permute4x64_epi64(pair_values, 0x44);
-          const __m256i ends7 = _mm256_shuffle_epi8(ends, seventh);
+          const __m256i ends7 = _mm256_shuffle_epi8(ends, Load(kSevens));
           const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
           const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
           __m256i j = first_lanes;
@@ -534,8 +550,8 @@ template <int kShift>
   }
 }
 
-[[gnu::target("avx2")]] int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
-                                              int count, uint8_t* out) {
+[[gnu::target("avx2")]] inline int ConvertGroupsAvx2(const uint8_t* const plane[4], bool spread15,
+                                                     int count, uint8_t* out) {
   // The last 32 groups overlap the block before rather than leave a tail to the narrower
   // code: the same groups give the same bytes.
   for (int g = 0; g < count; g += 32) {
@@ -554,22 +570,25 @@ template <int kShift>
   return count;
 }
 
-// 16 groups of each of two rows in one block, the first row's in the low half: a row of
-// 16 groups past a multiple of 32 (640 pixels are 80) would otherwise take a whole block
-// for its last 16.
-[[gnu::target("avx2")]] void ConvertTwoTailsAvx2(const uint8_t* const plane_a[4],
-                                                 const uint8_t* const plane_b[4], bool spread15,
-                                                 uint8_t* out_a, uint8_t* out_b) {
+// Two rows that each end 16 groups past a multiple of 32 (640 pixels are 80 groups):
+// their first body groups block by block, then the last 16 of both in one block, the
+// first row's in the low half, rather than a whole block for each row's last 16.
+[[gnu::target("avx2")]] void ConvertRowPairAvx2(const uint8_t* const plane_a[4],
+                                                const uint8_t* const plane_b[4], bool spread15,
+                                                int body, uint8_t* out_a, uint8_t* out_b) {
+  ConvertGroupsAvx2(plane_a, spread15, body, out_a);
+  ConvertGroupsAvx2(plane_b, spread15, body, out_b);
   __m256i pl[4];
   for (int p = 0; p < 4; ++p) {
     const uint8_t* a = spread15 ? plane_a[0] : plane_a[p];
     const uint8_t* b = spread15 ? plane_b[0] : plane_b[p];
-    pl[p] = a ? _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1)
-              : _mm256_setzero_si256();
+    pl[p] =
+        a ? _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + body))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + body)), 1)
+          : _mm256_setzero_si256();
   }
-  ConvertBlockAvx2(pl, out_a, out_b);
+  ConvertBlockAvx2(pl, out_a + size_t(body) * 8, out_b + size_t(body) * 8);
 }
 #endif
 
@@ -745,20 +764,9 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       // rows do not overlap (where they do, the later row has to be written last).
       if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && (r + 1) % batch != 0 &&
           t.stride >= size_t(n)) {
-        const int body = whole - 16;
         const uint8_t* next[4];
-        const uint8_t* tail_a[4];
-        const uint8_t* tail_b[4];
-        for (int p = 0; p < 4; ++p) {
-          next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
-          tail_a[p] = lines[p] ? lines[p] + body : nullptr;
-          tail_b[p] = next[p] ? next[p] + body : nullptr;
-        }
-        uint8_t* const dst_b = dst + t.stride;
-        ConvertGroups(lines, one_plane_screen, body, dst);
-        ConvertGroups(next, one_plane_screen, body, dst_b);
-        ConvertTwoTailsAvx2(tail_a, tail_b, one_plane_screen, dst + size_t(body) * 8,
-                            dst_b + size_t(body) * 8);
+        for (int p = 0; p < 4; ++p) next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
+        ConvertRowPairAvx2(lines, next, one_plane_screen, whole - 16, dst, dst + t.stride);
         ++r;
         continue;
       }
