@@ -145,7 +145,7 @@ constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kS
       const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
       const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
       const __m256i is_value = _mm256_cmpeq_epi8(
-          _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), Load(kBitOfLane)), Load(kBitOfLane));
+          _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
       const __m256i length = _mm256_andnot_si256(
           is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
       // Each token's end in the output, saturating: a piece that gives 255 bytes or more
@@ -231,13 +231,6 @@ stopped:
 #endif
 
 #if BACSIM_WASM_SIMD
-// The browser's run-length pass: FillBlocksAvx2's search at 16 bytes a piece, written
-// for how the browser compiles wasm SIMD rather than through the SSE intrinsics. Whole-
-// vector shifts and picks of fixed lanes are shuffles with constant lanes, one
-// instruction each; each swizzle (two instructions there) is one the search needs. The
-// steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh less
-// 255 - s is s. Written as ands, the compiler turns them into selects of three
-// instructions each.
 // Constants of the pass, read from memory where they are used: the browser builds a
 // vector constant from scalar moves, three or four instructions, each time it needs one,
 // for every piece; as a load it is one, or none where an instruction takes it as operand.
@@ -262,6 +255,13 @@ constexpr WasmBytes kBitOfLane = {{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 
 constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
                                     0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90}};  // 1-16, top bit flipped
 
+// The browser's run-length pass: FillBlocksAvx2's search at 16 bytes a piece, written
+// for how the browser compiles wasm SIMD rather than through the SSE intrinsics. Whole-
+// vector shifts and picks of fixed lanes are shuffles with constant lanes, one
+// instruction each; each swizzle (two or three instructions there) is one the search needs. The
+// steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh less
+// 255 - s is s. Written as ands, the compiler turns them into selects of three
+// instructions each.
 inline v128_t SearchedWasm(v128_t after, v128_t ends, v128_t ends1, v128_t ends3, v128_t ends7,
                            v128_t values) {
   v128_t k = wasm_u8x16_sub_sat(wasm_i8x16_gt(after, ends7), Load(kStep8));
