@@ -258,9 +258,9 @@ constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x
 // The browser's run-length pass: FillBlocksAvx2's search at 16 bytes a piece, written
 // for how the browser compiles wasm SIMD rather than through the SSE intrinsics. Whole-
 // vector shifts and picks of fixed lanes are shuffles with constant lanes, one
-// instruction each; each swizzle (two or three instructions there) is one the search needs. The
-// steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh less
-// 255 - s is s. Written as ands, the compiler turns them into selects of three
+// instruction each; each swizzle (two or three instructions there) is one the search
+// needs. The steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh
+// less 255 - s is s. Written as ands, the compiler turns them into selects of three
 // instructions each.
 inline v128_t SearchedWasm(v128_t after, v128_t ends, v128_t ends1, v128_t ends3, v128_t ends7,
                            v128_t values) {
