@@ -1,16 +1,12 @@
-// The page around the program: it fetches the picture library into the program's file
-// system, fits the canvas to the window by whole multiples, shows the text screen and
-// the end of the program, and offers full screen and a saved picture. The program
-// itself (bacsim.js, the web backend) draws the canvas and reads its input.
+// The page around the program: it puts the picture library (fetched by web/boot.js
+// from the page's head) into the program's file system, fits the canvas to the window
+// by whole multiples, shows the text screen and the end of the program, and offers full
+// screen and a saved picture. The program itself (bacsim.js, the web backend) draws the canvas and reads its input.
 "use strict";
 
-// Where the picture library is served from, and where the program looks for it (beside
-// its own file, as on the desktop). The library and the program's wasm are served as the
-// build deflated them (zopfli packs them tighter than a server's own gzip does), and the
-// page unpacks them; the program reads the library's bytes unchanged.
-var LIBRARY_URL = "S0001.LIB.gz";
+// Where the program looks for the picture library: beside its own file, as on the
+// desktop.
 var LIBRARY_FILE = "/bacsim/S0001.LIB";
-var PROGRAM_URL = "../bacsim.wasm.gz";
 
 (function () {
   var T = BACSIM_TEXTS;
@@ -75,27 +71,6 @@ var PROGRAM_URL = "../bacsim.wasm.gz";
 
   restart.addEventListener("click", function () { location.reload(); });
 
-  // The body as it comes, unpacked while it comes when it starts with gzip's mark (a
-  // server that marks a .gz file as gzip-encoded has the browser unpack it already).
-  function unpacked(response) {
-    if (!response.ok) throw new Error(response.status);
-    var reader = response.body.getReader();
-    return reader.read().then(function (first) {
-      var body = new ReadableStream({
-        start: function (c) { first.done ? c.close() : c.enqueue(first.value); },
-        pull: function (c) {
-          return reader.read().then(function (r) { r.done ? c.close() : c.enqueue(r.value); });
-        },
-      });
-      var head = first.value;
-      if (head && head[0] === 0x1f && head[1] === 0x8b)
-        body = body.pipeThrough(new DecompressionStream("gzip"));
-      return new Response(body, {headers: {"Content-Type": "application/wasm"}});
-    });
-  }
-
-  var library = fetch(LIBRARY_URL).then(unpacked).then(function (r) { return r.arrayBuffer(); });
-
   window.Module = {
     canvas: canvas,
     // What the program has done so far, for the page and for whoever watches it.
@@ -122,20 +97,26 @@ var PROGRAM_URL = "../bacsim.wasm.gz";
       },
       toggleFullScreen: toggleFullScreen,
     },
-    onRuntimeInitialized: function () { Module.page.started(); },
+    onRuntimeInitialized: function () {
+      performance.mark("bacsim-main");
+      Module.page.started();
+    },
     instantiateWasm: function (imports, done) {
-      // Compiled while it comes, as the runtime itself would.
-      WebAssembly.instantiateStreaming(
-        fetch(PROGRAM_URL, {credentials: "same-origin"}).then(unpacked), imports)
-        .then(function (result) { done(result.instance, result.module); }, function (e) {
-          endNote.textContent = T.failed.replace("%d", 1);
-          console.warn(e);
+      // The page's head started the wasm and its compiling (web/boot.js).
+      BACSIM_BOOT.program.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          performance.mark("bacsim-wasm-instantiated");
+          return {instance: instance, module: module};
         });
+      }).then(function (result) { done(result.instance, result.module); }, function (e) {
+        endNote.textContent = T.failed.replace("%d", 1);
+        console.warn(e);
+      });
       return {};
     },
     preRun: [function () {
       Module.addRunDependency("library");
-      library.then(function (bytes) {
+      BACSIM_BOOT.library.then(function (bytes) {
         Module.FS.mkdirTree(LIBRARY_FILE.replace(/\/[^\/]*$/, ""));
         Module.FS.writeFile(LIBRARY_FILE, new Uint8Array(bytes));
       }).catch(function () {

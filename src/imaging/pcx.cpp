@@ -17,6 +17,9 @@
 #elif BACSIM_SSE2
 #include <emmintrin.h>
 #endif
+#if BACSIM_WASM_SIMD
+#include <wasm_simd128.h>
+#endif
 
 namespace bacsim::pcx {
 namespace {
@@ -227,6 +230,154 @@ stopped:
 }
 #endif
 
+#if BACSIM_WASM_SIMD
+// The browser's run-length pass: FillBlocksAvx2's search at 16 bytes a piece, written
+// for how the browser compiles wasm SIMD rather than through the SSE intrinsics. Whole-
+// vector shifts and picks of fixed lanes are shuffles with constant lanes, one
+// instruction each; each swizzle (two instructions there) is one the search needs. The
+// steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh less
+// 255 - s is s. Written as ands, the compiler turns them into selects of three
+// instructions each.
+inline v128_t SearchedWasm(v128_t after, v128_t ends, v128_t ends1, v128_t ends3, v128_t ends7,
+                           v128_t values) {
+  const auto step = [](v128_t is_past, int s) {
+    return wasm_u8x16_sub_sat(is_past, wasm_i8x16_splat(char(255 - s)));
+  };
+  v128_t k = step(wasm_i8x16_gt(after, ends7), 8);
+  k = wasm_i8x16_add(k, step(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), 4));
+  k = wasm_i8x16_add(k, step(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), 2));
+  k = wasm_i8x16_sub(k, wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends, k)));
+  return wasm_i8x16_swizzle(values, k);
+}
+
+// As FillBlocksAvx2 (the same masks, ends and stops), a piece being 16 source bytes, and
+// a piece that gives kSearchedBytes or more going token by token.
+void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, uint8_t* stop) {
+  const uint8_t* p = p_io;
+  uint8_t* out = out_io;
+  uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
+  const v128_t c0 = wasm_i8x16_splat(char(0xC0));
+  const v128_t low6 = wasm_i8x16_splat(0x3F), one = wasm_i8x16_splat(1);
+  const v128_t top_bit = wasm_i8x16_splat(char(0x80));
+  const v128_t bit_of_lane =
+      wasm_i8x16_const(1, 2, 4, 8, 16, 32, 64, char(128), 1, 2, 4, 8, 16, 32, 64, char(128));
+  const v128_t first_lanes = wasm_v128_xor(
+      wasm_i8x16_const(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16), top_bit);
+  const v128_t next_lanes = wasm_i8x16_splat(16);
+  const v128_t zero = wasm_i8x16_splat(0);
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  // Past this, a piece's few long runs are cheaper stored whole than searched 16 bytes at
+  // a time: the screens' worst one took a tenth longer searching all below 255.
+  constexpr unsigned kSearchedBytes = 40;
+  int c = 0;                    // where it stopped: the piece
+  uint64_t stopped_values = 0;  // and its block's value bytes
+  while (e - p >= 65) {
+    v128_t high_bytes[4];
+    uint64_t high = 0;
+    for (int q = 0; q < 4; ++q) {
+      high_bytes[q] = wasm_u8x16_ge(wasm_v128_load(p + 16 * q), c0);
+      high |= uint64_t(uint32_t(wasm_i8x16_bitmask(high_bytes[q]))) << (16 * q);
+    }
+    high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+    const uint64_t starts = high & ~(high << 1);
+    const uint64_t odd = (high + (starts & kEven)) & high;
+    const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+    const uint64_t values = counts << 1 | carry;
+    for (int piece_c = 0; piece_c < 4; ++piece_c) {
+      const uint8_t* const q = p + 16 * piece_c;
+      const v128_t w = wasm_v128_load(q);
+      const v128_t w1 = wasm_v128_load(q + 1);
+      // The piece's 16 value bits, one a lane.
+      const v128_t vm = wasm_i16x8_splat(int16_t(uint16_t(values >> (16 * piece_c))));
+      const v128_t is_value = wasm_i8x16_eq(
+          wasm_v128_and(wasm_i8x16_shuffle(vm, vm, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1),
+                        bit_of_lane),
+          bit_of_lane);
+      const v128_t high_q = high_bytes[piece_c];
+      const v128_t length =
+          wasm_v128_andnot(wasm_v128_or(wasm_v128_and(high_q, wasm_v128_and(w, low6)),
+                                        wasm_v128_andnot(one, high_q)),
+                           is_value);
+      v128_t end =
+          wasm_u8x16_add_sat(length, wasm_i8x16_shuffle(zero, length, 15, 16, 17, 18, 19, 20, 21,
+                                                        22, 23, 24, 25, 26, 27, 28, 29, 30));
+      end = wasm_u8x16_add_sat(end, wasm_i8x16_shuffle(zero, end, 14, 15, 16, 17, 18, 19, 20, 21,
+                                                       22, 23, 24, 25, 26, 27, 28, 29));
+      end = wasm_u8x16_add_sat(end, wasm_i8x16_shuffle(zero, end, 12, 13, 14, 15, 16, 17, 18, 19,
+                                                       20, 21, 22, 23, 24, 25, 26, 27));
+      end = wasm_u8x16_add_sat(end, wasm_i8x16_shuffle(zero, end, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                                       17, 18, 19, 20, 21, 22, 23));
+      const unsigned total = wasm_u8x16_extract_lane(end, 15);
+      if (total < kSearchedBytes) {
+        if (total > size_t(stop - out)) {
+          c = piece_c;
+          stopped_values = values;
+          goto stopped;
+        }
+        const v128_t piece = wasm_v128_or(wasm_v128_and(high_q, w1), wasm_v128_andnot(w, high_q));
+        const v128_t ends = wasm_v128_xor(end, top_bit);
+        const v128_t ends7 =
+            wasm_i8x16_shuffle(ends, ends, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7);
+        const v128_t ends3 =
+            wasm_i8x16_shuffle(ends, zero, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16, 16);
+        const v128_t ends1 =
+            wasm_i8x16_shuffle(ends, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+        v128_t j = first_lanes;
+        wasm_v128_store(out, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
+        for (unsigned base = 16; base < total; base += 16) {
+          j = wasm_i8x16_add(j, next_lanes);
+          wasm_v128_store(out + base, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
+        }
+        out += total;
+        continue;
+      }
+      // Long runs: the tokens one by one, each run in 16-byte stores.
+      const uint32_t cm = uint32_t(counts >> (16 * piece_c)) & 0xFFFFu;
+      const uint32_t tokens = ~uint32_t(values >> (16 * piece_c)) & 0xFFFFu;
+      size_t exact = total;
+      if (total == 255) {  // the sum saturated
+        exact = 0;
+        for (uint32_t t = tokens; t; t &= t - 1) {
+          const unsigned i = unsigned(std::countr_zero(t));
+          exact += cm >> i & 1 ? q[i] & 0x3Fu : 1;
+        }
+      }
+      if (exact > size_t(stop - out)) {
+        c = piece_c;
+        stopped_values = values;
+        goto stopped;
+      }
+      for (uint32_t t = tokens; t; t &= t - 1) {
+        const unsigned i = unsigned(std::countr_zero(t));
+        if (!(cm >> i & 1)) {
+          *out++ = q[i];
+          continue;
+        }
+        const unsigned n = q[i] & 0x3Fu;
+        const v128_t v = wasm_i8x16_splat(char(q[i + 1]));
+        wasm_v128_store(out, v);
+        wasm_v128_store(out + 16, v);
+        if (n > 32) {
+          wasm_v128_store(out + 32, v);
+          wasm_v128_store(out + 48, v);
+        }
+        out += n;
+      }
+    }
+    carry = counts >> 63;
+    p += 64;
+  }
+  p_io = p + carry;
+  out_io = out;
+  return;
+stopped:
+  // Piece c starts on a token boundary, or one byte further on when the piece before
+  // ends with a count byte.
+  p_io = p + 16 * c + (stopped_values >> (16 * c) & 1);
+  out_io = out;
+}
+#endif
+
 // Run-length state that carries on from one row to the next.
 struct RunDecoder {
   ByteSource* source;
@@ -275,6 +426,8 @@ struct RunDecoder {
       }
 #if BACSIM_X86_SIMD
       if (kHaveAvx2 && e - p >= 65) FillBlocksAvx2(p, e, out, stop);
+#elif BACSIM_WASM_SIMD
+      if (e - p >= 65) FillBlocksWasm(p, e, out, stop);
 #endif
       // The hot loop. A run is written as whole words, which may spill past the end into
       // the slack; what it has left over carries on into the next line. A byte below

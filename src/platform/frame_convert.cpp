@@ -179,63 +179,6 @@ void ConvertRowSsse3(const uint8_t* src, int n, const uint32_t colours[16], int 
     ConvertRowSsse3Scaled<2>(src, n, colours, dst, dst2);
 }
 
-// 32 pixels' colours in order, eight to a register. The indices' 4-byte groups are first
-// spread so that each 128-bit lane's unpacking yields whole runs of eight pixels: one
-// lane crossing for 32 pixels instead of four.
-[[gnu::target("avx2")]] inline void Avx2Pixels(const __m256i t[4], __m256i raw, __m256i px[4]) {
-  const __m256i idx = _mm256_permutevar8x32_epi32(_mm256_and_si256(raw, _mm256_set1_epi8(0x0F)),
-                                                  _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-  const __m256i b0 = _mm256_shuffle_epi8(t[0], idx), b1 = _mm256_shuffle_epi8(t[1], idx);
-  const __m256i b2 = _mm256_shuffle_epi8(t[2], idx), b3 = _mm256_shuffle_epi8(t[3], idx);
-  const __m256i lo01 = _mm256_unpacklo_epi8(b0, b1), hi01 = _mm256_unpackhi_epi8(b0, b1);
-  const __m256i lo23 = _mm256_unpacklo_epi8(b2, b3), hi23 = _mm256_unpackhi_epi8(b2, b3);
-  px[0] = _mm256_unpacklo_epi16(lo01, lo23);
-  px[1] = _mm256_unpackhi_epi16(lo01, lo23);
-  px[2] = _mm256_unpacklo_epi16(hi01, hi23);
-  px[3] = _mm256_unpackhi_epi16(hi01, hi23);
-}
-
-[[gnu::target("avx2")]] void ConvertRowAvx2(const uint8_t* src, int n, const uint32_t colours[16],
-                                            int scale, uint32_t* dst, uint32_t* dst2) {
-  const ByteTables tables(colours);
-  __m256i t[4];
-  for (int b = 0; b < 4; ++b)
-    t[b] =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b])));
-  int i = 0;
-  for (; i + 32 <= n; i += 32) {
-    __m256i px[4];
-    Avx2Pixels(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), px);
-    if (scale == 1) {
-      __m256i* o = reinterpret_cast<__m256i*>(dst + i);
-      for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, px[k]);
-    } else {
-      __m256i* o = reinterpret_cast<__m256i*>(dst + size_t(i) * 2);
-      __m256i* o2 = reinterpret_cast<__m256i*>(dst2 + size_t(i) * 2);
-      // Each pixel twice: the first four pixels doubled, then the last four.
-      const __m256i first = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
-      const __m256i second = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
-      for (int k = 0; k < 4; ++k) {
-        const __m256i a = _mm256_permutevar8x32_epi32(px[k], first);
-        const __m256i c = _mm256_permutevar8x32_epi32(px[k], second);
-        _mm256_storeu_si256(o + 2 * k, a);
-        _mm256_storeu_si256(o + 2 * k + 1, c);
-        _mm256_storeu_si256(o2 + 2 * k, a);
-        _mm256_storeu_si256(o2 + 2 * k + 1, c);
-      }
-    }
-  }
-  if (i < n)
-    ConvertRowSsse3(src + i, n - i, colours, scale, dst + size_t(i) * scale,
-                    dst2 ? dst2 + size_t(i) * scale : nullptr);
-}
-
-
-// The fused comparison and conversion. Each output row is written in 64-byte pieces
-// (a cache line where the row is aligned), and only the pieces whose pixels changed:
-// after a screen change a third or more of the changed rows' pixels are the same as
-// before, and at scale 2 the writes to the window's memory are most of the work.
-
 // A piece of output: streamed past the cache when asked and aligned, else stored.
 template <bool kStream>
 [[gnu::target("avx2")]] inline void Put256(uint8_t* at, __m256i v) {
@@ -252,6 +195,63 @@ template <bool kStream>
   else
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
 }
+
+// 32 pixels' colours in order, eight to a register. The indices' 4-byte groups are first
+// spread so that each 128-bit lane's unpacking yields whole runs of eight pixels: one
+// lane crossing for 32 pixels instead of four.
+[[gnu::target("avx2")]] inline void Avx2Pixels(const __m256i t[4], __m256i raw, __m256i px[4]) {
+  const __m256i idx = _mm256_permutevar8x32_epi32(_mm256_and_si256(raw, _mm256_set1_epi8(0x0F)),
+                                                  _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+  const __m256i b0 = _mm256_shuffle_epi8(t[0], idx), b1 = _mm256_shuffle_epi8(t[1], idx);
+  const __m256i b2 = _mm256_shuffle_epi8(t[2], idx), b3 = _mm256_shuffle_epi8(t[3], idx);
+  const __m256i lo01 = _mm256_unpacklo_epi8(b0, b1), hi01 = _mm256_unpackhi_epi8(b0, b1);
+  const __m256i lo23 = _mm256_unpacklo_epi8(b2, b3), hi23 = _mm256_unpackhi_epi8(b2, b3);
+  px[0] = _mm256_unpacklo_epi16(lo01, lo23);
+  px[1] = _mm256_unpackhi_epi16(lo01, lo23);
+  px[2] = _mm256_unpacklo_epi16(hi01, hi23);
+  px[3] = _mm256_unpackhi_epi16(hi01, hi23);
+}
+
+template <bool kStream>
+[[gnu::target("avx2")]] void ConvertRowAvx2(const uint8_t* src, int n, const uint32_t colours[16],
+                                            int scale, uint32_t* dst, uint32_t* dst2) {
+  const ByteTables tables(colours);
+  __m256i t[4];
+  for (int b = 0; b < 4; ++b)
+    t[b] =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b])));
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i px[4];
+    Avx2Pixels(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), px);
+    if (scale == 1) {
+      auto* o = reinterpret_cast<uint8_t*>(dst + i);
+      for (int k = 0; k < 4; ++k) Put256<kStream>(o + 32 * k, px[k]);
+    } else {
+      auto* o = reinterpret_cast<uint8_t*>(dst + size_t(i) * 2);
+      auto* o2 = reinterpret_cast<uint8_t*>(dst2 + size_t(i) * 2);
+      // Each pixel twice: the first four pixels doubled, then the last four.
+      const __m256i first = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+      const __m256i second = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+      for (int k = 0; k < 4; ++k) {
+        const __m256i a = _mm256_permutevar8x32_epi32(px[k], first);
+        const __m256i c = _mm256_permutevar8x32_epi32(px[k], second);
+        Put256<kStream>(o + 64 * k, a);
+        Put256<kStream>(o + 64 * k + 32, c);
+        Put256<kStream>(o2 + 64 * k, a);
+        Put256<kStream>(o2 + 64 * k + 32, c);
+      }
+    }
+  }
+  if (i < n)
+    ConvertRowSsse3(src + i, n - i, colours, scale, dst + size_t(i) * scale,
+                    dst2 ? dst2 + size_t(i) * scale : nullptr);
+}
+
+// The fused comparison and conversion. Each output row is written in 64-byte pieces
+// (a cache line where the row is aligned), and only the pieces whose pixels changed:
+// after a screen change a third or more of the changed rows' pixels are the same as
+// before, and at scale 2 the writes to the window's memory are most of the work.
 
 // Rows of within at least 32 pixels wide, 32 pixels a step; a row's last step overlaps
 // the one before it when the width is not a multiple of 32 (the overlap, already
@@ -392,7 +392,7 @@ ConvertPath BestConvertPath(int scale) {
 
 void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
                  const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
-                 ConvertPath path) {
+                 ConvertPath path, bool stream) {
   if (r.w <= 0 || r.h <= 0 || scale <= 0) return;
   if (!ConvertPathRuns(path)) path = ConvertPath::kScalar;
   const size_t row_bytes = size_t(r.w) * size_t(scale) * 4;
@@ -405,8 +405,10 @@ void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
 #if BACSIM_X86_SIMD
     if (path != ConvertPath::kScalar && scale <= 2) {
       auto* dst2 = scale == 2 ? reinterpret_cast<uint32_t*>(row + pitch) : nullptr;
-      if (path == ConvertPath::kAvx2)
-        ConvertRowAvx2(src, r.w, colours, scale, dst, dst2);
+      if (path == ConvertPath::kAvx2 && stream)
+        ConvertRowAvx2<true>(src, r.w, colours, scale, dst, dst2);
+      else if (path == ConvertPath::kAvx2)
+        ConvertRowAvx2<false>(src, r.w, colours, scale, dst, dst2);
       else
         ConvertRowSsse3(src, r.w, colours, scale, dst, dst2);
       copies_from = scale;
@@ -417,6 +419,9 @@ void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
     for (int k = copies_from; k < scale; ++k)
       CopyFrameBytes(row + size_t(k) * pitch, row, row_bytes);
   }
+#if BACSIM_X86_SIMD
+  if (stream && path == ConvertPath::kAvx2) _mm_sfence();
+#endif
 }
 
 void ConvertChanges(uint8_t* shown, const uint8_t* now, size_t stride, const FrameRect& within,

@@ -35,9 +35,11 @@ bool ConvertPathRuns(ConvertPath path);
 // Writes rectangle r of a frame of indices (rows stride bytes apart; only the low four
 // bits of an index count) as colours[index], each pixel scale × scale. out points at
 // the output pixel of the frame's top-left corner; output rows are pitch bytes apart.
+// With stream set, the 32-pixel path writes aligned pieces past the cache (see
+// ConvertChanges).
 void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
                  const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
-                 ConvertPath path);
+                 ConvertPath path, bool stream = false);
 
 // Brings shown up to now inside within and writes what changed onto the output, as
 // ConvertRect would write all of within: the comparison and the conversion in one pass,

@@ -41,9 +41,17 @@ struct MouseState {
   int buttons = 0, x = 0, y = 0;
 };
 
+// A black frame, copied from zeroes that cost nothing to keep. The frame is made before
+// the first picture shows; in the browser's quick first compile a vector zeroed in place
+// takes a call for every byte, a copy from a plain array one memcpy.
+std::vector<uint8_t> BlankFrame() {
+  static const uint8_t kBlank[kScreenWidth * kScreenHeight] = {};
+  return std::vector<uint8_t>(kBlank, kBlank + sizeof kBlank);
+}
+
 struct Core {
   Backend* backend = nullptr;
-  std::vector<uint8_t> frame = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
+  std::vector<uint8_t> frame = BlankFrame();
   Palette palette{};
   // What the next wait must present: the frame or palette changed (the whole frame is
   // composed again), or only the pointer moved, appeared, went or changed shape (only
@@ -152,8 +160,10 @@ void PresentIfChanged() {
       const size_t at = size_t(y) * kScreenWidth + size_t(old.x);
       std::memcpy(c.composed.data() + at, c.frame.data() + at, size_t(old.w));
     }
+  } else if (c.composed.size() != size) {
+    // The first time it is made as a copy, not zeroed first (BlankFrame).
+    c.composed.assign(c.frame.data(), c.frame.data() + size);
   } else {
-    c.composed.resize(size);
     CopyFrameBytes(c.composed.data(), c.frame.data(), size);
   }
   c.pointer_at = c.pointer_shown ? DrawPointer(&c.composed) : FrameRect{};
@@ -261,7 +271,7 @@ bool SetVideoMode(int mode, std::string* error) {
       c.video_mode = kGraphicsMode;
     }
     // Setting a mode clears the screen.
-    std::fill(c.frame.begin(), c.frame.end(), 0);
+    std::memset(c.frame.data(), 0, c.frame.size());
     c.frame_dirty = true;
     return true;
   }

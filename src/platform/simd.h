@@ -11,9 +11,17 @@
 #define BACSIM_X86_SIMD 0
 #endif
 
-#if BACSIM_X86_SIMD || \
-    (defined(__EMSCRIPTEN__) && defined(__wasm_simd128__) && defined(__SSE2__) && !defined(BACSIM_NO_SIMD))
+#if BACSIM_X86_SIMD || (defined(__EMSCRIPTEN__) && defined(__wasm_simd128__) && \
+                        defined(__SSE2__) && !defined(BACSIM_NO_SIMD))
 #define BACSIM_SSE2 1
 #else
 #define BACSIM_SSE2 0
+#endif
+
+// The browser build's own paths, written for wasm SIMD itself where the SSE2 ones do not
+// suit how the browser compiles it.
+#if defined(__wasm_simd128__) && !defined(BACSIM_NO_SIMD)
+#define BACSIM_WASM_SIMD 1
+#else
+#define BACSIM_WASM_SIMD 0
 #endif

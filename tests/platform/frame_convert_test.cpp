@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 
 namespace bacsim::platform {
@@ -67,24 +69,32 @@ TEST(ConvertRect, EveryPathGivesTheTablesPixelsAndWritesNothingElse) {
     for (int scale : {1, 2, 3}) {
       // A pitch wider than the rows, so a write past a row's end would show.
       const size_t pitch = size_t(kW * scale + 8) * 4;
-      std::vector<uint32_t> out(pitch / 4 * size_t(kH * scale), 0x12345678u);
-      for (const FrameRect& r : rects) {
-        SCOPED_TRACE(::testing::Message() << "path " << int(path) << " scale " << scale << " rect "
-                                          << r.x << "," << r.y << " " << r.w << "x" << r.h);
-        std::fill(out.begin(), out.end(), 0x12345678u);
-        ConvertRect(frame.data(), kW, r, colours, scale, reinterpret_cast<uint8_t*>(out.data()),
-                    pitch, path);
-        int wrong = 0;
-        for (int y = 0; y < kH * scale; ++y)
-          for (int x = 0; x < int(pitch / 4); ++x) {
-            const int fx = x / scale, fy = y / scale;
-            const bool inside =
-                x < kW * scale && fx >= r.x && fx < r.x + r.w && fy >= r.y && fy < r.y + r.h;
-            const uint32_t want = inside ? colours[frame[size_t(fy) * kW + fx] & 15] : 0x12345678u;
-            wrong += out[size_t(y) * (pitch / 4) + x] != want;
-          }
-        EXPECT_EQ(wrong, 0);
-      }
+      // Rows 32-byte aligned, as a window's often are, so that streamed stores are taken.
+      std::vector<uint32_t> out(pitch / 4 * size_t(kH * scale) + 8, 0x12345678u);
+      const size_t skip = (32 - reinterpret_cast<uintptr_t>(out.data()) % 32) % 32 / 4;
+      uint32_t* origin = out.data() + skip;
+      for (const FrameRect& r : rects)
+        for (bool stream : {false, true}) {
+          SCOPED_TRACE(::testing::Message()
+                       << "path " << int(path) << " scale " << scale << " rect " << r.x << ","
+                       << r.y << " " << r.w << "x" << r.h << " stream " << stream);
+          std::fill(out.begin(), out.end(), 0x12345678u);
+          ConvertRect(frame.data(), kW, r, colours, scale, reinterpret_cast<uint8_t*>(origin),
+                      pitch, path, stream);
+          int wrong = 0;
+          for (int y = 0; y < kH * scale; ++y)
+            for (int x = 0; x < int(pitch / 4); ++x) {
+              const int fx = x / scale, fy = y / scale;
+              const bool inside =
+                  x < kW * scale && fx >= r.x && fx < r.x + r.w && fy >= r.y && fy < r.y + r.h;
+              const uint32_t want =
+                  inside ? colours[frame[size_t(fy) * kW + fx] & 15] : 0x12345678u;
+              wrong += origin[size_t(y) * (pitch / 4) + x] != want;
+            }
+          EXPECT_EQ(wrong, 0);
+          EXPECT_EQ(std::count(out.begin(), out.begin() + ptrdiff_t(skip), 0x12345678u),
+                    ptrdiff_t(skip));
+        }
     }
   }
 }
@@ -133,14 +143,17 @@ TEST(ConvertChanges, LeavesTheOutputAsAWholeConversionOfTheNewFrame) {
           for (const FrameRect& r : rects) {
             SCOPED_TRACE(::testing::Message()
                          << "path " << int(path) << " scale " << scale << " stream " << stream
-                         << " " << change.name << " rect " << r.x << "," << r.y << " " << r.w
-                         << "x" << r.h);
+                         << " " << change.name << " rect " << r.x << "," << r.y << " " << r.w << "x"
+                         << r.h);
             std::vector<uint8_t> now = before;
             change.apply(now);
-            // Offset by 8 bytes, so the rows are not all aligned as a window's may be not.
+            // The first row 32-byte aligned and rows 8 bytes more than a multiple of 32
+            // apart, so rows of every alignment, streamed and not, are covered.
             const size_t pitch = size_t(kW * scale + 10) * 4;
-            std::vector<uint32_t> out(pitch / 4 * size_t(kH * scale) + 2, 0x12345678u);
-            uint8_t* origin = reinterpret_cast<uint8_t*>(out.data() + 2);
+            std::vector<uint32_t> out(pitch / 4 * size_t(kH * scale) + 10, 0x12345678u);
+            const size_t skip =
+                2 + (32 - reinterpret_cast<uintptr_t>(out.data() + 2) % 32) % 32 / 4;
+            uint8_t* origin = reinterpret_cast<uint8_t*>(out.data() + skip);
             ConvertRect(before.data(), kW, {0, 0, kW, kH}, colours, scale, origin, pitch,
                         ConvertPath::kScalar);
             std::vector<uint8_t> shown = before;
@@ -164,16 +177,16 @@ TEST(ConvertChanges, LeavesTheOutputAsAWholeConversionOfTheNewFrame) {
             int wrong = 0;
             for (int y = 0; y < kH * scale; ++y)
               for (int x = 0; x < int(pitch / 4); ++x) {
-                const uint32_t got = out[2 + size_t(y) * (pitch / 4) + size_t(x)];
-                const uint32_t want = x < kW * scale
-                                          ? colours[expect_shown[size_t(y / scale) * kW +
-                                                                 size_t(x / scale)] & 15]
-                                          : 0x12345678u;
+                const uint32_t got = out[skip + size_t(y) * (pitch / 4) + size_t(x)];
+                const uint32_t want =
+                    x < kW * scale
+                        ? colours[expect_shown[size_t(y / scale) * kW + size_t(x / scale)] & 15]
+                        : 0x12345678u;
                 wrong += got != want;
               }
             EXPECT_EQ(wrong, 0);
-            EXPECT_EQ(out[0], 0x12345678u);
-            EXPECT_EQ(out[1], 0x12345678u);
+            EXPECT_EQ(std::count(out.begin(), out.begin() + ptrdiff_t(skip), 0x12345678u),
+                      ptrdiff_t(skip));
           }
   }
 }

@@ -56,15 +56,35 @@ test("all files together stay within their gzipped budget", () => {
   assert.ok(total <= kGoalBytes, `${JSON.stringify(totals)} bytes gzipped`);
 });
 
+// Beside the figure, where the time went on the way to it: when the page, the wasm and
+// the library had arrived, when the wasm was compiled and instantiated, the library
+// unpacked and the program's main began (the page's own marks), each the median over
+// the loads.
 test("the first frame comes soon after navigation on a fresh load", async () => {
   const times = [];
+  const steps = {};
   for (let i = 0; i < 5; ++i) {
     const context = await s.newContext(browser);  // nothing cached, no service worker
     const { page } = await s.openProgram(context, server.url);
-    times.push(await page.evaluate(() => window.__frames[0]));
+    const load = await page.evaluate(() => {
+      const at = { "page arrived": performance.getEntriesByType("navigation")[0].responseEnd };
+      for (const e of performance.getEntriesByType("resource")) {
+        if (e.name.endsWith("/bacsim.wasm.gz")) at["wasm arrived"] = e.responseEnd;
+        if (e.name.endsWith("/S0001.LIB.gz")) at["library arrived"] = e.responseEnd;
+      }
+      for (const e of performance.getEntriesByType("mark"))
+        if (e.name.startsWith("bacsim-")) at[e.name.slice(7)] = e.startTime;
+      return { first: window.__frames[0], at };
+    });
+    times.push(load.first);
+    for (const [step, t] of Object.entries(load.at)) (steps[step] ??= []).push(t);
     await context.close();
   }
-  results.record("first frame after navigation", results.percentiles(times, "ms"));
+  const breakdown = {};
+  for (const [step, t] of Object.entries(steps))
+    breakdown[step] = results.percentiles(t, "ms").median;
+  results.record("first frame after navigation",
+                 { ...results.percentiles(times, "ms"), stepsMedian: breakdown });
   assert.ok(times.every((t) => t > 0));
 });
 

@@ -51,7 +51,10 @@ deflated "$wasm/bacsim.wasm" "$out/bacsim.wasm.gz" &
 cp "$host/web-icon.png" "$out/icon.png"
 for lang in fi sv en; do
   mkdir -p "$out/$lang"
-  sed -e "s|@LANG@|$lang|" "$root/web/index.html" >"$out/$lang/index.html"
+  # The downloads' start goes into the page itself (web/boot.js), ahead of its scripts.
+  { echo "<script>"; uncommented "$root/web/boot.js"; echo "</script>"; } >"$packed/boot.html"
+  sed -e "s|@LANG@|$lang|" -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$root/web/index.html" \
+    >"$out/$lang/index.html"
   "$host/tools/mkpictures/bacsim-mkpictures" --catalogue "$host/po/$lang.mo" \
     --translate-js "$root/web/texts.js" "$out/$lang/texts.all.js"
   uncommented "$out/$lang/texts.all.js" >"$out/$lang/texts.js"

@@ -479,7 +479,7 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   if (have_frame && t.direct)
     for (const FrameRect& r : parts)
       ConvertRect(shown_.data(), kScreenWidth, r, colours_, t.scale, t.origin, t.pitch,
-                  BestConvertPath(t.scale));
+                  BestConvertPath(t.scale), t.scale >= 2);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (have_frame && !t.direct)
     for (const FrameRect& r : parts)

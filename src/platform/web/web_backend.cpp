@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,10 @@ class WebBackend : public Backend {
     JsShowGraphics(false);
   }
 
+  // Two pixels a step, through a table of every pair of colours, on plain pointers. The
+  // first frame is converted while the browser still runs its quick first compile of
+  // this code, where an element access through the container is a call of its own:
+  // converted pixel by pixel that way it took longer than decoding the picture.
   void Present(const uint8_t* indices, const Palette& palette) override {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
@@ -184,9 +189,15 @@ class WebBackend : public Backend {
       colours[i] = uint32_t(WidenDac(palette[i].r)) | uint32_t(WidenDac(palette[i].g)) << 8 |
                    uint32_t(WidenDac(palette[i].b)) << 16 | 0xFF000000u;
     }
-    rgba_.resize(size_t(kScreenWidth) * kScreenHeight);
-    for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colours[indices[i] & 15];
-    JsPresent(reinterpret_cast<const uint8_t*>(rgba_.data()), kScreenWidth, kScreenHeight);
+    // The left pixel of a pair is the low index nibble and the low half in memory.
+    uint64_t pairs[256];
+    for (int i = 0; i < 256; ++i) pairs[i] = colours[i & 15] | uint64_t(colours[i >> 4]) << 32;
+    constexpr size_t kPairs = size_t(kScreenWidth) * kScreenHeight / 2;
+    if (!rgba_) rgba_.reset(new uint64_t[kPairs]);  // every pair is written below
+    uint64_t* out = rgba_.get();
+    for (size_t i = 0; i < kPairs; ++i, indices += 2)
+      out[i] = pairs[(indices[0] & 15) | (indices[1] & 15) << 4];
+    JsPresent(reinterpret_cast<const uint8_t*>(out), kScreenWidth, kScreenHeight);
   }
 
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override {
@@ -302,7 +313,7 @@ class WebBackend : public Backend {
     return false;
   }
 
-  std::vector<uint32_t> rgba_;
+  std::unique_ptr<uint64_t[]> rgba_;
   std::vector<InputEvent> queue_;
   int buttons_ = 0;
   int last_x_ = kScreenWidth / 2, last_y_ = kScreenHeight / 2;
