@@ -83,7 +83,10 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
           canvas.focus();
         }
       },
-      started: function () { endNote.hidden = true; },
+      started: function () {
+        endNote.hidden = true;
+        keepForOffline();
+      },
       console: function (text, clear) {
         if (clear) consoleText.textContent = "";
         consoleText.textContent += text;
@@ -149,10 +152,15 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     });
   });
 
-  if ("serviceWorker" in navigator) {
-    window.addEventListener("load", function () {
+  // The service worker that keeps the files for a start without a network, registered
+  // once the program has started: registering costs the page some milliseconds, which
+  // are better spent after the first picture than before it (the program runs to its
+  // first wait, and so to its first frame, in the task that starts it).
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    setTimeout(function () {
       navigator.serviceWorker.register("../sw.js?lang=" + encodeURIComponent(language),
                                        { scope: "../" }).catch(function () {});
-    });
+    }, 0);
   }
 })();
