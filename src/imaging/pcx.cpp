@@ -231,21 +231,44 @@ stopped:
 #endif
 
 #if BACSIM_WASM_SIMD
+// Constants of the pass, read from memory where they are used: the browser builds a
+// vector constant from scalar moves, three or four instructions, each time it needs one,
+// for every piece; as a load it is one, or none where an instruction takes it as operand.
+struct alignas(16) WasmBytes {
+  uint8_t b[16];
+};
+constexpr WasmBytes WasmSplat(uint8_t v) {
+  WasmBytes r{};
+  for (uint8_t& x : r.b) x = v;
+  return r;
+}
+inline v128_t Load(const WasmBytes& v) {
+  const WasmBytes* from = &v;
+  asm("" : "+r"(from));  // the bytes unknown to the compiler: loaded, not built
+  return wasm_v128_load(from->b);
+}
+constexpr WasmBytes kStep8 = WasmSplat(255 - 8), kStep4 = WasmSplat(255 - 4),
+                    kStep2 = WasmSplat(255 - 2), kTopBits = WasmSplat(0x80),
+                    kSixteens = WasmSplat(16), kHighBytes = WasmSplat(0xC0),
+                    kLow6 = WasmSplat(0x3F), kOnes = WasmSplat(1);
+constexpr WasmBytes kBitOfLane = {{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128}};
+constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
+                                    0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90}};  // 1-16, top bit flipped
+
 // The browser's run-length pass: FillBlocksAvx2's search at 16 bytes a piece, written
 // for how the browser compiles wasm SIMD rather than through the SSE intrinsics. Whole-
 // vector shifts and picks of fixed lanes are shuffles with constant lanes, one
-// instruction each; each swizzle (two instructions there) is one the search needs. The
-// steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh less
-// 255 - s is s. Written as ands, the compiler turns them into selects of three
+// instruction each; each swizzle (two or three instructions there) is one the search
+// needs. The steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh
+// less 255 - s is s. Written as ands, the compiler turns them into selects of three
 // instructions each.
 inline v128_t SearchedWasm(v128_t after, v128_t ends, v128_t ends1, v128_t ends3, v128_t ends7,
                            v128_t values) {
-  const auto step = [](v128_t is_past, int s) {
-    return wasm_u8x16_sub_sat(is_past, wasm_i8x16_splat(char(255 - s)));
-  };
-  v128_t k = step(wasm_i8x16_gt(after, ends7), 8);
-  k = wasm_i8x16_add(k, step(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), 4));
-  k = wasm_i8x16_add(k, step(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), 2));
+  v128_t k = wasm_u8x16_sub_sat(wasm_i8x16_gt(after, ends7), Load(kStep8));
+  k = wasm_i8x16_add(
+      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), Load(kStep4)));
+  k = wasm_i8x16_add(
+      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), Load(kStep2)));
   k = wasm_i8x16_sub(k, wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends, k)));
   return wasm_i8x16_swizzle(values, k);
 }
@@ -256,26 +279,19 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
   const uint8_t* p = p_io;
   uint8_t* out = out_io;
   uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
-  const v128_t c0 = wasm_i8x16_splat(char(0xC0));
-  const v128_t low6 = wasm_i8x16_splat(0x3F), one = wasm_i8x16_splat(1);
-  const v128_t top_bit = wasm_i8x16_splat(char(0x80));
-  const v128_t bit_of_lane =
-      wasm_i8x16_const(1, 2, 4, 8, 16, 32, 64, char(128), 1, 2, 4, 8, 16, 32, 64, char(128));
-  const v128_t first_lanes = wasm_v128_xor(
-      wasm_i8x16_const(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16), top_bit);
-  const v128_t next_lanes = wasm_i8x16_splat(16);
   const v128_t zero = wasm_i8x16_splat(0);
   constexpr uint64_t kEven = 0x5555555555555555ull;
   // Past this, a piece's few long runs are cheaper stored whole than searched 16 bytes at
-  // a time: the screens' worst one took a tenth longer searching all below 255.
-  constexpr unsigned kSearchedBytes = 40;
+  // a time (the screens' run-heavy pieces: 40 to 100 came out alike, all below 255 and
+  // 16 both slower).
+  constexpr unsigned kSearchedBytes = 72;
   int c = 0;                    // where it stopped: the piece
   uint64_t stopped_values = 0;  // and its block's value bytes
   while (e - p >= 65) {
     v128_t high_bytes[4];
     uint64_t high = 0;
     for (int q = 0; q < 4; ++q) {
-      high_bytes[q] = wasm_u8x16_ge(wasm_v128_load(p + 16 * q), c0);
+      high_bytes[q] = wasm_u8x16_ge(wasm_v128_load(p + 16 * q), Load(kHighBytes));
       high |= uint64_t(uint32_t(wasm_i8x16_bitmask(high_bytes[q]))) << (16 * q);
     }
     high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
@@ -291,12 +307,12 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
       const v128_t vm = wasm_i16x8_splat(int16_t(uint16_t(values >> (16 * piece_c))));
       const v128_t is_value = wasm_i8x16_eq(
           wasm_v128_and(wasm_i8x16_shuffle(vm, vm, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1),
-                        bit_of_lane),
-          bit_of_lane);
+                        Load(kBitOfLane)),
+          Load(kBitOfLane));
       const v128_t high_q = high_bytes[piece_c];
       const v128_t length =
-          wasm_v128_andnot(wasm_v128_or(wasm_v128_and(high_q, wasm_v128_and(w, low6)),
-                                        wasm_v128_andnot(one, high_q)),
+          wasm_v128_andnot(wasm_v128_or(wasm_v128_and(high_q, wasm_v128_and(w, Load(kLow6))),
+                                        wasm_v128_andnot(Load(kOnes), high_q)),
                            is_value);
       v128_t end =
           wasm_u8x16_add_sat(length, wasm_i8x16_shuffle(zero, length, 15, 16, 17, 18, 19, 20, 21,
@@ -315,17 +331,17 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
           goto stopped;
         }
         const v128_t piece = wasm_v128_or(wasm_v128_and(high_q, w1), wasm_v128_andnot(w, high_q));
-        const v128_t ends = wasm_v128_xor(end, top_bit);
+        const v128_t ends = wasm_v128_xor(end, Load(kTopBits));
         const v128_t ends7 =
             wasm_i8x16_shuffle(ends, ends, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7);
         const v128_t ends3 =
             wasm_i8x16_shuffle(ends, zero, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16, 16);
         const v128_t ends1 =
             wasm_i8x16_shuffle(ends, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
-        v128_t j = first_lanes;
+        v128_t j = Load(kFirstLanes);
         wasm_v128_store(out, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
         for (unsigned base = 16; base < total; base += 16) {
-          j = wasm_i8x16_add(j, next_lanes);
+          j = wasm_i8x16_add(j, Load(kSixteens));
           wasm_v128_store(out + base, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
         }
         out += total;
