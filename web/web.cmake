@@ -37,3 +37,22 @@ target_link_libraries(bacsim-decode-timing PRIVATE bacsim_imaging)
 set_target_properties(bacsim-decode-timing PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_link_options(bacsim-decode-timing PRIVATE ${BACSIM_WEB_LINK_OPTIONS})
+
+# The decoder's tests built for the browser as well, run under Node.js by
+# tools/web/test.sh: the browser has a run-length pass of its own, which the desktop
+# build never runs. Built only when asked for, from Debian's GoogleTest sources (the
+# googletest package, which libgtest-dev brings).
+set(BACSIM_GTEST_SOURCE /usr/src/googletest/googletest)
+if(EXISTS ${BACSIM_GTEST_SOURCE}/src/gtest-all.cc)
+  add_library(bacsim_web_gtest STATIC EXCLUDE_FROM_ALL ${BACSIM_GTEST_SOURCE}/src/gtest-all.cc
+    ${BACSIM_GTEST_SOURCE}/src/gtest_main.cc)
+  target_include_directories(bacsim_web_gtest PUBLIC ${BACSIM_GTEST_SOURCE}/include
+    PRIVATE ${BACSIM_GTEST_SOURCE})
+  add_executable(imaging_pcx_test EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/imaging/pcx_test.cpp)
+  target_include_directories(imaging_pcx_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/imaging)
+  target_link_libraries(imaging_pcx_test PRIVATE bacsim_imaging bacsim_web_gtest)
+  set_target_properties(imaging_pcx_test PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_options(imaging_pcx_test PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+    -sALLOW_MEMORY_GROWTH -sTOTAL_STACK=4MB)
+endif()
