@@ -53,6 +53,20 @@ constexpr bool kInBrowser = false;
 // How much run-length data the decoder asks for at a time: well inside the first-level cache.
 constexpr size_t kBatchBytes = 8192;
 
+#if BACSIM_X86_SIMD || BACSIM_WASM_SIMD
+// How many bytes the tokens of one piece give, exactly: q the piece's source bytes,
+// counts its count bytes and tokens the bytes that start a token (not value bytes).
+// The vector sums saturate, so a piece of long runs is counted again here.
+inline size_t PieceLength(const uint8_t* q, uint32_t counts, uint32_t tokens) {
+  size_t n = 0;
+  for (uint32_t t = tokens; t; t &= t - 1) {
+    const unsigned i = unsigned(std::countr_zero(t));
+    n += counts >> i & 1 ? q[i] & 0x3Fu : 1;
+  }
+  return n;
+}
+#endif
+
 #if BACSIM_X86_SIMD
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 
@@ -192,11 +206,7 @@ constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kS
         const uint8_t* q = p + 16 * piece_c;
         const uint32_t cm = uint32_t(counts >> (16 * piece_c)) & 0xFFFFu;
         const uint32_t tokens = ~uint32_t(values >> (16 * piece_c)) & 0xFFFFu;
-        size_t exact = 0;
-        for (uint32_t t = tokens; t; t &= t - 1) {
-          const unsigned i = unsigned(std::countr_zero(t));
-          exact += cm >> i & 1 ? q[i] & 0x3Fu : 1;
-        }
+        const size_t exact = PieceLength(q, cm, tokens);
         if (exact > size_t(stop - out)) {
           c = piece_c;
           stopped_values = values;
@@ -350,14 +360,7 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
       // Long runs: the tokens one by one, each run in 16-byte stores.
       const uint32_t cm = uint32_t(counts >> (16 * piece_c)) & 0xFFFFu;
       const uint32_t tokens = ~uint32_t(values >> (16 * piece_c)) & 0xFFFFu;
-      size_t exact = total;
-      if (total == 255) {  // the sum saturated
-        exact = 0;
-        for (uint32_t t = tokens; t; t &= t - 1) {
-          const unsigned i = unsigned(std::countr_zero(t));
-          exact += cm >> i & 1 ? q[i] & 0x3Fu : 1;
-        }
-      }
+      const size_t exact = total == 255 ? PieceLength(q, cm, tokens) : total;  // 255: saturated
       if (exact > size_t(stop - out)) {
         c = piece_c;
         stopped_values = values;
