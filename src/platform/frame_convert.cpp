@@ -119,36 +119,39 @@ struct ByteTables {
   }
 };
 
+// 16 pixels' colours in order, four to a register.
+[[gnu::target("ssse3")]] inline void Ssse3Pixels(const __m128i t[4], __m128i raw, __m128i p[4]) {
+  const __m128i idx = _mm_and_si128(raw, _mm_set1_epi8(0x0F));
+  const __m128i b0 = _mm_shuffle_epi8(t[0], idx), b1 = _mm_shuffle_epi8(t[1], idx);
+  const __m128i b2 = _mm_shuffle_epi8(t[2], idx), b3 = _mm_shuffle_epi8(t[3], idx);
+  const __m128i lo01 = _mm_unpacklo_epi8(b0, b1), hi01 = _mm_unpackhi_epi8(b0, b1);
+  const __m128i lo23 = _mm_unpacklo_epi8(b2, b3), hi23 = _mm_unpackhi_epi8(b2, b3);
+  p[0] = _mm_unpacklo_epi16(lo01, lo23);
+  p[1] = _mm_unpackhi_epi16(lo01, lo23);
+  p[2] = _mm_unpacklo_epi16(hi01, hi23);
+  p[3] = _mm_unpackhi_epi16(hi01, hi23);
+}
+
 template <int kScale>
 [[gnu::target("ssse3")]] void ConvertRowSsse3Scaled(const uint8_t* src, int n,
                                                     const uint32_t colours[16], uint32_t* dst,
                                                     uint32_t* dst2) {
   const ByteTables tables(colours);
-  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[0]));
-  const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[1]));
-  const __m128i t2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[2]));
-  const __m128i t3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[3]));
-  const __m128i low4 = _mm_set1_epi8(0x0F);
+  __m128i t[4];
+  for (int b = 0; b < 4; ++b) t[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b]));
   int i = 0;
   // The indices of the next 16 pixels are loaded before this step's stores: a load that
   // follows stores whose addresses match it modulo 4 KB waits for them, and the output
   // runs through every such offset as it moves four times as fast as the input.
-  __m128i next = n >= 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)) : low4;
+  __m128i next = n >= 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)) : __m128i{};
   for (; i + 16 <= n; i += 16) {
-    const __m128i idx = _mm_and_si128(next, low4);
+    const __m128i raw = next;
     if (i + 32 <= n) next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
-    const __m128i b0 = _mm_shuffle_epi8(t0, idx), b1 = _mm_shuffle_epi8(t1, idx);
-    const __m128i b2 = _mm_shuffle_epi8(t2, idx), b3 = _mm_shuffle_epi8(t3, idx);
-    const __m128i lo01 = _mm_unpacklo_epi8(b0, b1), hi01 = _mm_unpackhi_epi8(b0, b1);
-    const __m128i lo23 = _mm_unpacklo_epi8(b2, b3), hi23 = _mm_unpackhi_epi8(b2, b3);
-    const __m128i p0 = _mm_unpacklo_epi16(lo01, lo23), p1 = _mm_unpackhi_epi16(lo01, lo23);
-    const __m128i p2 = _mm_unpacklo_epi16(hi01, hi23), p3 = _mm_unpackhi_epi16(hi01, hi23);
+    __m128i p[4];
+    Ssse3Pixels(t, raw, p);
     if constexpr (kScale == 1) {
       __m128i* o = reinterpret_cast<__m128i*>(dst + i);
-      _mm_storeu_si128(o, p0);
-      _mm_storeu_si128(o + 1, p1);
-      _mm_storeu_si128(o + 2, p2);
-      _mm_storeu_si128(o + 3, p3);
+      for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, p[k]);
     } else {
       __m128i* o = reinterpret_cast<__m128i*>(dst + size_t(i) * 2);
       __m128i* o2 = reinterpret_cast<__m128i*>(dst2 + size_t(i) * 2);
@@ -159,10 +162,7 @@ template <int kScale>
         _mm_storeu_si128(o2 + 2 * k, a);
         _mm_storeu_si128(o2 + 2 * k + 1, c);
       };
-      put(0, p0);
-      put(1, p1);
-      put(2, p2);
-      put(3, p3);
+      for (int k = 0; k < 4; ++k) put(k, p[k]);
     }
   }
   if (i < n) {
@@ -318,7 +318,6 @@ template <int kScale, bool kStream>
   const ByteTables tables(colours);
   __m128i t[4];
   for (int b = 0; b < 4; ++b) t[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.t[b]));
-  const __m128i low4 = _mm_set1_epi8(0x0F);
   for (int y = r.y; y < r.y + r.h; ++y) {
     uint8_t* a = shown + size_t(y) * stride + size_t(r.x);
     const uint8_t* c = now + size_t(y) * stride + size_t(r.x);
@@ -333,13 +332,8 @@ template <int kScale, bool kStream>
       _mm_storeu_si128(reinterpret_cast<__m128i*>(a + x), is);
       first = std::min(first, x + __builtin_ctz(differ));
       last = std::max(last, x + 32 - __builtin_clz(differ));
-      const __m128i idx = _mm_and_si128(is, low4);
-      const __m128i b0 = _mm_shuffle_epi8(t[0], idx), b1 = _mm_shuffle_epi8(t[1], idx);
-      const __m128i b2 = _mm_shuffle_epi8(t[2], idx), b3 = _mm_shuffle_epi8(t[3], idx);
-      const __m128i lo01 = _mm_unpacklo_epi8(b0, b1), hi01 = _mm_unpackhi_epi8(b0, b1);
-      const __m128i lo23 = _mm_unpacklo_epi8(b2, b3), hi23 = _mm_unpackhi_epi8(b2, b3);
-      const __m128i p[4] = {_mm_unpacklo_epi16(lo01, lo23), _mm_unpackhi_epi16(lo01, lo23),
-                            _mm_unpacklo_epi16(hi01, hi23), _mm_unpackhi_epi16(hi01, hi23)};
+      __m128i p[4];
+      Ssse3Pixels(t, is, p);
       uint8_t* row = o + size_t(x) * kScale * 4;
       if constexpr (kScale == 1) {
         for (int k = 0; k < 4; ++k) Put128<kStream>(row + 16 * k, p[k]);
@@ -378,10 +372,9 @@ bool ConvertPathRuns(ConvertPath path) {
   }
 }
 
-ConvertPath BestConvertPath(int scale) {
+ConvertPath BestConvertPath() {
   static const bool avx2 = ConvertPathRuns(ConvertPath::kAvx2);
   static const bool ssse3 = ConvertPathRuns(ConvertPath::kSsse3);
-  (void)scale;
   // The 32-pixel path at every scale: with one lane crossing a step it converts a whole
   // frame as fast as the 16-pixel one or faster, and in the fused pass it compares and
   // converts a screen change in half the time (61 µs against 135 at scale 1, 149 against

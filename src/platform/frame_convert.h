@@ -28,8 +28,8 @@ void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int heig
 
 // How the conversion is done: each path gives the same pixels.
 enum class ConvertPath { kScalar, kSsse3, kAvx2 };
-// The fastest path this CPU runs at a scale (the scalar one in a build without SIMD).
-ConvertPath BestConvertPath(int scale);
+// The fastest path this CPU runs, at every scale (the scalar one in a build without SIMD).
+ConvertPath BestConvertPath();
 bool ConvertPathRuns(ConvertPath path);
 
 // Writes rectangle r of a frame of indices (rows stride bytes apart; only the low four

@@ -399,10 +399,10 @@ void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const Fram
     // screen, and writing them past the cache took a fifth to a half less time; at
     // scale 1 (1.2 MB) they still are, and the cache is the faster way.
     ConvertChanges(shown_.data(), indices, kScreenWidth, within, colours_, t.scale, t.origin,
-                   t.pitch, BestConvertPath(t.scale), t.scale >= 2, &parts_);
+                   t.pitch, BestConvertPath(), t.scale >= 2, &parts_);
     if (t.direct && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (parts_.empty()) return;
-    Send(parts_);
+    Send(t, parts_);
   }
   if (TraceFile()) {
     const CpuNow cpu_end = CpuNs();  // before the hash
@@ -438,12 +438,12 @@ SdlBackend::Target SdlBackend::DrawTarget() {
   const int scale = v.w / kScreenWidth;
   if (s->format->BytesPerPixel == 4 && scale >= 1)
     return {static_cast<uint8_t*>(s->pixels) + size_t(v.y) * size_t(s->pitch) + size_t(v.x) * 4,
-            size_t(s->pitch), scale, true};
+            size_t(s->pitch), scale, true, v};
   if (!staging_)
     staging_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
                                               SDL_PIXELFORMAT_ARGB8888);
   if (!staging_) return {};
-  return {static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch), 1, false};
+  return {static_cast<uint8_t*>(staging_->pixels), size_t(staging_->pitch), 1, false, v};
 }
 
 void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
@@ -462,7 +462,7 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   if (full) {
     // Black bars round the picture; the picture itself is written over in full below.
-    const sdl::View v = sdl::FitPicture(s->w, s->h);
+    const sdl::View& v = t.view;
     const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
     const bool covered = have_frame && v.w > 0 && v.h > 0;
     if (!covered) {
@@ -479,26 +479,25 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   if (have_frame && t.direct)
     for (const FrameRect& r : parts)
       ConvertRect(shown_.data(), kScreenWidth, r, colours_, t.scale, t.origin, t.pitch,
-                  BestConvertPath(t.scale), t.scale >= 2);
+                  BestConvertPath(), t.scale >= 2);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (have_frame && !t.direct)
     for (const FrameRect& r : parts)
       ConvertRect(shown_.data(), kScreenWidth, r, colours_, 1, t.origin, t.pitch,
-                  BestConvertPath(1));
+                  BestConvertPath());
   if (full || !have_frame)
-    Send({});
+    Send(t, {});
   else
-    Send(parts);
+    Send(t, parts);
 }
 
-void SdlBackend::Send(const std::vector<FrameRect>& parts) {
+void SdlBackend::Send(const Target& t, const std::vector<FrameRect>& parts) {
   SDL_Surface* s = surface_;
-  const sdl::View v = sdl::FitPicture(s->w, s->h);
-  const int scale = v.w / kScreenWidth;
+  const sdl::View& v = t.view;
   rects_.clear();
-  if (s->format->BytesPerPixel == 4 && scale >= 1) {
+  if (t.direct) {
     for (const FrameRect& r : parts)
-      rects_.push_back({v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
+      rects_.push_back({v.x + r.x * t.scale, v.y + r.y * t.scale, r.w * t.scale, r.h * t.scale});
   } else if (staging_ && shown_.size() == size_t(kScreenWidth) * kScreenHeight) {
     // Smaller than the picture, or another pixel format: SDL scales and converts it all.
     SDL_Rect dst{v.x, v.y, v.w, v.h};

@@ -56,20 +56,22 @@ class SdlBackend : public Backend {
   SDL_Surface* Surface();
   // Where the picture's pixels go: the window's surface at the picture's place, or,
   // where that surface is not 32 bits a pixel or smaller than the picture, staging_
-  // at scale 1 (direct false). origin is null when there is neither.
+  // at scale 1 (direct false). origin is null when there is neither. view is the
+  // picture's place in the window either way.
   struct Target {
     uint8_t* origin = nullptr;
     size_t pitch = 0;
     int scale = 1;
     bool direct = false;
+    sdl::View view;
   };
   Target DrawTarget();
   // Converts the given parts of shown_ onto the window surface and sends them to the
   // display; full: the whole window.
   void Draw(const std::vector<FrameRect>& parts, bool full);
   // Sends these parts of the picture to the display (none: the whole window), scaled
-  // from staging_ first when the picture goes through it.
-  void Send(const std::vector<FrameRect>& parts);
+  // from staging_ first when the picture goes through it; t is where they were drawn.
+  void Send(const Target& t, const std::vector<FrameRect>& parts);
   void Redraw();
   sdl::View CurrentView();
   // Output pixels per window point, which differ on high-density displays.
