@@ -124,8 +124,8 @@ int FuzzKit(const uint8_t* data, size_t size) {
   // At the corner, or overhanging the left edge and lower down: one of the two each
   // time, by the input's length, so each execution shows the picture three ways once.
   const struct { int x, y; } places[] = {{0, 0}, {-13, 37}};
-  for (auto [x, y] : {places[size % 2]}) {
-    if (whole_screen) break;
+  if (!whole_screen) {
+    const auto [x, y] = places[size % 2];
     const std::vector<uint8_t>& before = PaintFrame();
     const int16_t from_memory = kit::ShowPictureData(bytes, x, y);
     CheckPlacement(before, data, size, x, y, from_memory);

@@ -189,10 +189,10 @@ class ReportRun {
         *error = "bacsim-report did not finish";
         return false;
       }
-      // Short looks at the pipe between turns of the platform's wait, so the window
-      // stays alive and input is kept while the tool works.
+      // A look at the pipe between turns of the platform's wait, which does the waiting,
+      // so the window stays alive and input is kept while the tool works.
       pollfd p{out_, POLLIN, 0};
-      int ready = ::poll(&p, 1, kLookMs);
+      int ready = ::poll(&p, 1, 0);
       if (ready < 0 && errno != EINTR) return Fail(error, "poll");
       if (ready <= 0) {
         platform::Delay(kLookMs);

@@ -96,7 +96,16 @@ void FillAbout(ButtonTable& t) {
 }
 
 // The person column both hubs share: sex, height and weight buttons 60 pixels apart from
-// top down, each with its field beside it.
+// top down, each with its field beside it; both hubs number them in that order.
+constexpr bool InColumnOrder(int sex, int height, int weight, int field, int height_field,
+                             int weight_field) {
+  return height == sex + 1 && weight == sex + 2 && height_field == field + 1 &&
+         weight_field == field + 2;
+}
+static_assert(InColumnOrder(sim_hub::kSex, sim_hub::kHeight, sim_hub::kWeight, sim_hub::kSexField,
+                            sim_hub::kHeightField, sim_hub::kWeightField));
+static_assert(InColumnOrder(week_hub::kSex, week_hub::kHeight, week_hub::kWeight,
+                            week_hub::kSexField, week_hub::kHeightField, week_hub::kWeightField));
 void SetPersonColumn(ButtonTable& t, int sex, int sexField, int top) {
   Set(t, sex, 416, top, 48, 48, StyleBevel);
   Set(t, sex + 1, 416, top + 60, 48, 48, StyleBevelHold);
@@ -111,8 +120,6 @@ void FillAik1(ButtonTable& t) {
   SetHeader(t, 11);
   SetHelp(t, kHelp);
   SetLeave(t, kLeave);
-  static_assert(kHeight == kSex + 1 && kWeight == kSex + 2 && kHeightField == kSexField + 1 &&
-                kWeightField == kSexField + 2);
   SetPersonColumn(t, kSex, kSexField, 84);
   Set(t, kDiary, 416, 276, 48, 48, StyleBevel);
   Set(t, kResult, 416, 348, 96, 48, StyleBevel);
@@ -159,8 +166,6 @@ void FillSim1(ButtonTable& t) {
   SetHeader(t, 9);
   SetHelp(t, kHelp);
   SetLeave(t, kLeave);
-  static_assert(kHeight == kSex + 1 && kWeight == kSex + 2 && kHeightField == kSexField + 1 &&
-                kWeightField == kSexField + 2);
   SetPersonColumn(t, kSex, kSexField, 108);
   Set(t, kSchedule, 416, 300, 48, 48, StyleBevel);
 }
