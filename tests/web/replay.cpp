@@ -12,7 +12,8 @@
 //   key NAME                         Enter, Escape, ArrowUp/Down/Left/Right, or a character
 //   shot NAME                        the frame as the user sees it now
 // Writes OUT_DIR/steps.json (the resolved script), OUT_DIR/NAME.rgba (640 × 480 RGBA per
-// shot), OUT_DIR/NAME.files (the files in the current directory then) and OUT_DIR/end.json (exit code, temporary files left behind).
+// shot), OUT_DIR/NAME.files (the files in the current directory then) and OUT_DIR/end.json (exit
+// code, temporary files left behind).
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,26 +26,30 @@
 #include <string>
 #include <vector>
 
-#include "screens/layouts.h"
 #include "app/startup.h"
+#include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
+#include "screens/layouts.h"
 
 namespace fs = std::filesystem;
 using namespace bacsim;
 
 namespace {
 
-uint8_t Widen(uint8_t v) {
-  return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
-}
-
 // The PC's codes for the key names the script (and the browser) use.
 bool KeyCodeFor(const std::string& name, uint8_t* ch, uint8_t* scan) {
   static const std::map<std::string, std::pair<uint8_t, uint8_t>> kKeys = {
-      {"Enter", {13, 0}},     {"Escape", {27, 0}},     {"Backspace", {8, 0}},
-      {"ArrowUp", {0, 72}},   {"ArrowDown", {0, 80}},  {"ArrowLeft", {0, 75}},
-      {"ArrowRight", {0, 77}}, {"Home", {0, 71}},       {"End", {0, 79}},
+      {"Enter", {13, 0}},
+      {"Escape", {27, 0}},
+      {"Backspace", {8, 0}},
+      {"ArrowUp", {0, platform::kScanUp}},
+      {"ArrowDown", {0, platform::kScanDown}},
+      {"ArrowLeft", {0, platform::kScanLeft}},
+      {"ArrowRight", {0, platform::kScanRight}},
+      {"Home", {0, platform::kScanHome}},
+      {"End", {0, platform::kScanEnd}},
   };
   if (auto it = kKeys.find(name); it != kKeys.end()) {
     *ch = it->second.first;
@@ -151,8 +156,8 @@ int main(int argc, char** argv) {
           user.Click(x, y);
         else
           user.RightClick(x, y);
-        step("{\"op\": \"" + op + "\", \"x\": " + std::to_string(x) + ", \"y\": " +
-             std::to_string(y) + "}");
+        step("{\"op\": \"" + op + "\", \"x\": " + std::to_string(x) +
+             ", \"y\": " + std::to_string(y) + "}");
       } else if (op == "key") {
         std::string name;
         uint8_t ch = 0, scan = 0;
@@ -184,7 +189,8 @@ int main(int argc, char** argv) {
           rgba.reserve(frame.size() * 4);
           for (uint8_t index : frame) {
             const platform::Rgb6& c = palette[index & 15];
-            rgba.insert(rgba.end(), {Widen(c.r), Widen(c.g), Widen(c.b), 255});
+            rgba.insert(rgba.end(), {platform::WidenDac(c.r), platform::WidenDac(c.g),
+                                     platform::WidenDac(c.b), 255});
           }
           std::ofstream(file, std::ios::binary)
               .write(reinterpret_cast<const char*>(rgba.data()), std::streamsize(rgba.size()));
