@@ -125,13 +125,8 @@ test("after the first visit the program starts with no server at all", async (t)
 // over all of chromium's processes.
 const kGoalIdlePercent = 0.5;
 
-// The CPU time of every thread of every process this test started (the browser and all
-// its children, this process aside), in nanoseconds from /proc/PID/task/TID/schedstat,
-// and each process's whole time in clock ticks from /proc/PID/stat. A tick is 10 ms, a
-// fifth of the goal over a round of a few seconds, so the rounds are taken by the
-// nanosecond; the ticks, which also keep the time of threads that have ended, are added
-// up over all the rounds of a kind as a second figure.
-function cpuSnapshot() {
+// Every process's parent and its CPU time in clock ticks (/proc/PID/stat).
+function processParents() {
   const parents = new Map();
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
@@ -142,13 +137,27 @@ function cpuSnapshot() {
                                    ticks: Number(fields[11]) + Number(fields[12]) });
     } catch {}
   }
-  const mine = new Set([process.pid]);
+  return parents;
+}
+
+// The processes this one has started itself.
+const children = () => new Set([...processParents()].filter(([, p]) => p.ppid === process.pid)
+                                                    .map(([pid]) => pid));
+
+// The CPU time of every thread of a browser's processes (the browser and all its
+// children), in nanoseconds from /proc/PID/task/TID/schedstat, and each process's whole
+// time in clock ticks. A tick is 10 ms, a fifth of the goal over a round of a few
+// seconds, so the rounds are taken by the nanosecond; the ticks, which also keep the
+// time of threads that have ended, are added up over all the rounds of a kind as a
+// second figure.
+function cpuSnapshot(browserPid) {
+  const parents = processParents();
+  const mine = new Set([browserPid]);
   for (let grew = true; grew;) {
     grew = false;
     for (const [pid, st] of parents)
       if (!mine.has(pid) && mine.has(st.ppid)) { mine.add(pid); grew = true; }
   }
-  mine.delete(process.pid);
   const processes = new Map();
   for (const pid of mine) {
     let kind = "browser", threads = new Map();
@@ -173,8 +182,7 @@ function cpuSnapshot() {
 }
 
 // A round's CPU share of one core, in all and by kind of process. Whatever started during
-// the round counts whole; a process that ended takes its time along (none should, while
-// a page waits).
+// the round counts whole; a process that ended takes its time along.
 function cpuRound(before, after) {
   const seconds = Number(after.at - before.at) / 1e9;
   const byKind = {};
@@ -208,16 +216,26 @@ const countCallbacks = () => {
   }
 };
 
-// Blank page and waiting main menu take turns in the same tab, a round each, so that
-// chromium's own timed work (some of it comes tens of seconds after the start) and the
-// machine's other load fall on either kind alike; the median of each kind is the figure.
-// Each round starts a while after its page has settled, past the work of loading it.
+// Blank page and waiting main menu take turns in the same tab, a round each and in the
+// order blank, menu, menu, blank, blank, menu..., so that chromium's own timed work (some
+// of it comes tens of seconds after its start, some again and again) and the machine's
+// other load fall on either kind alike rather than on the one that keeps its place in the
+// turn; the median round of each kind is the figure. Every round loads its page anew and
+// starts a while after it has settled, past the work of loading it.
+//
 // Nothing of ours may run while the menu waits: no wake of the program's wait, no frame,
-// no timer or animation frame of the page. That is asserted, as no load of the machine
-// can change it; the share of a core is recorded beside the goal.
-test("a waiting screen costs what a blank page costs", async () => {
-  const kRounds = 5, kRoundMs = 5000, kSettleMs = 2500;
-  const context = await s.newContext(browser);
+// no timer or animation frame callback of the page, no CSS animation. That is asserted,
+// as no load of the machine can change it; the share of a core is recorded beside the
+// goal. The rounds have a browser of their own, started for them, so that whatever the
+// other tests left going in theirs falls in no round.
+test("a waiting screen costs what a blank page costs", async (t) => {
+  const kRounds = 7, kRoundMs = 4000, kSettleMs = 2000;
+  const started = children();
+  const own = await s.launch();
+  t.after(() => own.close());
+  const [browserPid, ...others] = [...children()].filter((pid) => !started.has(pid));
+  assert.ok(browserPid && others.length === 0, "the rounds' browser is known");
+  const context = await s.newContext(own);
   await context.addInitScript(countCallbacks);
   // A first visit, unmeasured, installs the service worker, as any visit after it finds.
   const { page } = await s.openProgram(context, server.url);
@@ -226,28 +244,36 @@ test("a waiting screen costs what a blank page costs", async () => {
   const ticks = { blankPage: 0, mainMenuWaiting: 0 };
   const measure = async (kind) => {
     await sleep(kSettleMs);
-    const before = cpuSnapshot();
+    const before = cpuSnapshot(browserPid);
     await sleep(kRoundMs);
-    const round = cpuRound(before, cpuSnapshot());
+    const round = cpuRound(before, cpuSnapshot(browserPid));
     rounds[kind].push(round);
     ticks[kind] += round.ticks;
   };
   const ownWork = () => page.evaluate(() => ({ wakes: Module.bacsimStatus.wakes,
                                                frames: Module.bacsimStatus.frames,
                                                callbacks: window.__callbacks,
-                                               waiting: !!Module.bacsimStatus.waiting }));
-  for (let r = 0; r < kRounds; ++r) {
+                                               waiting: !!Module.bacsimStatus.waiting,
+                                               animations: document.getAnimations().length }));
+  const blankRound = async () => {
     await page.goto("about:blank");
     await measure("blankPage");
+  };
+  const waitingRound = async () => {
     await s.openProgram(context, server.url, page);
     const box = await page.locator("#screen").boundingBox();
     await page.mouse.click(box.x + 320, box.y + 240);  // on to the main menu, which waits
     await s.settle(page);
     const before = await ownWork();
+    assert.equal(before.waiting, true);
+    assert.equal(before.animations, 0, "a CSS animation or transition runs on the menu");
     await measure("mainMenuWaiting");
     const after = await ownWork();
-    assert.deepEqual(after, { ...before, waiting: true }, `round ${r}: ours ran while waiting`);
-    assert.equal(before.waiting, true);
+    assert.deepEqual(after, before, `round ${rounds.mainMenuWaiting.length}: ours ran while waiting`);
+  };
+  for (let r = 0; r < kRounds; ++r) {
+    for (const round of r % 2 ? [waitingRound, blankRound] : [blankRound, waitingRound])
+      await round();
   }
   await context.close();
   const median = (list) => {
@@ -261,7 +287,8 @@ test("a waiting screen costs what a blank page costs", async () => {
   results.record("idle, % of a core over all of chromium's processes", {
     blankPage: median(rounds.blankPage), mainMenuWaiting: waiting, goal: kGoalIdlePercent,
     goalMet: waiting < kGoalIdlePercent,
-    byTicks: { blankPage: tickShare("blankPage"), mainMenuWaiting: tickShare("mainMenuWaiting") },
+    allRoundsByTicks: { blankPage: tickShare("blankPage"),
+                        mainMenuWaiting: tickShare("mainMenuWaiting") },
     rounds: Object.fromEntries(Object.entries(rounds).map(([k, list]) => [k, list.map((x) => ({
       percent: Math.round(100 * x.percent) / 100,
       byKind: Object.fromEntries(Object.entries(x.byKind).filter(([, v]) => v >= 0.005)
