@@ -109,123 +109,154 @@ constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kS
 // that covers output byte j is the number of ends at or before j, found with a binary
 // search in which every step is one shuffle of the ends.
 //
-// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
-// pass stop, so no token crosses the end of what is asked for and no run is left over;
-// writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
-// the caller.
-[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e,
-                                            uint8_t*& out_io, uint8_t* stop) {
-  const uint8_t* p = p_io;
-  uint8_t* out = out_io;
-  uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
+// What one block's searches need: its four pieces' ends and values, two pieces to a
+// register, and what the scalar paths and the stop need.
+struct BlockTables {
+  __m256i ends[2];       // each half's two pieces' ends, top bit flipped
+  __m256i values[2];     // each half's two pieces' values
+  uint32_t totals;       // each piece's output length, a byte each; 255: 255 or more
+  uint64_t counts;       // the block's count bytes
+  uint64_t value_bytes;  // and its value bytes
+};
+
+// The tables of the 64 source bytes at p; carry 1 means p[0] is the value byte of the
+// count before it.
+[[gnu::target("avx2")]] inline void WorkOutBlock(const uint8_t* p, uint64_t carry,
+                                                 BlockTables& t) {
+  const __m256i c0 = _mm256_set1_epi8(char(0xC0));
+  const __m256i block[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+  const __m256i high_bytes[2] = {_mm256_cmpeq_epi8(_mm256_max_epu8(block[0], c0), block[0]),
+                                 _mm256_cmpeq_epi8(_mm256_max_epu8(block[1], c0), block[1])};
+  uint64_t high = uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[0]))) |
+                  uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[1]))) << 32;
+  high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+  // Adding a stretch's first bit clears the whole stretch: what is left of it is the
+  // stretches that start at an odd place.
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  const uint64_t starts = high & ~(high << 1);
+  const uint64_t odd = (high + (starts & kEven)) & high;
+  const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+  const uint64_t values = counts << 1 | carry;
+  t.counts = counts;
+  t.value_bytes = values;
   const __m256i bit_of_lane = _mm256_set1_epi64x(int64_t(0x8040201008040201ull));
   const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
                                           2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
-  const __m256i c0 = _mm256_set1_epi8(char(0xC0));
+  const __m256i top_bit = _mm256_set1_epi8(char(0x80));
+  uint32_t totals = 0;
+#pragma GCC unroll 2
+  for (int half = 0; half < 2; ++half) {
+    // Two pieces at once, one in each half. A byte >= C0h that is not a value byte is a
+    // count, any other a literal; a value byte's length is 0, and its place in the
+    // values is never looked up.
+    const __m256i w = block[half];
+    const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
+    const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
+    const __m256i is_value = _mm256_cmpeq_epi8(
+        _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
+    const __m256i length = _mm256_andnot_si256(
+        is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
+    // Each token's end in the output, saturating: a piece that gives 255 bytes or more
+    // goes the scalar way.
+    __m256i end = _mm256_adds_epu8(length, _mm256_bslli_epi128(length, 1));
+    end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 2));
+    end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 4));
+    end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 8));
+    t.values[half] = _mm256_blendv_epi8(w, w1, high_bytes[half]);
+    // The ends with their top bit flipped, so that signed compares order them as
+    // unsigned bytes.
+    t.ends[half] = _mm256_xor_si256(end, top_bit);
+    totals |= (uint32_t(_mm256_extract_epi8(end, 15)) | uint32_t(_mm256_extract_epi8(end, 31)) << 8)
+              << (16 * half);
+  }
+  t.totals = totals;
+}
+
+// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
+// pass stop, so no token crosses the end of what is asked for and no run is left over;
+// writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
+// the caller.
+//
+// A block's tables are worked out while the block before is being searched: they are a
+// long chain of dependent steps (masks, then lengths, then sums), and worked out just
+// before their own searches the processor would mostly wait on them. Begun halfway through
+// the block before, their steps fill the gaps between the searches, whose inputs are
+// ready.
+[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e,
+                                            uint8_t*& out_io, uint8_t* stop) {
+  const uint8_t* p = p_io;
+  uint8_t* out = out_io;
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
   const __m256i first_lanes =
       _mm256_xor_si256(_mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32),
                        top_bit);
   const __m256i next_lanes = _mm256_set1_epi8(32);
-  constexpr uint64_t kEven = 0x5555555555555555ull;
   int c = 0;                    // where it stopped: the piece
   uint64_t stopped_values = 0;  // and its block's value bytes
-  while (e - p >= 65) {
-    const __m256i block[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
-    const __m256i high_bytes[2] = {_mm256_cmpeq_epi8(_mm256_max_epu8(block[0], c0), block[0]),
-                                   _mm256_cmpeq_epi8(_mm256_max_epu8(block[1], c0), block[1])};
-    uint64_t high = uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[0]))) |
-                    uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[1]))) << 32;
-    high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
-    // Adding a stretch's first bit clears the whole stretch: what is left of it is the
-    // stretches that start at an odd place.
-    const uint64_t starts = high & ~(high << 1);
-    const uint64_t odd = (high + (starts & kEven)) & high;
-    const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
-    const uint64_t values = counts << 1 | carry;
-#pragma GCC unroll 2
-    for (int half = 0; half < 2; ++half) {
-      // Two pieces at once, one in each half. A byte >= C0h that is not a value byte is a
-      // count, any other a literal; a value byte's length is 0, and its place in the
-      // values is never looked up.
-      const __m256i w = block[half];
-      const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
-      const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
-      const __m256i is_value = _mm256_cmpeq_epi8(
-          _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
-      const __m256i length = _mm256_andnot_si256(
-          is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
-      // Each token's end in the output, saturating: a piece that gives 255 bytes or more
-      // goes the scalar way below.
-      __m256i end = _mm256_adds_epu8(length, _mm256_bslli_epi128(length, 1));
-      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 2));
-      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 4));
-      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 8));
-      const __m256i pair_values = _mm256_blendv_epi8(w, w1, high_bytes[half]);
-      // The ends with their top bit flipped, so that signed compares order them as
-      // unsigned bytes.
-      const __m256i pair_ends = _mm256_xor_si256(end, top_bit);
-      const unsigned totals[2] = {unsigned(_mm256_extract_epi8(end, 15)),
-                                  unsigned(_mm256_extract_epi8(end, 31))};
-#pragma GCC unroll 2
-      for (int k = 0; k < 2; ++k) {
-        const int piece_c = 2 * half + k;
-        const unsigned total = totals[k];
-        if (total < 255) {
-          if (total > size_t(stop - out)) {
-            c = piece_c;
-            stopped_values = values;
-            goto stopped;
-          }
-          const __m256i ends = k ? _mm256_permute4x64_epi64(pair_ends, 0xEE)
-                                 : _mm256_permute4x64_epi64(pair_ends, 0x44);
-          const __m256i piece = k ? _mm256_permute4x64_epi64(pair_values, 0xEE)
-                                  : _mm256_permute4x64_epi64(pair_values, 0x44);
-          const __m256i ends7 = _mm256_shuffle_epi8(ends, Load(kSevens));
-          const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
-          const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
-          __m256i j = first_lanes;
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                              Searched(j, ends, ends1, ends3, ends7, piece));
-          for (unsigned base = 32; base < total; base += 32) {
-            j = _mm256_add_epi8(j, next_lanes);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + base),
-                                Searched(j, ends, ends1, ends3, ends7, piece));
-          }
-          out += total;
-          continue;
-        }
-        // Long runs: the tokens one by one, each run in 32-byte stores.
-        const uint8_t* q = p + 16 * piece_c;
-        const uint32_t cm = uint32_t(counts >> (16 * piece_c)) & 0xFFFFu;
-        const uint32_t tokens = ~uint32_t(values >> (16 * piece_c)) & 0xFFFFu;
-        const size_t exact = PieceLength(q, cm, tokens);
-        if (exact > size_t(stop - out)) {
+  BlockTables now, next;
+  WorkOutBlock(p, 0, now);
+  for (;;) {
+    const bool more = e - (p + 64) >= 65;  // whether the next block is one for this loop
+#pragma GCC unroll 4
+    for (int piece_c = 0; piece_c < 4; ++piece_c) {
+      if (piece_c == 2 && more) WorkOutBlock(p + 64, now.counts >> 63, next);
+      const int half = piece_c >> 1, k = piece_c & 1;
+      const unsigned total = now.totals >> (8 * piece_c) & 0xFFu;
+      if (total < 255) {
+        if (total > size_t(stop - out)) {
           c = piece_c;
-          stopped_values = values;
+          stopped_values = now.value_bytes;
           goto stopped;
         }
-        for (uint32_t t = tokens; t; t &= t - 1) {
-          const unsigned i = unsigned(std::countr_zero(t));
-          if (!(cm >> i & 1)) {
-            *out++ = q[i];
-            continue;
-          }
-          const unsigned n = q[i] & 0x3Fu;
-          const __m256i v = _mm256_set1_epi8(char(q[i + 1]));
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
-          if (n > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), v);
-          out += n;
+        const __m256i ends = k ? _mm256_permute4x64_epi64(now.ends[half], 0xEE)
+                               : _mm256_permute4x64_epi64(now.ends[half], 0x44);
+        const __m256i piece = k ? _mm256_permute4x64_epi64(now.values[half], 0xEE)
+                                : _mm256_permute4x64_epi64(now.values[half], 0x44);
+        const __m256i ends7 = _mm256_shuffle_epi8(ends, Load(kSevens));
+        const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
+        const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
+        __m256i j = first_lanes;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            Searched(j, ends, ends1, ends3, ends7, piece));
+        for (unsigned base = 32; base < total; base += 32) {
+          j = _mm256_add_epi8(j, next_lanes);
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + base),
+                              Searched(j, ends, ends1, ends3, ends7, piece));
         }
+        out += total;
+        continue;
+      }
+      // Long runs: the tokens one by one, each run in 32-byte stores.
+      const uint8_t* q = p + 16 * piece_c;
+      const uint32_t cm = uint32_t(now.counts >> (16 * piece_c)) & 0xFFFFu;
+      const uint32_t tokens = ~uint32_t(now.value_bytes >> (16 * piece_c)) & 0xFFFFu;
+      const size_t exact = PieceLength(q, cm, tokens);
+      if (exact > size_t(stop - out)) {
+        c = piece_c;
+        stopped_values = now.value_bytes;
+        goto stopped;
+      }
+      for (uint32_t t = tokens; t; t &= t - 1) {
+        const unsigned i = unsigned(std::countr_zero(t));
+        if (!(cm >> i & 1)) {
+          *out++ = q[i];
+          continue;
+        }
+        const unsigned n = q[i] & 0x3Fu;
+        const __m256i v = _mm256_set1_epi8(char(q[i + 1]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        if (n > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), v);
+        out += n;
       }
     }
-    carry = counts >> 63;
     p += 64;
+    if (!more) break;
+    now = next;
   }
-  p_io = p + carry;
+  p_io = p + (now.counts >> 63);
   out_io = out;
   return;
 stopped:
@@ -710,9 +741,12 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   const bool one_plane_screen = t.fill == PlaneFill::kScreen && planes == 1;
 
   RunDecoder rle{&source};
-  for (int r = 0; r < r1; ++r) {
-    if (r % batch == 0) rle.Fill(rows.data(), row_bytes * size_t(std::min(batch, r1 - r)));
-    const uint8_t* const row = rows.data() + row_bytes * size_t(r % batch);
+  // b is r's place in the rows at hand, counted: dividing for it on every row took a few
+  // per cent of a screen's decode.
+  for (int r = 0, b = 0; r < r1; ++r, ++b) {
+    if (b == batch) b = 0;
+    if (b == 0) rle.Fill(rows.data(), row_bytes * size_t(std::min(batch, r1 - r)));
+    const uint8_t* const row = rows.data() + row_bytes * size_t(b);
     const uint8_t* plane_line[4];
     for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row + bpl * size_t(p) : nullptr;
     const int ty = t.y + r;
@@ -730,12 +764,13 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       // Two rows at a time where each ends 16 groups past a multiple of 32, as the
       // program's full screens do, the next row is in the rows at hand, and the target's
       // rows do not overlap (where they do, the later row has to be written last).
-      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && (r + 1) % batch != 0 &&
+      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && b + 1 < batch &&
           t.stride >= size_t(n)) {
         const uint8_t* next[4];
         for (int p = 0; p < 4; ++p) next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
         ConvertRowPairAvx2(lines, next, one_plane_screen, whole - 16, dst, dst + t.stride);
         ++r;
+        ++b;
         continue;
       }
 #endif
