@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "platform/simd.h"
 
@@ -286,8 +287,7 @@ inline v128_t Load(const WasmBytes& v) {
 }
 constexpr WasmBytes kStep8 = WasmSplat(255 - 8), kStep4 = WasmSplat(255 - 4),
                     kStep2 = WasmSplat(255 - 2), kTopBits = WasmSplat(0x80),
-                    kSixteens = WasmSplat(16), kHighBytes = WasmSplat(0xC0),
-                    kLow6 = WasmSplat(0x3F), kOnes = WasmSplat(1);
+                    kSixteens = WasmSplat(16), kHighBytes = WasmSplat(0xC0), kOnes = WasmSplat(1);
 constexpr WasmBytes kBitOfLane = {{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128}};
 constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
                                     0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90}};  // 1-16, top bit flipped
@@ -342,15 +342,16 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
       const v128_t w1 = wasm_v128_load(q + 1);
       // The piece's 16 value bits, one a lane.
       const v128_t vm = wasm_i16x8_splat(int16_t(uint16_t(values >> (16 * piece_c))));
-      const v128_t is_value = wasm_i8x16_eq(
+      const v128_t not_value = wasm_i8x16_eq(
           wasm_v128_and(wasm_i8x16_shuffle(vm, vm, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1),
                         Load(kBitOfLane)),
-          Load(kBitOfLane));
+          zero);
       const v128_t high_q = high_bytes[piece_c];
-      const v128_t length =
-          wasm_v128_andnot(wasm_v128_or(wasm_v128_and(high_q, wasm_v128_and(w, Load(kLow6))),
-                                        wasm_v128_andnot(Load(kOnes), high_q)),
-                           is_value);
+      // A byte >= C0h less C0h is its count; a smaller byte saturates to 0 and is a
+      // literal, length 1. Fewer steps than picking between the count and 1.
+      const v128_t length = wasm_v128_and(wasm_v128_or(wasm_u8x16_sub_sat(w, Load(kHighBytes)),
+                                                       wasm_v128_andnot(Load(kOnes), high_q)),
+                                          not_value);
       v128_t end =
           wasm_u8x16_add_sat(length, wasm_i8x16_shuffle(zero, length, 15, 16, 17, 18, 19, 20, 21,
                                                         22, 23, 24, 25, 26, 27, 28, 29, 30));
@@ -371,8 +372,11 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
         const v128_t ends = wasm_v128_xor(end, Load(kTopBits));
         const v128_t ends7 =
             wasm_i8x16_shuffle(ends, ends, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7);
+        // Only lanes 0 and 8 of ends3 are looked up: as a plain move down by 3 bytes it is
+        // one instruction, where a shuffle with any other lanes needs a table the browser
+        // builds again for every piece.
         const v128_t ends3 =
-            wasm_i8x16_shuffle(ends, zero, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16, 16);
+            wasm_i8x16_shuffle(ends, zero, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18);
         const v128_t ends1 =
             wasm_i8x16_shuffle(ends, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
         v128_t j = Load(kFirstLanes);
@@ -638,6 +642,71 @@ template <int kShift>
 }
 #endif
 
+#if BACSIM_WASM_SIMD
+// ConvertGroups' 16-group step for the browser, where pictures of four planes take it a
+// whole batch of rows at a time. The browser runs shifts and shuffles on only two of its
+// vector units, and this step is mostly those: the merges' left shifts are adds (t + t
+// is t << 1 here, the masks keep every byte's bits from crossing into the next). Added
+// with saturation, as no byte overflows: a plain add the compiler turns back into a
+// byte shift, which the browser spells out in three instructions.
+inline void MergeWasm1(v128_t& lo, v128_t& hi, v128_t keep) {
+  const v128_t t = wasm_v128_and(wasm_v128_xor(wasm_u16x8_shr(lo, 1), hi), keep);
+  hi = wasm_v128_xor(hi, t);
+  lo = wasm_v128_xor(lo, wasm_u8x16_add_sat(t, t));
+}
+inline void MergeWasm2(v128_t& lo, v128_t& hi, v128_t keep) {
+  const v128_t t = wasm_v128_and(wasm_v128_xor(wasm_u16x8_shr(lo, 2), hi), keep);
+  hi = wasm_v128_xor(hi, t);
+  const v128_t t2 = wasm_u8x16_add_sat(t, t);
+  lo = wasm_v128_xor(lo, wasm_u8x16_add_sat(t2, t2));
+}
+// 16 groups from their four plane vectors into 128 bytes at o.
+inline void ConvertBlockWasm(v128_t o01, v128_t e01, v128_t o23, v128_t e23, uint8_t* o) {
+  const v128_t m_55 = wasm_i8x16_splat(0x55), m_33 = wasm_i8x16_splat(0x33);
+  const v128_t m_0f = wasm_i8x16_splat(0x0F);
+  MergeWasm1(o01, e01, m_55);
+  MergeWasm1(o23, e23, m_55);
+  v128_t x = e23, y = e01, z = o23, w = o01;
+  MergeWasm2(y, x, m_33);
+  MergeWasm2(w, z, m_33);
+  const v128_t xz_lo =
+      wasm_i8x16_shuffle(x, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const v128_t xz_hi =
+      wasm_i8x16_shuffle(x, z, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  const v128_t yw_lo =
+      wasm_i8x16_shuffle(y, w, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const v128_t yw_hi =
+      wasm_i8x16_shuffle(y, w, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  const v128_t d[4] = {wasm_i16x8_shuffle(xz_lo, yw_lo, 0, 8, 1, 9, 2, 10, 3, 11),
+                       wasm_i16x8_shuffle(xz_lo, yw_lo, 4, 12, 5, 13, 6, 14, 7, 15),
+                       wasm_i16x8_shuffle(xz_hi, yw_hi, 0, 8, 1, 9, 2, 10, 3, 11),
+                       wasm_i16x8_shuffle(xz_hi, yw_hi, 4, 12, 5, 13, 6, 14, 7, 15)};
+  for (int i = 0; i < 4; ++i) {
+    const v128_t left = wasm_v128_and(wasm_u16x8_shr(d[i], 4), m_0f);
+    const v128_t right = wasm_v128_and(d[i], m_0f);
+    wasm_v128_store(o + 32 * i, wasm_i32x4_shuffle(left, right, 0, 4, 1, 5));
+    wasm_v128_store(o + 32 * i + 16, wasm_i32x4_shuffle(left, right, 2, 6, 3, 7));
+  }
+}
+
+// count (at least 16) groups in each of rows rows: the first row's four plane lines bpl
+// apart from line, each next row row_bytes on; the rows' pixels stride apart from out.
+void ConvertRowsWasm(const uint8_t* line, size_t bpl, size_t row_bytes, int rows, int count,
+                     uint8_t* out, size_t stride) {
+  for (int r = 0; r < rows; ++r, line += row_bytes, out += stride) {
+    // The last 16 groups overlap the block before rather than leave a tail: the same
+    // groups give the same bytes.
+    for (int g = 0; g < count; g += 16) {
+      if (g + 16 > count) g = count - 16;
+      const uint8_t* const from = line + g;
+      ConvertBlockWasm(wasm_v128_load(from), wasm_v128_load(from + bpl),
+                       wasm_v128_load(from + 2 * bpl), wasm_v128_load(from + 3 * bpl),
+                       out + size_t(g) * 8);
+    }
+  }
+}
+#endif
+
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
 // the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
 void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
@@ -729,7 +798,11 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   // loop a slower stretch.
   const size_t row_bytes = bpl * size_t(planes);
   const int batch = int(std::clamp<size_t>(kBatchBytes / row_bytes, 1, size_t(r1)));
-  std::vector<uint8_t> rows(row_bytes * size_t(batch) + RunDecoder::kSlack);
+  // Not cleared: every byte is written before it is read. Clearing it cost the browser,
+  // whose memset is a loop of its own, about 4 % of a screen's decode.
+  const std::unique_ptr<uint8_t[]> rows_buf(
+      new uint8_t[row_bytes * size_t(batch) + RunDecoder::kSlack]);
+  uint8_t* const rows_data = rows_buf.get();
 
   const int g0 = c0 / 8;
   const int groups = c1 > c0 ? (c1 + 7) / 8 - g0 : 0;
@@ -745,8 +818,24 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   // per cent of a screen's decode.
   for (int r = 0, b = 0; r < r1; ++r, ++b) {
     if (b == batch) b = 0;
-    if (b == 0) rle.Fill(rows.data(), row_bytes * size_t(std::min(batch, r1 - r)));
-    const uint8_t* const row = rows.data() + row_bytes * size_t(b);
+    if (b == 0) {
+      const int rows_here = std::min(batch, r1 - r);
+      rle.Fill(rows_data, row_bytes * size_t(rows_here));
+#if BACSIM_WASM_SIMD
+      // The usual case in the browser, four planes of whole groups straight into the
+      // target, a batch of rows in one call: row by row, the loop below cost the browser
+      // some 7 % of a screen's decode.
+      const int n = c1 - c0;
+      if (planes == 4 && !keep && c0 % 8 == 0 && n % 8 == 0 && n >= 128 && t.y + r >= 0) {
+        ConvertRowsWasm(rows_data + g0, bpl, row_bytes, rows_here, n / 8,
+                        t.pixels + size_t(t.y + r) * t.stride + (t.x + c0), t.stride);
+        r += rows_here - 1;
+        b += rows_here - 1;
+        continue;
+      }
+#endif
+    }
+    const uint8_t* const row = rows_data + row_bytes * size_t(b);
     const uint8_t* plane_line[4];
     for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row + bpl * size_t(p) : nullptr;
     const int ty = t.y + r;
