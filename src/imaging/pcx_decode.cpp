@@ -146,7 +146,7 @@ struct BlockTables {
                                           2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
-  uint32_t totals = 0;
+  __m256i sums[2];  // each half's ends as they are, for the totals
 #pragma GCC unroll 2
   for (int half = 0; half < 2; ++half) {
     // Two pieces at once, one in each half. A byte >= C0h that is not a value byte is a
@@ -169,10 +169,16 @@ struct BlockTables {
     // The ends with their top bit flipped, so that signed compares order them as
     // unsigned bytes.
     t.ends[half] = _mm256_xor_si256(end, top_bit);
-    totals |= (uint32_t(_mm256_extract_epi8(end, 15)) | uint32_t(_mm256_extract_epi8(end, 31)) << 8)
-              << (16 * half);
+    sums[half] = end;
   }
-  t.totals = totals;
+  // The four totals (byte 15 of each half of the sums) gathered into one register before
+  // they leave for the scalar side: a move out of the vector registers costs more than
+  // these shuffles, and moving each total out alone took about a sixth of the time of
+  // working out a block. The unpack puts the two sums' byte 15 side by side at the top of
+  // each half, the permute those words into the low half.
+  const __m256i tops = _mm256_permute4x64_epi64(_mm256_unpackhi_epi8(sums[0], sums[1]), 0x0D);
+  const __m128i order = _mm_setr_epi8(6, 14, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  t.totals = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(_mm256_castsi256_si128(tops), order)));
 }
 
 // Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
