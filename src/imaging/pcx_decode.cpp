@@ -294,6 +294,11 @@ inline v128_t Load(const WasmBytes& v) {
 constexpr WasmBytes kStep8 = WasmSplat(255 - 8), kStep4 = WasmSplat(255 - 4),
                     kStep2 = WasmSplat(255 - 2), kTopBits = WasmSplat(0x80),
                     kSixteens = WasmSplat(16), kHighBytes = WasmSplat(0xC0), kOnes = WasmSplat(1);
+// The byte of a block's 64 value bits that each lane of its piece q takes its bit from.
+constexpr WasmBytes kPieceLanes[4] = {{{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
+                                      {{2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3}},
+                                      {{4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5}},
+                                      {{6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7}}};
 constexpr WasmBytes kBitOfLane = {{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128}};
 constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
                                     0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90}};  // 1-16, top bit flipped
@@ -305,13 +310,18 @@ constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x
 // needs. The steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh
 // less 255 - s is s. Written as ands, the compiler turns them into selects of three
 // instructions each.
+// The steps' constants, loaded once a call: loaded where they are used, the browser
+// loads them again for every 16 bytes.
+struct SearchSteps {
+  v128_t step8, step4, step2;
+};
 inline v128_t SearchedWasm(v128_t after, v128_t ends, v128_t ends1, v128_t ends3, v128_t ends7,
-                           v128_t values) {
-  v128_t k = wasm_u8x16_sub_sat(wasm_i8x16_gt(after, ends7), Load(kStep8));
+                           v128_t values, const SearchSteps& st) {
+  v128_t k = wasm_u8x16_sub_sat(wasm_i8x16_gt(after, ends7), st.step8);
   k = wasm_i8x16_add(
-      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), Load(kStep4)));
+      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), st.step4));
   k = wasm_i8x16_add(
-      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), Load(kStep2)));
+      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), st.step2));
   k = wasm_i8x16_sub(k, wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends, k)));
   return wasm_i8x16_swizzle(values, k);
 }
@@ -323,6 +333,8 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
   uint8_t* out = out_io;
   uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
   const v128_t zero = wasm_i8x16_splat(0);
+  const SearchSteps st{Load(kStep8), Load(kStep4), Load(kStep2)};
+  const v128_t sixteens = Load(kSixteens);
   constexpr uint64_t kEven = 0x5555555555555555ull;
   // Past this, a piece's few long runs are cheaper stored whole than searched 16 bytes at
   // a time (the screens' run-heavy pieces: 40 to 100 came out alike, all below 255 and
@@ -342,22 +354,28 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
     const uint64_t odd = (high + (starts & kEven)) & high;
     const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
     const uint64_t values = counts << 1 | carry;
+    const v128_t all_values = wasm_i64x2_splat(int64_t(values));
+    // Unrolled, each piece's lane picks and shifts are constants and the block's masks
+    // stay in registers rather than in an array on the stack.
+#pragma clang loop unroll(full)
     for (int piece_c = 0; piece_c < 4; ++piece_c) {
       const uint8_t* const q = p + 16 * piece_c;
       const v128_t w = wasm_v128_load(q);
       const v128_t w1 = wasm_v128_load(q + 1);
       // The piece's 16 value bits, one a lane.
-      const v128_t vm = wasm_i16x8_splat(int16_t(uint16_t(values >> (16 * piece_c))));
-      const v128_t not_value = wasm_i8x16_eq(
-          wasm_v128_and(wasm_i8x16_shuffle(vm, vm, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1),
-                        Load(kBitOfLane)),
-          zero);
+      const v128_t is_value =
+          wasm_i8x16_eq(wasm_v128_and(wasm_i8x16_swizzle(all_values, Load(kPieceLanes[piece_c])),
+                                      Load(kBitOfLane)),
+                        Load(kBitOfLane));
       const v128_t high_q = high_bytes[piece_c];
       // A byte >= C0h less C0h is its count; a smaller byte saturates to 0 and is a
-      // literal, length 1. Fewer steps than picking between the count and 1.
-      const v128_t length = wasm_v128_and(wasm_v128_or(wasm_u8x16_sub_sat(w, Load(kHighBytes)),
-                                                       wasm_v128_andnot(Load(kOnes), high_q)),
-                                          not_value);
+      // literal, length 1. Fewer steps than picking between the count and 1, and a
+      // saturating subtract of a mask (FFh or 0) is an and-not in one instruction, where
+      // the browser needs two, or three where the compiler makes it a select.
+      const v128_t length =
+          wasm_u8x16_sub_sat(wasm_v128_or(wasm_u8x16_sub_sat(w, Load(kHighBytes)),
+                                          wasm_u8x16_sub_sat(Load(kOnes), high_q)),
+                             is_value);
       v128_t end =
           wasm_u8x16_add_sat(length, wasm_i8x16_shuffle(zero, length, 15, 16, 17, 18, 19, 20, 21,
                                                         22, 23, 24, 25, 26, 27, 28, 29, 30));
@@ -386,10 +404,10 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
         const v128_t ends1 =
             wasm_i8x16_shuffle(ends, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
         v128_t j = Load(kFirstLanes);
-        wasm_v128_store(out, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
+        wasm_v128_store(out, SearchedWasm(j, ends, ends1, ends3, ends7, piece, st));
         for (unsigned base = 16; base < total; base += 16) {
-          j = wasm_i8x16_add(j, Load(kSixteens));
-          wasm_v128_store(out + base, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
+          j = wasm_i8x16_add(j, sixteens);
+          wasm_v128_store(out + base, SearchedWasm(j, ends, ends1, ends3, ends7, piece, st));
         }
         out += total;
         continue;
@@ -804,15 +822,16 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   // loop a slower stretch.
   const size_t row_bytes = bpl * size_t(planes);
   const int batch = int(std::clamp<size_t>(kBatchBytes / row_bytes, 1, size_t(r1)));
-  // Not cleared: every byte is written before it is read. Clearing it cost the browser,
-  // whose memset is a loop of its own, about 4 % of a screen's decode.
+  // Neither buffer is cleared: every byte is written before it is read. Clearing them
+  // cost the browser, whose memset is a loop of its own, about 4 % of a screen's decode.
   const std::unique_ptr<uint8_t[]> rows_buf(
       new uint8_t[row_bytes * size_t(batch) + RunDecoder::kSlack]);
   uint8_t* const rows_data = rows_buf.get();
 
   const int g0 = c0 / 8;
   const int groups = c1 > c0 ? (c1 + 7) / 8 - g0 : 0;
-  std::vector<uint8_t> chunky(size_t(groups) * 8 + 8);
+  const std::unique_ptr<uint8_t[]> chunky_buf(new uint8_t[size_t(groups) * 8 + 8]);
+  uint8_t* const chunky = chunky_buf.get();
 
   uint64_t keep = 0;  // bits of the target that the picture's planes do not write
   if (t.fill == PlaneFill::kScreen && planes > 1 && planes < 4)
@@ -873,13 +892,13 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       if (n % 8) {
         for (int p = 0; p < 4; ++p)
           if (lines[p]) lines[p] += whole;
-        ConvertGroups(lines, one_plane_screen, 1, chunky.data());
-        std::memcpy(dst + size_t(whole) * 8, chunky.data(), size_t(n % 8));
+        ConvertGroups(lines, one_plane_screen, 1, chunky);
+        std::memcpy(dst + size_t(whole) * 8, chunky, size_t(n % 8));
       }
       continue;
     }
-    ConvertGroups(lines, one_plane_screen, groups, chunky.data());
-    const uint8_t* from = chunky.data() + (c0 - g0 * 8);
+    ConvertGroups(lines, one_plane_screen, groups, chunky);
+    const uint8_t* from = chunky + (c0 - g0 * 8);
     if (keep) {
       for (int i = 0; i < n; ++i) dst[i] = uint8_t((dst[i] & keep) | from[i]);
     } else {
