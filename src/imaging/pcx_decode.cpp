@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "platform/simd.h"
 
@@ -109,123 +110,160 @@ constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kS
 // that covers output byte j is the number of ends at or before j, found with a binary
 // search in which every step is one shuffle of the ends.
 //
-// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
-// pass stop, so no token crosses the end of what is asked for and no run is left over;
-// writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
-// the caller.
-[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e,
-                                            uint8_t*& out_io, uint8_t* stop) {
-  const uint8_t* p = p_io;
-  uint8_t* out = out_io;
-  uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
+// What one block's searches need: its four pieces' ends and values, two pieces to a
+// register, and what the scalar paths and the stop need.
+struct BlockTables {
+  __m256i ends[2];       // each half's two pieces' ends, top bit flipped
+  __m256i values[2];     // each half's two pieces' values
+  uint32_t totals;       // each piece's output length, a byte each; 255: 255 or more
+  uint64_t counts;       // the block's count bytes
+  uint64_t value_bytes;  // and its value bytes
+};
+
+// The tables of the 64 source bytes at p; carry 1 means p[0] is the value byte of the
+// count before it.
+[[gnu::target("avx2")]] inline void WorkOutBlock(const uint8_t* p, uint64_t carry,
+                                                 BlockTables& t) {
+  const __m256i c0 = _mm256_set1_epi8(char(0xC0));
+  const __m256i block[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+  const __m256i high_bytes[2] = {_mm256_cmpeq_epi8(_mm256_max_epu8(block[0], c0), block[0]),
+                                 _mm256_cmpeq_epi8(_mm256_max_epu8(block[1], c0), block[1])};
+  uint64_t high = uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[0]))) |
+                  uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[1]))) << 32;
+  high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+  // Adding a stretch's first bit clears the whole stretch: what is left of it is the
+  // stretches that start at an odd place.
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  const uint64_t starts = high & ~(high << 1);
+  const uint64_t odd = (high + (starts & kEven)) & high;
+  const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+  const uint64_t values = counts << 1 | carry;
+  t.counts = counts;
+  t.value_bytes = values;
   const __m256i bit_of_lane = _mm256_set1_epi64x(int64_t(0x8040201008040201ull));
   const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
                                           2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i low6 = _mm256_set1_epi8(0x3F), one = _mm256_set1_epi8(1);
-  const __m256i c0 = _mm256_set1_epi8(char(0xC0));
+  const __m256i top_bit = _mm256_set1_epi8(char(0x80));
+  __m256i sums[2];  // each half's ends as they are, for the totals
+#pragma GCC unroll 2
+  for (int half = 0; half < 2; ++half) {
+    // Two pieces at once, one in each half. A byte >= C0h that is not a value byte is a
+    // count, any other a literal; a value byte's length is 0, and its place in the
+    // values is never looked up.
+    const __m256i w = block[half];
+    const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
+    const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
+    const __m256i is_value = _mm256_cmpeq_epi8(
+        _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
+    const __m256i length = _mm256_andnot_si256(
+        is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
+    // Each token's end in the output, saturating: a piece that gives 255 bytes or more
+    // goes the scalar way.
+    __m256i end = _mm256_adds_epu8(length, _mm256_bslli_epi128(length, 1));
+    end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 2));
+    end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 4));
+    end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 8));
+    t.values[half] = _mm256_blendv_epi8(w, w1, high_bytes[half]);
+    // The ends with their top bit flipped, so that signed compares order them as
+    // unsigned bytes.
+    t.ends[half] = _mm256_xor_si256(end, top_bit);
+    sums[half] = end;
+  }
+  // The four totals (byte 15 of each half of the sums) gathered into one register before
+  // they leave for the scalar side: a move out of the vector registers costs more than
+  // these shuffles, and moving each total out alone took about a sixth of the time of
+  // working out a block. The unpack puts the two sums' byte 15 side by side at the top of
+  // each half, the permute those words into the low half.
+  const __m256i tops = _mm256_permute4x64_epi64(_mm256_unpackhi_epi8(sums[0], sums[1]), 0x0D);
+  const __m128i order = _mm_setr_epi8(6, 14, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  t.totals = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(_mm256_castsi256_si128(tops), order)));
+}
+
+// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
+// pass stop, so no token crosses the end of what is asked for and no run is left over;
+// writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
+// the caller.
+//
+// A block's tables are worked out while the block before is being searched: they are a
+// long chain of dependent steps (masks, then lengths, then sums), and worked out just
+// before their own searches the processor would mostly wait on them. Begun halfway through
+// the block before, their steps fill the gaps between the searches, whose inputs are
+// ready.
+[[gnu::target("avx2")]] void FillBlocksAvx2(const uint8_t*& p_io, const uint8_t* e,
+                                            uint8_t*& out_io, uint8_t* stop) {
+  const uint8_t* p = p_io;
+  uint8_t* out = out_io;
   const __m256i top_bit = _mm256_set1_epi8(char(0x80));
   const __m256i first_lanes =
       _mm256_xor_si256(_mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32),
                        top_bit);
   const __m256i next_lanes = _mm256_set1_epi8(32);
-  constexpr uint64_t kEven = 0x5555555555555555ull;
   int c = 0;                    // where it stopped: the piece
   uint64_t stopped_values = 0;  // and its block's value bytes
-  while (e - p >= 65) {
-    const __m256i block[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
-    const __m256i high_bytes[2] = {_mm256_cmpeq_epi8(_mm256_max_epu8(block[0], c0), block[0]),
-                                   _mm256_cmpeq_epi8(_mm256_max_epu8(block[1], c0), block[1])};
-    uint64_t high = uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[0]))) |
-                    uint64_t(uint32_t(_mm256_movemask_epi8(high_bytes[1]))) << 32;
-    high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
-    // Adding a stretch's first bit clears the whole stretch: what is left of it is the
-    // stretches that start at an odd place.
-    const uint64_t starts = high & ~(high << 1);
-    const uint64_t odd = (high + (starts & kEven)) & high;
-    const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
-    const uint64_t values = counts << 1 | carry;
-#pragma GCC unroll 2
-    for (int half = 0; half < 2; ++half) {
-      // Two pieces at once, one in each half. A byte >= C0h that is not a value byte is a
-      // count, any other a literal; a value byte's length is 0, and its place in the
-      // values is never looked up.
-      const __m256i w = block[half];
-      const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half + 1));
-      const __m256i vm = _mm256_set1_epi32(int(uint32_t(values >> (32 * half))));
-      const __m256i is_value = _mm256_cmpeq_epi8(
-          _mm256_and_si256(_mm256_shuffle_epi8(vm, spread), bit_of_lane), bit_of_lane);
-      const __m256i length = _mm256_andnot_si256(
-          is_value, _mm256_blendv_epi8(one, _mm256_and_si256(w, low6), high_bytes[half]));
-      // Each token's end in the output, saturating: a piece that gives 255 bytes or more
-      // goes the scalar way below.
-      __m256i end = _mm256_adds_epu8(length, _mm256_bslli_epi128(length, 1));
-      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 2));
-      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 4));
-      end = _mm256_adds_epu8(end, _mm256_bslli_epi128(end, 8));
-      const __m256i pair_values = _mm256_blendv_epi8(w, w1, high_bytes[half]);
-      // The ends with their top bit flipped, so that signed compares order them as
-      // unsigned bytes.
-      const __m256i pair_ends = _mm256_xor_si256(end, top_bit);
-      const unsigned totals[2] = {unsigned(_mm256_extract_epi8(end, 15)),
-                                  unsigned(_mm256_extract_epi8(end, 31))};
-#pragma GCC unroll 2
-      for (int k = 0; k < 2; ++k) {
-        const int piece_c = 2 * half + k;
-        const unsigned total = totals[k];
-        if (total < 255) {
-          if (total > size_t(stop - out)) {
-            c = piece_c;
-            stopped_values = values;
-            goto stopped;
-          }
-          const __m256i ends = k ? _mm256_permute4x64_epi64(pair_ends, 0xEE)
-                                 : _mm256_permute4x64_epi64(pair_ends, 0x44);
-          const __m256i piece = k ? _mm256_permute4x64_epi64(pair_values, 0xEE)
-                                  : _mm256_permute4x64_epi64(pair_values, 0x44);
-          const __m256i ends7 = _mm256_shuffle_epi8(ends, Load(kSevens));
-          const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
-          const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
-          __m256i j = first_lanes;
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                              Searched(j, ends, ends1, ends3, ends7, piece));
-          for (unsigned base = 32; base < total; base += 32) {
-            j = _mm256_add_epi8(j, next_lanes);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + base),
-                                Searched(j, ends, ends1, ends3, ends7, piece));
-          }
-          out += total;
-          continue;
-        }
-        // Long runs: the tokens one by one, each run in 32-byte stores.
-        const uint8_t* q = p + 16 * piece_c;
-        const uint32_t cm = uint32_t(counts >> (16 * piece_c)) & 0xFFFFu;
-        const uint32_t tokens = ~uint32_t(values >> (16 * piece_c)) & 0xFFFFu;
-        const size_t exact = PieceLength(q, cm, tokens);
-        if (exact > size_t(stop - out)) {
+  BlockTables now, next;
+  WorkOutBlock(p, 0, now);
+  for (;;) {
+    const bool more = e - (p + 64) >= 65;  // whether the next block is one for this loop
+#pragma GCC unroll 4
+    for (int piece_c = 0; piece_c < 4; ++piece_c) {
+      if (piece_c == 2 && more) WorkOutBlock(p + 64, now.counts >> 63, next);
+      const int half = piece_c >> 1, k = piece_c & 1;
+      const unsigned total = now.totals >> (8 * piece_c) & 0xFFu;
+      if (total < 255) {
+        if (total > size_t(stop - out)) {
           c = piece_c;
-          stopped_values = values;
+          stopped_values = now.value_bytes;
           goto stopped;
         }
-        for (uint32_t t = tokens; t; t &= t - 1) {
-          const unsigned i = unsigned(std::countr_zero(t));
-          if (!(cm >> i & 1)) {
-            *out++ = q[i];
-            continue;
-          }
-          const unsigned n = q[i] & 0x3Fu;
-          const __m256i v = _mm256_set1_epi8(char(q[i + 1]));
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
-          if (n > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), v);
-          out += n;
+        const __m256i ends = k ? _mm256_permute4x64_epi64(now.ends[half], 0xEE)
+                               : _mm256_permute4x64_epi64(now.ends[half], 0x44);
+        const __m256i piece = k ? _mm256_permute4x64_epi64(now.values[half], 0xEE)
+                                : _mm256_permute4x64_epi64(now.values[half], 0x44);
+        const __m256i ends7 = _mm256_shuffle_epi8(ends, Load(kSevens));
+        const __m256i ends3 = _mm256_bsrli_epi128(ends, 3);
+        const __m256i ends1 = _mm256_bsrli_epi128(ends, 1);
+        __m256i j = first_lanes;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            Searched(j, ends, ends1, ends3, ends7, piece));
+        for (unsigned base = 32; base < total; base += 32) {
+          j = _mm256_add_epi8(j, next_lanes);
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + base),
+                              Searched(j, ends, ends1, ends3, ends7, piece));
         }
+        out += total;
+        continue;
+      }
+      // Long runs: the tokens one by one, each run in 32-byte stores.
+      const uint8_t* q = p + 16 * piece_c;
+      const uint32_t cm = uint32_t(now.counts >> (16 * piece_c)) & 0xFFFFu;
+      const uint32_t tokens = ~uint32_t(now.value_bytes >> (16 * piece_c)) & 0xFFFFu;
+      const size_t exact = PieceLength(q, cm, tokens);
+      if (exact > size_t(stop - out)) {
+        c = piece_c;
+        stopped_values = now.value_bytes;
+        goto stopped;
+      }
+      for (uint32_t t = tokens; t; t &= t - 1) {
+        const unsigned i = unsigned(std::countr_zero(t));
+        if (!(cm >> i & 1)) {
+          *out++ = q[i];
+          continue;
+        }
+        const unsigned n = q[i] & 0x3Fu;
+        const __m256i v = _mm256_set1_epi8(char(q[i + 1]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        if (n > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), v);
+        out += n;
       }
     }
-    carry = counts >> 63;
     p += 64;
+    if (!more) break;
+    now = next;
   }
-  p_io = p + carry;
+  p_io = p + (now.counts >> 63);
   out_io = out;
   return;
 stopped:
@@ -255,8 +293,12 @@ inline v128_t Load(const WasmBytes& v) {
 }
 constexpr WasmBytes kStep8 = WasmSplat(255 - 8), kStep4 = WasmSplat(255 - 4),
                     kStep2 = WasmSplat(255 - 2), kTopBits = WasmSplat(0x80),
-                    kSixteens = WasmSplat(16), kHighBytes = WasmSplat(0xC0),
-                    kLow6 = WasmSplat(0x3F), kOnes = WasmSplat(1);
+                    kSixteens = WasmSplat(16), kHighBytes = WasmSplat(0xC0), kOnes = WasmSplat(1);
+// The byte of a block's 64 value bits that each lane of its piece q takes its bit from.
+constexpr WasmBytes kPieceLanes[4] = {{{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
+                                      {{2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3}},
+                                      {{4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5}},
+                                      {{6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7}}};
 constexpr WasmBytes kBitOfLane = {{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128}};
 constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
                                     0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90}};  // 1-16, top bit flipped
@@ -268,13 +310,18 @@ constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x
 // needs. The steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh
 // less 255 - s is s. Written as ands, the compiler turns them into selects of three
 // instructions each.
+// The steps' constants, loaded once a call: loaded where they are used, the browser
+// loads them again for every 16 bytes.
+struct SearchSteps {
+  v128_t step8, step4, step2;
+};
 inline v128_t SearchedWasm(v128_t after, v128_t ends, v128_t ends1, v128_t ends3, v128_t ends7,
-                           v128_t values) {
-  v128_t k = wasm_u8x16_sub_sat(wasm_i8x16_gt(after, ends7), Load(kStep8));
+                           v128_t values, const SearchSteps& st) {
+  v128_t k = wasm_u8x16_sub_sat(wasm_i8x16_gt(after, ends7), st.step8);
   k = wasm_i8x16_add(
-      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), Load(kStep4)));
+      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), st.step4));
   k = wasm_i8x16_add(
-      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), Load(kStep2)));
+      k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), st.step2));
   k = wasm_i8x16_sub(k, wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends, k)));
   return wasm_i8x16_swizzle(values, k);
 }
@@ -286,6 +333,8 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
   uint8_t* out = out_io;
   uint64_t carry = 0;  // 1: p[0] is the value byte of the count before it
   const v128_t zero = wasm_i8x16_splat(0);
+  const SearchSteps st{Load(kStep8), Load(kStep4), Load(kStep2)};
+  const v128_t sixteens = Load(kSixteens);
   constexpr uint64_t kEven = 0x5555555555555555ull;
   // Past this, a piece's few long runs are cheaper stored whole than searched 16 bytes at
   // a time (the screens' run-heavy pieces: 40 to 100 came out alike, all below 255 and
@@ -305,21 +354,28 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
     const uint64_t odd = (high + (starts & kEven)) & high;
     const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
     const uint64_t values = counts << 1 | carry;
+    const v128_t all_values = wasm_i64x2_splat(int64_t(values));
+    // Unrolled, each piece's lane picks and shifts are constants and the block's masks
+    // stay in registers rather than in an array on the stack.
+#pragma clang loop unroll(full)
     for (int piece_c = 0; piece_c < 4; ++piece_c) {
       const uint8_t* const q = p + 16 * piece_c;
       const v128_t w = wasm_v128_load(q);
       const v128_t w1 = wasm_v128_load(q + 1);
       // The piece's 16 value bits, one a lane.
-      const v128_t vm = wasm_i16x8_splat(int16_t(uint16_t(values >> (16 * piece_c))));
-      const v128_t is_value = wasm_i8x16_eq(
-          wasm_v128_and(wasm_i8x16_shuffle(vm, vm, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1),
-                        Load(kBitOfLane)),
-          Load(kBitOfLane));
+      const v128_t is_value =
+          wasm_i8x16_eq(wasm_v128_and(wasm_i8x16_swizzle(all_values, Load(kPieceLanes[piece_c])),
+                                      Load(kBitOfLane)),
+                        Load(kBitOfLane));
       const v128_t high_q = high_bytes[piece_c];
+      // A byte >= C0h less C0h is its count; a smaller byte saturates to 0 and is a
+      // literal, length 1. Fewer steps than picking between the count and 1, and a
+      // saturating subtract of a mask (FFh or 0) is an and-not in one instruction, where
+      // the browser needs two, or three where the compiler makes it a select.
       const v128_t length =
-          wasm_v128_andnot(wasm_v128_or(wasm_v128_and(high_q, wasm_v128_and(w, Load(kLow6))),
-                                        wasm_v128_andnot(Load(kOnes), high_q)),
-                           is_value);
+          wasm_u8x16_sub_sat(wasm_v128_or(wasm_u8x16_sub_sat(w, Load(kHighBytes)),
+                                          wasm_u8x16_sub_sat(Load(kOnes), high_q)),
+                             is_value);
       v128_t end =
           wasm_u8x16_add_sat(length, wasm_i8x16_shuffle(zero, length, 15, 16, 17, 18, 19, 20, 21,
                                                         22, 23, 24, 25, 26, 27, 28, 29, 30));
@@ -340,15 +396,18 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
         const v128_t ends = wasm_v128_xor(end, Load(kTopBits));
         const v128_t ends7 =
             wasm_i8x16_shuffle(ends, ends, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7);
+        // Only lanes 0 and 8 of ends3 are looked up: as a plain move down by 3 bytes it is
+        // one instruction, where a shuffle with any other lanes needs a table the browser
+        // builds again for every piece.
         const v128_t ends3 =
-            wasm_i8x16_shuffle(ends, zero, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16, 16);
+            wasm_i8x16_shuffle(ends, zero, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18);
         const v128_t ends1 =
             wasm_i8x16_shuffle(ends, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
         v128_t j = Load(kFirstLanes);
-        wasm_v128_store(out, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
+        wasm_v128_store(out, SearchedWasm(j, ends, ends1, ends3, ends7, piece, st));
         for (unsigned base = 16; base < total; base += 16) {
-          j = wasm_i8x16_add(j, Load(kSixteens));
-          wasm_v128_store(out + base, SearchedWasm(j, ends, ends1, ends3, ends7, piece));
+          j = wasm_i8x16_add(j, sixteens);
+          wasm_v128_store(out + base, SearchedWasm(j, ends, ends1, ends3, ends7, piece, st));
         }
         out += total;
         continue;
@@ -607,6 +666,71 @@ template <int kShift>
 }
 #endif
 
+#if BACSIM_WASM_SIMD
+// ConvertGroups' 16-group step for the browser, where pictures of four planes take it a
+// whole batch of rows at a time. The browser runs shifts and shuffles on only two of its
+// vector units, and this step is mostly those: the merges' left shifts are adds (t + t
+// is t << 1 here, the masks keep every byte's bits from crossing into the next). Added
+// with saturation, as no byte overflows: a plain add the compiler turns back into a
+// byte shift, which the browser spells out in three instructions.
+inline void MergeWasm1(v128_t& lo, v128_t& hi, v128_t keep) {
+  const v128_t t = wasm_v128_and(wasm_v128_xor(wasm_u16x8_shr(lo, 1), hi), keep);
+  hi = wasm_v128_xor(hi, t);
+  lo = wasm_v128_xor(lo, wasm_u8x16_add_sat(t, t));
+}
+inline void MergeWasm2(v128_t& lo, v128_t& hi, v128_t keep) {
+  const v128_t t = wasm_v128_and(wasm_v128_xor(wasm_u16x8_shr(lo, 2), hi), keep);
+  hi = wasm_v128_xor(hi, t);
+  const v128_t t2 = wasm_u8x16_add_sat(t, t);
+  lo = wasm_v128_xor(lo, wasm_u8x16_add_sat(t2, t2));
+}
+// 16 groups from their four plane vectors into 128 bytes at o.
+inline void ConvertBlockWasm(v128_t o01, v128_t e01, v128_t o23, v128_t e23, uint8_t* o) {
+  const v128_t m_55 = wasm_i8x16_splat(0x55), m_33 = wasm_i8x16_splat(0x33);
+  const v128_t m_0f = wasm_i8x16_splat(0x0F);
+  MergeWasm1(o01, e01, m_55);
+  MergeWasm1(o23, e23, m_55);
+  v128_t x = e23, y = e01, z = o23, w = o01;
+  MergeWasm2(y, x, m_33);
+  MergeWasm2(w, z, m_33);
+  const v128_t xz_lo =
+      wasm_i8x16_shuffle(x, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const v128_t xz_hi =
+      wasm_i8x16_shuffle(x, z, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  const v128_t yw_lo =
+      wasm_i8x16_shuffle(y, w, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const v128_t yw_hi =
+      wasm_i8x16_shuffle(y, w, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  const v128_t d[4] = {wasm_i16x8_shuffle(xz_lo, yw_lo, 0, 8, 1, 9, 2, 10, 3, 11),
+                       wasm_i16x8_shuffle(xz_lo, yw_lo, 4, 12, 5, 13, 6, 14, 7, 15),
+                       wasm_i16x8_shuffle(xz_hi, yw_hi, 0, 8, 1, 9, 2, 10, 3, 11),
+                       wasm_i16x8_shuffle(xz_hi, yw_hi, 4, 12, 5, 13, 6, 14, 7, 15)};
+  for (int i = 0; i < 4; ++i) {
+    const v128_t left = wasm_v128_and(wasm_u16x8_shr(d[i], 4), m_0f);
+    const v128_t right = wasm_v128_and(d[i], m_0f);
+    wasm_v128_store(o + 32 * i, wasm_i32x4_shuffle(left, right, 0, 4, 1, 5));
+    wasm_v128_store(o + 32 * i + 16, wasm_i32x4_shuffle(left, right, 2, 6, 3, 7));
+  }
+}
+
+// count (at least 16) groups in each of rows rows: the first row's four plane lines bpl
+// apart from line, each next row row_bytes on; the rows' pixels stride apart from out.
+void ConvertRowsWasm(const uint8_t* line, size_t bpl, size_t row_bytes, int rows, int count,
+                     uint8_t* out, size_t stride) {
+  for (int r = 0; r < rows; ++r, line += row_bytes, out += stride) {
+    // The last 16 groups overlap the block before rather than leave a tail: the same
+    // groups give the same bytes.
+    for (int g = 0; g < count; g += 16) {
+      if (g + 16 > count) g = count - 16;
+      const uint8_t* const from = line + g;
+      ConvertBlockWasm(wasm_v128_load(from), wasm_v128_load(from + bpl),
+                       wasm_v128_load(from + 2 * bpl), wasm_v128_load(from + 3 * bpl),
+                       out + size_t(g) * 8);
+    }
+  }
+}
+#endif
+
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
 // the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
 void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
@@ -698,11 +822,16 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   // loop a slower stretch.
   const size_t row_bytes = bpl * size_t(planes);
   const int batch = int(std::clamp<size_t>(kBatchBytes / row_bytes, 1, size_t(r1)));
-  std::vector<uint8_t> rows(row_bytes * size_t(batch) + RunDecoder::kSlack);
+  // Neither buffer is cleared: every byte is written before it is read. Clearing them
+  // cost the browser, whose memset is a loop of its own, about 4 % of a screen's decode.
+  const std::unique_ptr<uint8_t[]> rows_buf(
+      new uint8_t[row_bytes * size_t(batch) + RunDecoder::kSlack]);
+  uint8_t* const rows_data = rows_buf.get();
 
   const int g0 = c0 / 8;
   const int groups = c1 > c0 ? (c1 + 7) / 8 - g0 : 0;
-  std::vector<uint8_t> chunky(size_t(groups) * 8 + 8);
+  const std::unique_ptr<uint8_t[]> chunky_buf(new uint8_t[size_t(groups) * 8 + 8]);
+  uint8_t* const chunky = chunky_buf.get();
 
   uint64_t keep = 0;  // bits of the target that the picture's planes do not write
   if (t.fill == PlaneFill::kScreen && planes > 1 && planes < 4)
@@ -710,9 +839,28 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   const bool one_plane_screen = t.fill == PlaneFill::kScreen && planes == 1;
 
   RunDecoder rle{&source};
-  for (int r = 0; r < r1; ++r) {
-    if (r % batch == 0) rle.Fill(rows.data(), row_bytes * size_t(std::min(batch, r1 - r)));
-    const uint8_t* const row = rows.data() + row_bytes * size_t(r % batch);
+  // b is r's place in the rows at hand, counted: dividing for it on every row took a few
+  // per cent of a screen's decode.
+  for (int r = 0, b = 0; r < r1; ++r, ++b) {
+    if (b == batch) b = 0;
+    if (b == 0) {
+      const int rows_here = std::min(batch, r1 - r);
+      rle.Fill(rows_data, row_bytes * size_t(rows_here));
+#if BACSIM_WASM_SIMD
+      // The usual case in the browser, four planes of whole groups straight into the
+      // target, a batch of rows in one call: row by row, the loop below cost the browser
+      // some 7 % of a screen's decode.
+      const int n = c1 - c0;
+      if (planes == 4 && !keep && c0 % 8 == 0 && n % 8 == 0 && n >= 128 && t.y + r >= 0) {
+        ConvertRowsWasm(rows_data + g0, bpl, row_bytes, rows_here, n / 8,
+                        t.pixels + size_t(t.y + r) * t.stride + (t.x + c0), t.stride);
+        r += rows_here - 1;
+        b += rows_here - 1;
+        continue;
+      }
+#endif
+    }
+    const uint8_t* const row = rows_data + row_bytes * size_t(b);
     const uint8_t* plane_line[4];
     for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row + bpl * size_t(p) : nullptr;
     const int ty = t.y + r;
@@ -730,12 +878,13 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       // Two rows at a time where each ends 16 groups past a multiple of 32, as the
       // program's full screens do, the next row is in the rows at hand, and the target's
       // rows do not overlap (where they do, the later row has to be written last).
-      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && (r + 1) % batch != 0 &&
+      if (kHaveAvx2 && n % 8 == 0 && whole % 32 == 16 && r + 1 < r1 && b + 1 < batch &&
           t.stride >= size_t(n)) {
         const uint8_t* next[4];
         for (int p = 0; p < 4; ++p) next[p] = lines[p] ? lines[p] + row_bytes : nullptr;
         ConvertRowPairAvx2(lines, next, one_plane_screen, whole - 16, dst, dst + t.stride);
         ++r;
+        ++b;
         continue;
       }
 #endif
@@ -743,13 +892,13 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
       if (n % 8) {
         for (int p = 0; p < 4; ++p)
           if (lines[p]) lines[p] += whole;
-        ConvertGroups(lines, one_plane_screen, 1, chunky.data());
-        std::memcpy(dst + size_t(whole) * 8, chunky.data(), size_t(n % 8));
+        ConvertGroups(lines, one_plane_screen, 1, chunky);
+        std::memcpy(dst + size_t(whole) * 8, chunky, size_t(n % 8));
       }
       continue;
     }
-    ConvertGroups(lines, one_plane_screen, groups, chunky.data());
-    const uint8_t* from = chunky.data() + (c0 - g0 * 8);
+    ConvertGroups(lines, one_plane_screen, groups, chunky);
+    const uint8_t* from = chunky + (c0 - g0 * 8);
     if (keep) {
       for (int i = 0; i < n; ++i) dst[i] = uint8_t((dst[i] & keep) | from[i]);
     } else {
