@@ -74,7 +74,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   window.Module = {
     canvas: canvas,
     // What the program has done so far, for the page and for whoever watches it.
-    bacsimStatus: {frames: 0, waiting: false, eventsTaken: 0, ended: false, exitCode: -1},
+    bacsimStatus: {frames: 0, waiting: false, eventsTaken: 0, wakes: 0, ended: false,
+                   exitCode: -1},
     page: {
       showGraphics: function (graphics) {
         textScreen.hidden = graphics;

@@ -116,6 +116,10 @@ class Backend {
     WaitEvents(deadline_ms, events);
   }
   virtual uint64_t NowMs() = 0;
+  // True when a wait with no deadline may sleep until input wakes it. A page has no stop
+  // signal to miss and nothing else that ends a wait, so the core gives its waits no
+  // bound of its own; a waiting screen then costs the browser no wake-up at all.
+  virtual bool SleepsUntilInput() const { return false; }
 
   // The largest block of memory a saved screen region may take: the PC's free memory,
   // far above any screen rectangle on a machine of today. A scripted backend makes it

@@ -31,7 +31,8 @@ constexpr uint32_t kTickMs = 16;
 // With every button up nothing but an event changes what a screen does, so a wait
 // sleeps until one comes. A stop signal wakes it through the signal pipe (a backend that
 // sleeps watches SignalWakeFd()); this bound only keeps a wait finite should a backend
-// not.
+// not. A backend that sleeps until input (the browser's) has no such signal and goes
+// without it.
 constexpr uint32_t kLongestSleepMs = 1000;
 // The BIOS keyboard buffer held about fifteen keys; a little more does no harm.
 constexpr size_t kKeyBufferLimit = 64;
@@ -319,7 +320,12 @@ void WaitUntil(uint64_t deadline, bool pause) {
   if (now >= c.next_tick) c.next_tick = now + kTickMs;
   // Input already taken but not yet read is read at the next pass, as before.
   const bool ticking = c.latest.buttons != 0 || !c.transitions.empty() || !c.keys.empty();
-  const uint64_t wake = ticking ? c.next_tick : now + kLongestSleepMs;
+  uint64_t wake = now + kLongestSleepMs;
+  if (ticking)
+    wake = c.next_tick;
+  else if (c.backend->SleepsUntilInput())
+    // Nothing then wakes it but input, so a passing status must say when it goes.
+    wake = c.status.empty() ? UINT64_MAX : c.status_until;
   const uint64_t until = std::min(deadline, wake);
   if (pause)
     c.backend->Pause(until, &c.events);

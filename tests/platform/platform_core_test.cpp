@@ -177,6 +177,47 @@ TEST_F(PlatformCore, WaitsSleepUntilInputUnlessAButtonIsHeld) {
   }
 }
 
+// A backend that sleeps until input (the browser's) is given a deadline only where the
+// core needs one: the next tick while a button is held, a passing status's end. Any
+// other deadline would wake a waiting page for nothing.
+TEST_F(PlatformCore, WaitsThatSleepUntilInputHaveNoDeadlineOfTheirOwn) {
+  constexpr uint64_t kNone = UINT64_MAX;
+  for (bool sleeps : {false, true}) {
+    SCOPED_TRACE(sleeps);
+    backend.SleepUntilInput(sleeps);
+    backend.Key('a');
+    uint64_t now = NowMs();
+    WaitForEvent();
+    EXPECT_EQ(backend.LastWaitDeadline(), sleeps ? kNone : now + 1000);
+    EXPECT_EQ(ReadKey(), 'a');
+
+    // The status goes at its time, with no input to wake the wait.
+    ShowStatus("tallennettu", 3000);
+    backend.Idle(5000);
+    now = NowMs();
+    WaitForEvent();
+    EXPECT_EQ(backend.LastWaitDeadline(), now + (sleeps ? 3000 : 1000));
+    if (sleeps) {
+      EXPECT_EQ(NowMs(), now + 3000);
+      EXPECT_EQ(CurrentStatus(), "");
+    }
+    while (!CurrentStatus().empty()) WaitForEvent();
+    while (!backend.ScriptDone()) WaitForEvent();
+
+    backend.Press(kLeftButton);
+    WaitForEvent();
+    backend.Idle(100);
+    now = NowMs();
+    WaitForEvent();
+    EXPECT_LE(backend.LastWaitDeadline(), now + 16);
+    backend.Release(0);
+    while (!backend.ScriptDone()) WaitForEvent();
+    int b, x, y;
+    MouseRead(&b, &x, &y);
+    MouseRead(&b, &x, &y);
+  }
+}
+
 TEST_F(PlatformCore, ExtendedKeyReadsAsZeroThenScanCode) {
   backend.ExtendedKey(72);
   backend.Key('+');

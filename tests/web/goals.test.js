@@ -121,60 +121,181 @@ test("after the first visit the program starts with no server at all", async (t)
   await context.close();
 });
 
-// CPU time of every process this test started (the browser and all its children, this
-// process aside) over a while, as a share of one core. A process that ends meanwhile takes
-// its ticks along, so each is counted by its own difference; one that starts counts whole.
-function processTicks() {
-  const stats = new Map();
+// The goal: a waiting screen at a blank page's level, under half a per cent of one core
+// over all of chromium's processes.
+const kGoalIdlePercent = 0.5;
+
+// Every process's parent and its CPU time in clock ticks (/proc/PID/stat).
+function processParents() {
+  const parents = new Map();
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const text = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
       const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
-      stats.set(Number(entry), { ppid: Number(fields[1]),
-                                 ticks: Number(fields[11]) + Number(fields[12]) });
+      parents.set(Number(entry), { ppid: Number(fields[1]),
+                                   ticks: Number(fields[11]) + Number(fields[12]) });
     } catch {}
   }
-  const ours = new Map();
-  const mine = new Set([process.pid]);
+  return parents;
+}
+
+// The processes this one has started itself.
+const children = () => new Set([...processParents()].filter(([, p]) => p.ppid === process.pid)
+                                                    .map(([pid]) => pid));
+
+// The CPU time of every thread of a browser's processes (the browser and all its
+// children), in nanoseconds from /proc/PID/task/TID/schedstat, and each process's whole
+// time in clock ticks. A tick is 10 ms, a fifth of the goal over a round of a few
+// seconds, so the rounds are taken by the nanosecond; the ticks, which also keep the
+// time of threads that have ended, are added up over all the rounds of a kind as a
+// second figure.
+function cpuSnapshot(browserPid) {
+  const parents = processParents();
+  const mine = new Set([browserPid]);
   for (let grew = true; grew;) {
     grew = false;
-    for (const [pid, st] of stats)
+    for (const [pid, st] of parents)
       if (!mine.has(pid) && mine.has(st.ppid)) { mine.add(pid); grew = true; }
   }
-  for (const pid of mine) if (pid !== process.pid) ours.set(pid, stats.get(pid).ticks);
-  return ours;
+  const processes = new Map();
+  for (const pid of mine) {
+    let kind = "browser", threads = new Map();
+    try {
+      // Chromium writes its whole command line into the first argument.
+      const args = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
+      const type = args.find((a) => a.startsWith("--type="));
+      const sub = args.find((a) => a.startsWith("--utility-sub-type="));
+      if (type) kind = sub ? sub.split(".").pop() : type.slice(7);
+      // The renderer of chromium's own pages, not of the one the test opened.
+      if (args.includes("--top-chrome-webui")) kind = "chromium's own renderer";
+      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+        try {
+          threads.set(tid, Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8")
+                                    .split(" ")[0]));
+        } catch {}
+      }
+    } catch { continue; }
+    processes.set(pid, { kind, ticks: parents.get(pid).ticks, threads });
+  }
+  return { at: process.hrtime.bigint(), processes };
 }
 
-async function cpuShare(seconds) {
-  const hz = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
-  const before = processTicks();
-  const start = Date.now();
-  await sleep(seconds * 1000);
-  const afterTicks = processTicks();
-  let used = 0;
-  for (const [pid, ticks] of afterTicks) used += ticks - (before.get(pid) ?? 0);
-  used /= hz;
-  return Math.round((100 * used / ((Date.now() - start) / 1000)) * 100) / 100;
+// A round's CPU share of one core, in all and by kind of process. Whatever started during
+// the round counts whole; a process that ended takes its time along.
+function cpuRound(before, after) {
+  const seconds = Number(after.at - before.at) / 1e9;
+  const byKind = {};
+  let ns = 0, ticks = 0;
+  for (const [pid, p] of after.processes) {
+    const was = before.processes.get(pid);
+    let used = 0;
+    for (const [tid, t] of p.threads) used += t - (was?.threads.get(tid) ?? 0);
+    ns += used;
+    ticks += p.ticks - (was?.ticks ?? 0);
+    byKind[p.kind] = (byKind[p.kind] ?? 0) + used;
+  }
+  const percent = (x) => Math.round(1e4 * x / seconds) / 1e4;
+  for (const k of Object.keys(byKind)) byKind[k] = percent(100 * byKind[k] / 1e9);
+  return { percent: percent(100 * ns / 1e9), seconds, ticks, byKind };
 }
 
-test("a waiting screen costs what a blank page costs", async () => {
-  const context = await s.newContext(browser);
-  const blank = await context.newPage();
-  await blank.goto("about:blank");
-  await sleep(1000);
-  const blankShare = await cpuShare(10);
-  await blank.close();
+// The page's own wake-ups, counted by the test: every timer and animation frame callback
+// that runs, beside the program's frames and the wakes of its wait.
+const countCallbacks = () => {
+  window.__callbacks = 0;
+  for (const name of ["setTimeout", "setInterval", "requestAnimationFrame"]) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== "function") return original.call(this, callback, ...rest);
+      return original.call(this, function (...a) {
+        window.__callbacks++;
+        return callback.apply(this, a);
+      }, ...rest);
+    };
+  }
+};
+
+// Blank page and waiting main menu take turns in the same tab, a round each and in the
+// order blank, menu, menu, blank, blank, menu..., so that chromium's own timed work (some
+// of it comes tens of seconds after its start, some again and again) and the machine's
+// other load fall on either kind alike rather than on the one that keeps its place in the
+// turn; the median round of each kind is the figure. Every round loads its page anew and
+// starts a while after it has settled, past the work of loading it.
+//
+// Nothing of ours may run while the menu waits: no wake of the program's wait, no frame,
+// no timer or animation frame callback of the page, no CSS animation. That is asserted,
+// as no load of the machine can change it; the share of a core is recorded beside the
+// goal. The rounds have a browser of their own, started for them, so that whatever the
+// other tests left going in theirs falls in no round.
+test("a waiting screen costs what a blank page costs", async (t) => {
+  const kRounds = 7, kRoundMs = 4000, kSettleMs = 2000;
+  const started = children();
+  const own = await s.launch();
+  t.after(() => own.close());
+  const [browserPid, ...others] = [...children()].filter((pid) => !started.has(pid));
+  assert.ok(browserPid && others.length === 0, "the rounds' browser is known");
+  const context = await s.newContext(own);
+  await context.addInitScript(countCallbacks);
+  // A first visit, unmeasured, installs the service worker, as any visit after it finds.
   const { page } = await s.openProgram(context, server.url);
-  const box = await page.locator("#screen").boundingBox();
-  await page.mouse.click(box.x + 320, box.y + 240);  // on to the main menu, which waits
-  await s.settle(page);
-  await sleep(1000);
-  const waitingShare = await cpuShare(10);
-  results.record("idle, % of a core over all of chromium's processes",
-                 { blankPage: blankShare, mainMenuWaiting: waitingShare });
-  assert.ok(Number.isFinite(waitingShare));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const rounds = { blankPage: [], mainMenuWaiting: [] };
+  const ticks = { blankPage: 0, mainMenuWaiting: 0 };
+  const measure = async (kind) => {
+    await sleep(kSettleMs);
+    const before = cpuSnapshot(browserPid);
+    await sleep(kRoundMs);
+    const round = cpuRound(before, cpuSnapshot(browserPid));
+    rounds[kind].push(round);
+    ticks[kind] += round.ticks;
+  };
+  const ownWork = () => page.evaluate(() => ({ wakes: Module.bacsimStatus.wakes,
+                                               frames: Module.bacsimStatus.frames,
+                                               callbacks: window.__callbacks,
+                                               waiting: !!Module.bacsimStatus.waiting,
+                                               animations: document.getAnimations().length }));
+  const blankRound = async () => {
+    await page.goto("about:blank");
+    await measure("blankPage");
+  };
+  const waitingRound = async () => {
+    await s.openProgram(context, server.url, page);
+    const box = await page.locator("#screen").boundingBox();
+    await page.mouse.click(box.x + 320, box.y + 240);  // on to the main menu, which waits
+    await s.settle(page);
+    const before = await ownWork();
+    assert.equal(before.waiting, true);
+    assert.equal(before.animations, 0, "a CSS animation or transition runs on the menu");
+    await measure("mainMenuWaiting");
+    const after = await ownWork();
+    assert.deepEqual(after, before, `round ${rounds.mainMenuWaiting.length}: ours ran while waiting`);
+  };
+  for (let r = 0; r < kRounds; ++r) {
+    for (const round of r % 2 ? [waitingRound, blankRound] : [blankRound, waitingRound])
+      await round();
+  }
   await context.close();
+  const median = (list) => {
+    const v = list.map((x) => x.percent).sort((a, b) => a - b);
+    return Math.round(100 * v[v.length >> 1]) / 100;
+  };
+  const hz = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+  const tickShare = (kind) => Math.round(100 * 100 * ticks[kind] / hz /
+      rounds[kind].reduce((t, x) => t + x.seconds, 0)) / 100;
+  const waiting = median(rounds.mainMenuWaiting);
+  results.record("idle, % of a core over all of chromium's processes", {
+    blankPage: median(rounds.blankPage), mainMenuWaiting: waiting, goal: kGoalIdlePercent,
+    goalMet: waiting < kGoalIdlePercent,
+    allRoundsByTicks: { blankPage: tickShare("blankPage"),
+                        mainMenuWaiting: tickShare("mainMenuWaiting") },
+    rounds: Object.fromEntries(Object.entries(rounds).map(([k, list]) => [k, list.map((x) => ({
+      percent: Math.round(100 * x.percent) / 100,
+      byKind: Object.fromEntries(Object.entries(x.byKind).filter(([, v]) => v >= 0.005)
+                                   .map(([n, v]) => [n, Math.round(100 * v) / 100])) }))])),
+  });
+  assert.ok(rounds.mainMenuWaiting.every((x) => Number.isFinite(x.percent) && x.percent > 0),
+            "the rounds were measured");
 });
 
 // The goal: the decoder in the browser within 1.5 times its time in the desktop build

@@ -143,6 +143,7 @@ bool HeadlessBackend::HandOver(uint64_t deadline_ms, std::vector<InputEvent>* ev
 }
 
 void HeadlessBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {
+  last_wait_deadline_ms_ = deadline_ms;
   if (script_.empty()) {
     // The scripted user has nothing more to do: close the window, so a run always ends.
     events->push_back(InputEvent::Quit());

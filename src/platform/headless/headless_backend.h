@@ -42,6 +42,12 @@ class HeadlessBackend : public Backend {
   // arrives: steps are then timed from one another only, never from a pause's end.
   void TakeInputInPauses(bool take) { input_in_pauses_ = take; }
 
+  // Waits that sleep until input, as the browser's do: the core then bounds them only by
+  // what it needs itself.
+  void SleepUntilInput(bool sleep) { sleeps_until_input_ = sleep; }
+  // The deadline the last wait (not a pause) was given.
+  uint64_t LastWaitDeadline() const { return last_wait_deadline_ms_; }
+
   bool ScriptDone() const { return script_.empty(); }
   bool ShowingWindow() const { return window_open_; }
   // The last presented frame and palette (pointer included, as a user saw it).
@@ -71,6 +77,7 @@ class HeadlessBackend : public Backend {
                    int h) override;
   void WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
   void Pause(uint64_t deadline_ms, std::vector<InputEvent>* events) override;
+  bool SleepsUntilInput() const override { return sleeps_until_input_; }
   uint64_t NowMs() override { return now_ms_; }
   size_t LargestFreeBlock() override { return largest_free_block_; }
   void WarpPointer(int x, int y) override;
@@ -86,6 +93,8 @@ class HeadlessBackend : public Backend {
 
   std::deque<Step> script_;
   bool input_in_pauses_ = false;
+  bool sleeps_until_input_ = false;
+  uint64_t last_wait_deadline_ms_ = 0;
   int cur_x_ = 320, cur_y_ = 240;  // where the scripted mouse is, warps included
   uint64_t now_ms_ = 0;
   uint64_t last_step_ms_ = 0;  // when the previous step was handed over

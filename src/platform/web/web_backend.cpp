@@ -21,15 +21,16 @@ namespace {
 
 constexpr const char* kCanvas = "#screen";
 
-// Sleeps until WakeWait or until ms milliseconds have passed (ms < 0: no deadline). The
+// Sleeps until JsWake or until ms milliseconds have passed (ms < 0: no deadline). The
 // wake comes through a microtask, so an input callback never resumes the program inside
-// itself.
+// itself. Each wake is counted: a waiting screen should have none.
 EM_ASYNC_JS(void, JsWait, (double ms), {
   await new Promise(function(resolve) {
     var timer = 0;
     var done = function() {
       if (timer) clearTimeout(timer);
       Module.bacsimWake = null;
+      Module.bacsimStatus.wakes++;
       resolve();
     };
     Module.bacsimWake = done;
@@ -220,6 +221,7 @@ class WebBackend : public Backend {
   }
 
   uint64_t NowMs() override { return uint64_t(emscripten_get_now()); }
+  bool SleepsUntilInput() const override { return true; }
 
   // A page cannot move the system pointer; the drawn pointer moves all the same.
   void WarpPointer(int, int) override {}
