@@ -122,8 +122,7 @@ struct BlockTables {
 
 // The tables of the 64 source bytes at p; carry 1 means p[0] is the value byte of the
 // count before it.
-[[gnu::target("avx2")]] inline void WorkOutBlock(const uint8_t* p, uint64_t carry,
-                                                 BlockTables& t) {
+[[gnu::target("avx2")]] inline void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
   const __m256i c0 = _mm256_set1_epi8(char(0xC0));
   const __m256i block[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
@@ -731,6 +730,52 @@ void ConvertRowsWasm(const uint8_t* line, size_t bpl, size_t row_bytes, int rows
 }
 #endif
 
+#if BACSIM_X86_SIMD
+// 32 groups of four plane lines bpl apart from from, into 256 bytes at o.
+[[gnu::target("avx2")]] inline void ConvertLinesAvx2(const uint8_t* from, size_t bpl, uint8_t* o) {
+  const __m256i pl[4] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + bpl)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 2 * bpl)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 3 * bpl))};
+  ConvertBlockAvx2(pl, o, o + 128);
+}
+
+// Four-plane rows of count (at least 32) groups, a whole batch in one call: the first
+// row's four plane lines bpl apart from line, each next row row_bytes on; the rows'
+// pixels stride apart from out. Rows that end 16 groups past a multiple of 32 go in pairs,
+// as ConvertRowPairAvx2 takes them, where the target's rows do not overlap; otherwise
+// row by row in order, each row's last block overlapping the one before. Taken row by
+// row through DecodeTo's loop and the general ConvertGroups, the same work made a
+// screen's decode about a tenth slower.
+[[gnu::target("avx2")]] void ConvertRowsAvx2(const uint8_t* line, size_t bpl, size_t row_bytes,
+                                             int rows, int count, uint8_t* out, size_t stride) {
+  int r = 0;
+  if (count % 32 == 16 && stride >= size_t(count) * 8) {
+    const int body = count - 16;
+    for (; r + 1 < rows; r += 2, line += 2 * row_bytes, out += 2 * stride) {
+      const uint8_t* const next = line + row_bytes;
+      uint8_t* const out_next = out + stride;
+      for (int g = 0; g < body; g += 32) ConvertLinesAvx2(line + g, bpl, out + size_t(g) * 8);
+      for (int g = 0; g < body; g += 32) ConvertLinesAvx2(next + g, bpl, out_next + size_t(g) * 8);
+      __m256i pl[4];
+      for (int p = 0; p < 4; ++p) {
+        const size_t at = size_t(body) + bpl * size_t(p);
+        pl[p] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + at)), 1);
+      }
+      ConvertBlockAvx2(pl, out + size_t(body) * 8, out_next + size_t(body) * 8);
+    }
+  }
+  for (; r < rows; ++r, line += row_bytes, out += stride) {
+    for (int g = 0; g < count; g += 32) {
+      if (g + 32 > count) g = count - 32;
+      ConvertLinesAvx2(line + g, bpl, out + size_t(g) * 8);
+    }
+  }
+}
+#endif
+
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
 // the picture lacks, zero bits); spread15 gives one plane as 0 or 15.
 void ConvertGroups(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
@@ -846,6 +891,19 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
     if (b == 0) {
       const int rows_here = std::min(batch, r1 - r);
       rle.Fill(rows_data, row_bytes * size_t(rows_here));
+#if BACSIM_X86_SIMD
+      // The usual case, four planes of whole groups straight into the target: a batch of
+      // rows in one call.
+      const int n = c1 - c0;
+      if (kHaveAvx2 && planes == 4 && !keep && c0 % 8 == 0 && n % 8 == 0 && n >= 256 &&
+          t.y + r >= 0) {
+        ConvertRowsAvx2(rows_data + g0, bpl, row_bytes, rows_here, n / 8,
+                        t.pixels + size_t(t.y + r) * t.stride + (t.x + c0), t.stride);
+        r += rows_here - 1;
+        b += rows_here - 1;
+        continue;
+      }
+#endif
 #if BACSIM_WASM_SIMD
       // The usual case in the browser, four planes of whole groups straight into the
       // target, a batch of rows in one call: row by row, the loop below cost the browser
