@@ -100,16 +100,6 @@ constexpr ByteVector kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kS
   return _mm256_shuffle_epi8(values, k);
 }
 
-// The run-length stream 64 source bytes a step, without a trip per token. Every byte is a
-// token start (a literal, or a count byte), or the value byte after a count. A byte below
-// C0h always ends its token, so each stretch of bytes >= C0h starts a token and its count
-// bytes are those an even distance from the stretch's start; the masks carry on from one
-// block to the next. Each 16 source bytes then give one length a byte (1 for a literal,
-// the count for a count byte, 0 for a value byte), summed into each token's end in the
-// output, and every 32 output bytes are one shuffle of the 16 bytes' values: the token
-// that covers output byte j is the number of ends at or before j, found with a binary
-// search in which every step is one shuffle of the ends.
-//
 // What one block's searches need: its four pieces' ends and values, two pieces to a
 // register, and what the scalar paths and the stop need.
 struct BlockTables {
@@ -180,10 +170,20 @@ struct BlockTables {
   t.totals = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(_mm256_castsi256_si128(tops), order)));
 }
 
-// Starts and stops on a token boundary. Stops before a 16-byte piece whose tokens would
-// pass stop, so no token crosses the end of what is asked for and no run is left over;
-// writes up to 63 bytes past the last token it gives. Leaves the last 64 source bytes to
-// the caller.
+// The run-length stream 64 source bytes a step, without a trip per token. Every byte is a
+// token start (a literal, or a count byte), or the value byte after a count. A byte below
+// C0h always ends its token, so each stretch of bytes >= C0h starts a token and its count
+// bytes are those an even distance from the stretch's start; the masks carry on from one
+// block to the next. Each 16 source bytes then give one length a byte (1 for a literal,
+// the count for a count byte, 0 for a value byte), summed into each token's end in the
+// output, and every 32 output bytes are one shuffle of the 16 bytes' values: the token
+// that covers output byte j is the number of ends at or before j, found with a binary
+// search in which every step is one shuffle of the ends.
+//
+// Starts and stops on a token boundary; p_io has at least 65 bytes before e. Stops before a
+// 16-byte piece whose tokens would pass stop, so no token crosses the end of what is asked
+// for and no run is left over; writes up to 63 bytes past the last token it gives. Leaves
+// the last 64 source bytes to the caller.
 //
 // A block's tables are worked out while the block before is being searched: they are a
 // long chain of dependent steps (masks, then lengths, then sums), and worked out just
