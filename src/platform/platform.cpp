@@ -320,12 +320,11 @@ void WaitUntil(uint64_t deadline, bool pause) {
   if (now >= c.next_tick) c.next_tick = now + kTickMs;
   // Input already taken but not yet read is read at the next pass, as before.
   const bool ticking = c.latest.buttons != 0 || !c.transitions.empty() || !c.keys.empty();
-  uint64_t wake = now + kLongestSleepMs;
-  if (ticking)
-    wake = c.next_tick;
-  else if (c.backend->SleepsUntilInput())
-    // Nothing then wakes it but input, so a passing status must say when it goes.
-    wake = c.status.empty() ? UINT64_MAX : c.status_until;
+  uint64_t wake = ticking                         ? c.next_tick
+                  : c.backend->SleepsUntilInput() ? UINT64_MAX
+                                                  : now + kLongestSleepMs;
+  // A passing status goes when its time is up, not at whatever wakes the wait next.
+  if (!c.status.empty()) wake = std::min(wake, c.status_until);
   const uint64_t until = std::min(deadline, wake);
   if (pause)
     c.backend->Pause(until, &c.events);

@@ -204,6 +204,15 @@ TEST_F(PlatformCore, WaitsThatSleepUntilInputHaveNoDeadlineOfTheirOwn) {
     while (!CurrentStatus().empty()) WaitForEvent();
     while (!backend.ScriptDone()) WaitForEvent();
 
+    // One shorter than the longest sleep goes at its time whatever the backend.
+    ShowStatus("tallennettu", 400);
+    backend.Idle(5000);
+    now = NowMs();
+    WaitForEvent();
+    EXPECT_EQ(backend.LastWaitDeadline(), now + 400);
+    EXPECT_EQ(CurrentStatus(), "");
+    while (!backend.ScriptDone()) WaitForEvent();
+
     backend.Press(kLeftButton);
     WaitForEvent();
     backend.Idle(100);
