@@ -133,7 +133,8 @@ TEST_F(Kit, ShowPictureTakesXDownToAByteAndCutsAtTheEdges) {
     const char* name;
     int x, y, drawn_x;
   } cases[] = {{"small.pcx", 13, 5, 8},   {"small.pcx", 16, 0, 16}, {"small.pcx", 630, 476, 624},
-               {"small.pcx", -3, -2, -8}, {"big.pcx", 0, 0, 0},     {"big.pcx", 7, 9, 0}};
+               {"small.pcx", -3, -2, -8}, {"big.pcx", 0, 0, 0},     {"big.pcx", 7, 9, 0},
+               {"big.pcx", -13, -3, -16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
     const auto& px = c.name[0] == 's' ? small : big;
