@@ -241,14 +241,12 @@ test("a waiting screen costs what a blank page costs", async (t) => {
   const { page } = await s.openProgram(context, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   const rounds = { blankPage: [], mainMenuWaiting: [] };
-  const ticks = { blankPage: 0, mainMenuWaiting: 0 };
   const measure = async (kind) => {
     await sleep(kSettleMs);
     const before = cpuSnapshot(browserPid);
     await sleep(kRoundMs);
     const round = cpuRound(before, cpuSnapshot(browserPid));
     rounds[kind].push(round);
-    ticks[kind] += round.ticks;
   };
   const ownWork = () => page.evaluate(() => ({ wakes: Module.bacsimStatus.wakes,
                                                frames: Module.bacsimStatus.frames,
@@ -281,8 +279,9 @@ test("a waiting screen costs what a blank page costs", async (t) => {
     return Math.round(100 * v[v.length >> 1]) / 100;
   };
   const hz = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
-  const tickShare = (kind) => Math.round(100 * 100 * ticks[kind] / hz /
-      rounds[kind].reduce((t, x) => t + x.seconds, 0)) / 100;
+  const sum = (kind, field) => rounds[kind].reduce((t, x) => t + x[field], 0);
+  const tickShare = (kind) =>
+    Math.round(100 * 100 * sum(kind, "ticks") / hz / sum(kind, "seconds")) / 100;
   const waiting = median(rounds.mainMenuWaiting);
   results.record("idle, % of a core over all of chromium's processes", {
     blankPage: median(rounds.blankPage), mainMenuWaiting: waiting, goal: kGoalIdlePercent,
