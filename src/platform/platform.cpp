@@ -77,6 +77,8 @@ struct Core {
 
   std::deque<uint8_t> keys;
   std::vector<InputEvent> events;
+  // Button changes and keys the program has read, and that count at the last wait.
+  uint64_t input_read = 0, input_read_at_wait = 0;
 
   CommandHandler command_handler = nullptr;
   std::deque<Command> commands;
@@ -318,9 +320,17 @@ void WaitUntil(uint64_t deadline, bool pause) {
   PresentIfChanged();
   const uint64_t now = c.backend->NowMs();
   if (now >= c.next_tick) c.next_tick = now + kTickMs;
-  // Input already taken but not yet read is read at the next pass, as before.
-  const bool ticking = c.latest.buttons != 0 || !c.transitions.empty() || !c.keys.empty();
-  uint64_t wake = ticking                         ? c.next_tick
+  // Input already taken but not yet read is read at the next pass. A program that read
+  // some since the last wait is working through it (a press and its release that came
+  // in together, as a touchpad's tap gives them) and gets that pass at once, rather than
+  // holding the release back a tick. One that leaves its input unread waits for the tick,
+  // so no loop spins on it.
+  const bool queued = !c.transitions.empty() || !c.keys.empty();
+  const bool reading = c.input_read != c.input_read_at_wait;
+  c.input_read_at_wait = c.input_read;
+  const bool ticking = c.latest.buttons != 0 || queued;
+  uint64_t wake = queued && reading               ? now
+                  : ticking                       ? c.next_tick
                   : c.backend->SleepsUntilInput() ? UINT64_MAX
                                                   : now + kLongestSleepMs;
   // A passing status goes when its time is up, not at whatever wakes the wait next.
@@ -408,6 +418,7 @@ void MouseRead(int* buttons, int* x, int* y) {
     // are not lost either: they show on the next read.
     c.reported = c.transitions.front();
     c.transitions.pop_front();
+    ++c.input_read;
   } else {
     c.reported = c.latest;
   }
@@ -448,6 +459,7 @@ uint8_t ReadKey() {
   while (c.keys.empty()) WaitForEvent();
   uint8_t k = c.keys.front();
   c.keys.pop_front();
+  ++c.input_read;
   return k;
 }
 

@@ -37,6 +37,42 @@ TEST_F(PlatformCore, QuickClickBetweenTwoReadsIsSeenAsPressThenRelease) {
   EXPECT_EQ(b, 0);
 }
 
+// A press and its release that come in together: once the program has read the press
+// and waits again (showing the pressed look), the release is handed over at once rather
+// than at the next tick. Input the program leaves unread still waits for the tick, so a
+// loop that never reads it does not spin.
+TEST_F(PlatformCore, AReleaseThatCameWithItsPressIsNotHeldBackATick) {
+  backend.QuickClick(100, 50);
+  backend.Idle(5000);
+  backend.Key('x');
+  backend.Idle(1000);
+  WaitForEvent();
+  int b, x, y;
+  MouseRead(&b, &x, &y);
+  ASSERT_EQ(b, kLeftButton);
+  uint64_t now = NowMs();
+  WaitForEvent();
+  EXPECT_EQ(backend.LastWaitDeadline(), now);
+  EXPECT_EQ(NowMs(), now);
+  MouseRead(&b, &x, &y);
+  EXPECT_EQ(b, 0);
+
+  // Nothing left unread: the wait sleeps as any other.
+  now = NowMs();
+  WaitForEvent();
+  EXPECT_EQ(backend.LastWaitDeadline(), now + 1000);
+
+  // Left unread, the key wakes no wait before the tick, however many there are.
+  while (!KeyPressed()) WaitForEvent();
+  for (int i = 0; i < 3; ++i) {
+    now = NowMs();
+    WaitForEvent();
+    EXPECT_GT(backend.LastWaitDeadline(), now);
+    EXPECT_LE(backend.LastWaitDeadline(), now + 16);
+  }
+  EXPECT_EQ(ReadKey(), 'x');
+}
+
 TEST_F(PlatformCore, DragKeepsEveryStateInOrder) {
   backend.MoveTo(10, 10);
   backend.Press(kLeftButton);
