@@ -55,7 +55,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   }
   document.getElementById("full-screen").addEventListener("click", toggleFullScreen);
 
-  document.getElementById("save-picture").addEventListener("click", function () {
+  var savePicture = document.getElementById("save-picture");
+  savePicture.addEventListener("click", function () {
     canvas.toBlob(function (blob) {
       var link = document.createElement("a");
       link.href = URL.createObjectURL(blob);
@@ -63,9 +64,13 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       link.click();
       setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
     }, "image/png");
+    // The keys go back to the program, as after the full-screen button; left on the
+    // button, Enter would save again and the arrows would do nothing.
+    canvas.focus();
   });
 
-  // The right button cancels in the program; the page's menu would cover the picture.
+  // The right button belongs to the program (the screens ignore it); the page's menu
+  // would cover the picture.
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   canvas.addEventListener("mousedown", function () { canvas.focus(); });
 
@@ -97,6 +102,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
         endNote.textContent = code === 0 ? T.ended : T.failed.replace("%d", code);
         endNote.hidden = false;
         restart.hidden = false;
+        // The canvas is hidden behind the end note: what it still holds is no screen.
+        savePicture.disabled = true;
         restart.focus();
       },
       toggleFullScreen: toggleFullScreen,

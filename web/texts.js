@@ -7,8 +7,9 @@ var BACSIM_TEXTS = {
   savePicture: _("Tallenna kuva (PNG)"),
   pictureFile: _("promillelaskuri.png"),
   canvasLabel: _("Promillelaskurin näyttö"),
-  // Esc and the right button do nothing on the screens; the back buttons go back.
-  howTo: _("Hiiri: napsauta painiketta. Näppäimistö: nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askelta ja Enter valitsee. Takaisin palaa edelliseen näkymään."),
+  // Esc and the right button do nothing on the screens; the back buttons go back. The
+  // help screen's saving keys and its Tab are the desktop's: here they are the browser's.
+  howTo: _("Hiiri: napsauta painiketta. Näppäimistö: nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askelta ja Enter valitsee. Takaisin palaa edelliseen näkymään. Selaimessa F12, Ctrl+P ja Tab ovat selaimen omia näppäimiä: näytön kuvan tallentaa painike Tallenna kuva (PNG)."),
   loading: _("Ladataan…"),
   ended: _("Ohjelma on päättynyt."),
   failed: _("Ohjelma päättyi virheeseen (koodi %d)."),

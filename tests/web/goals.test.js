@@ -451,6 +451,12 @@ test("the picture is saved as PNG, and the full-screen button fills the screen",
   assert.equal(png.width, 640);
   assert.equal(png.height, 480);
   assert.ok(png.rgba.equals(await s.canvasPixels(page)), "the PNG holds the canvas's pixels");
+  // The keys are the program's again, not the button's.
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+  const taken = await page.evaluate(() => Module.bacsimStatus.eventsTaken);
+  await page.keyboard.press("ArrowRight");
+  await s.settle(page);
+  assert.equal(await page.evaluate(() => Module.bacsimStatus.eventsTaken), taken + 1);
 
   await page.locator("#full-screen").click();
   await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null,
@@ -477,5 +483,6 @@ test("a start-up failure shows on the text screen with the end state", async (t)
   assert.equal(await page.locator("#end-note").textContent(),
                "Ohjelma päättyi virheeseen (koodi 1).");
   assert.equal(await page.locator("#restart").isVisible(), true);
+  assert.equal(await page.locator("#save-picture").isDisabled(), true, "nothing left to save");
   await context.close();
 });

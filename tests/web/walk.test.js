@@ -123,6 +123,7 @@ test("the quit ends the program, leaves no file, and the page offers a new start
   assert.equal(await page.locator("#end-note").textContent(), "Ohjelma on päättynyt.");
   const restart = page.locator("#restart");
   assert.equal(await restart.isVisible(), true);
+  assert.equal(await page.locator("#save-picture").isDisabled(), true, "nothing left to save");
   await restart.click();
   await page.waitForFunction(() => window.Module && Module.bacsimStatus.frames > 0 &&
                              !Module.bacsimStatus.ended, null, { timeout: 20000 });
