@@ -322,9 +322,9 @@ void WaitUntil(uint64_t deadline, bool pause) {
   if (now >= c.next_tick) c.next_tick = now + kTickMs;
   // Input already taken but not yet read is read at the next pass. A program that read
   // some since the last wait is working through it (a press and its release that came
-  // in together, as a touchpad's tap gives them) and gets that pass at once, rather than
-  // holding the release back a tick. One that leaves its input unread waits for the tick,
-  // so no loop spins on it.
+  // in together, as a scripted click gives them and a touchpad's tap may) and gets that
+  // pass at once, rather than holding the release back a tick. One that leaves its input
+  // unread waits for the tick, so no loop spins on it.
   const bool queued = !c.transitions.empty() || !c.keys.empty();
   const bool reading = c.input_read != c.input_read_at_wait;
   c.input_read_at_wait = c.input_read;
