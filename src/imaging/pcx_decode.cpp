@@ -744,9 +744,7 @@ void ConvertRowsWasm(const uint8_t* line, size_t bpl, size_t row_bytes, int rows
 // row's four plane lines bpl apart from line, each next row row_bytes on; the rows'
 // pixels stride apart from out. Rows that end 16 groups past a multiple of 32 go in pairs,
 // as ConvertRowPairAvx2 takes them, where the target's rows do not overlap; otherwise
-// row by row in order, each row's last block overlapping the one before. Taken row by
-// row through DecodeTo's loop and the general ConvertGroups, the same work made a
-// screen's decode about a tenth slower.
+// row by row in order, each row's last block overlapping the one before.
 [[gnu::target("avx2")]] void ConvertRowsAvx2(const uint8_t* line, size_t bpl, size_t row_bytes,
                                              int rows, int count, uint8_t* out, size_t stride) {
   int r = 0;
@@ -774,6 +772,20 @@ void ConvertRowsWasm(const uint8_t* line, size_t bpl, size_t row_bytes, int rows
     }
   }
 }
+#endif
+
+#if BACSIM_X86_SIMD || BACSIM_WASM_SIMD
+// The batch conversion of four-plane rows this build has, whether this CPU runs it, and
+// the fewest groups a row needs for it (one step's width).
+#if BACSIM_X86_SIMD
+constexpr auto ConvertRowsBatch = ConvertRowsAvx2;
+constexpr int kBatchMinGroups = 32;
+const bool kBatchConvertRuns = kHaveAvx2;
+#else
+constexpr auto ConvertRowsBatch = ConvertRowsWasm;
+constexpr int kBatchMinGroups = 16;
+constexpr bool kBatchConvertRuns = true;
+#endif
 #endif
 
 // Colour indices of count groups of 8 pixels from their plane bytes (nullptr: a plane
@@ -891,27 +903,15 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
     if (b == 0) {
       const int rows_here = std::min(batch, r1 - r);
       rle.Fill(rows_data, row_bytes * size_t(rows_here));
-#if BACSIM_X86_SIMD
+#if BACSIM_X86_SIMD || BACSIM_WASM_SIMD
       // The usual case, four planes of whole groups straight into the target: a batch of
-      // rows in one call.
+      // rows in one call. Row by row through the loop below, the same work made a
+      // screen's decode about a tenth slower on the desktop and 7 % in the browser.
       const int n = c1 - c0;
-      if (kHaveAvx2 && planes == 4 && !keep && c0 % 8 == 0 && n % 8 == 0 && n >= 256 &&
-          t.y + r >= 0) {
-        ConvertRowsAvx2(rows_data + g0, bpl, row_bytes, rows_here, n / 8,
-                        t.pixels + size_t(t.y + r) * t.stride + (t.x + c0), t.stride);
-        r += rows_here - 1;
-        b += rows_here - 1;
-        continue;
-      }
-#endif
-#if BACSIM_WASM_SIMD
-      // The usual case in the browser, four planes of whole groups straight into the
-      // target, a batch of rows in one call: row by row, the loop below cost the browser
-      // some 7 % of a screen's decode.
-      const int n = c1 - c0;
-      if (planes == 4 && !keep && c0 % 8 == 0 && n % 8 == 0 && n >= 128 && t.y + r >= 0) {
-        ConvertRowsWasm(rows_data + g0, bpl, row_bytes, rows_here, n / 8,
-                        t.pixels + size_t(t.y + r) * t.stride + (t.x + c0), t.stride);
+      if (kBatchConvertRuns && planes == 4 && !keep && c0 % 8 == 0 && n % 8 == 0 &&
+          n >= 8 * kBatchMinGroups && t.y + r >= 0) {
+        ConvertRowsBatch(rows_data + g0, bpl, row_bytes, rows_here, n / 8,
+                         t.pixels + size_t(t.y + r) * t.stride + (t.x + c0), t.stride);
         r += rows_here - 1;
         b += rows_here - 1;
         continue;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/frame_convert.h"
@@ -77,8 +78,8 @@ struct Core {
 
   std::deque<uint8_t> keys;
   std::vector<InputEvent> events;
-  // Button changes and keys the program has read, and that count at the last wait.
-  uint64_t input_read = 0, input_read_at_wait = 0;
+  // Whether the program has read a button change or a key since the last wait.
+  bool read_since_wait = false;
 
   CommandHandler command_handler = nullptr;
   std::deque<Command> commands;
@@ -326,8 +327,7 @@ void WaitUntil(uint64_t deadline, bool pause) {
   // pass at once, rather than holding the release back a tick. One that leaves its input
   // unread waits for the tick, so no loop spins on it.
   const bool queued = !c.transitions.empty() || !c.keys.empty();
-  const bool reading = c.input_read != c.input_read_at_wait;
-  c.input_read_at_wait = c.input_read;
+  const bool reading = std::exchange(c.read_since_wait, false);
   const bool ticking = c.latest.buttons != 0 || queued;
   uint64_t wake = queued && reading               ? now
                   : ticking                       ? c.next_tick
@@ -418,7 +418,7 @@ void MouseRead(int* buttons, int* x, int* y) {
     // are not lost either: they show on the next read.
     c.reported = c.transitions.front();
     c.transitions.pop_front();
-    ++c.input_read;
+    c.read_since_wait = true;
   } else {
     c.reported = c.latest;
   }
@@ -459,7 +459,7 @@ uint8_t ReadKey() {
   while (c.keys.empty()) WaitForEvent();
   uint8_t k = c.keys.front();
   c.keys.pop_front();
-  ++c.input_read;
+  c.read_since_wait = true;
   return k;
 }
 
