@@ -163,12 +163,13 @@ Picture Ohjes() {
   Title(c, Tr("Ohje"), 6);
   // What matters most stands on the title's row.
   TextIn(c, 110, 14, 624 - 110, 18,
-         Tr("Tulos on arvio: sen perusteella ei voi päättää, voiko ajaa autoa."),
+         Tr("Tulos on vain arvio: älä koskaan päätä sen perusteella, voitko ajaa."),
          TextStyle{13, kYellow, true});
   const ButtonEntry& ok = t[2];
   const ButtonEntry& back = t[1];
-  // Left column: the evening and how to read its graph. Right column above the middle
-  // button: the week and its result; below it, what the calculation assumes and the keys.
+  // Left column: the evening, how to read its graph, what the calculation assumes and
+  // whom it holds for. Right column above the middle button: the week and its result;
+  // below it, the keys.
   const int lx = 16, lw = ok.x - 14 - lx;
   const int rx = ok.x, rw = 624 - ok.x;
   auto section = [&](int x, int w, int& y, int limit, const std::string& head,
@@ -178,32 +179,34 @@ Picture Ohjes() {
     TextSize s = TextIn(c, x, y, w, limit - y, text, Wrapped(TextStyle{13, kWhite}, w, 0));
     y += s.height + 5;
   };
-  // No-break spaces and hyphens keep "1 = tunnin" and "Ateria-rivi" on one line.
+  // No-break spaces keep a figure with its unit ("0,5 ‰") and "1 = tunnin" on one line,
+  // and a word joiner keeps a range ("0–2") whole. A line may not begin with a letter
+  // whose ink reaches left of the margin ("v", "j"): the fit check counts that as overflow.
   int y = 38;
   section(lx, lw, y, 476, Tr("Illan promillet"),
-          Tr("Anna sukupuoli, pituus ja paino. Valitse taulukosta ruutu ja sitten annosmäärä. "
-             "Ateria‑rivi merkitsee ruokailun, joka hidastaa imeytymistä: 1 = tunnin alussa "
-             "(esim. 18.00), 2 = puoli tuntia myöhemmin (18.30); 3–5 toimivat kuten 2."));
+          Tr("Anna sukupuoli, pituus ja paino, valitse ruutu ja sitten annosmäärä. Ateria "
+             "hidastaa imeytymistä: 1 = tunnin alussa, 2–5 = puoli tuntia myöhemmin."));
   section(lx, lw, y, 476, Tr("Käyrän lukeminen"),
-          Tr("Käyrä näyttää veren alkoholipitoisuuden promilleina (‰) klo 16:sta seuraavan "
-             "päivän klo 16:een. Asteikko on 0–2 ‰ tai, jos huippu nousee 2 promilleen, "
-             "0–4 ‰. Huipun arvo näkyy käyrän yllä. Oikean reunan nuolet osoittavat "
-             "rattijuopumuksen rajan 0,5 ‰ ja törkeän rattijuopumuksen rajan 1,2 ‰. Käyrä "
-             "päättyy, jos pitoisuus nousee 4 promilleen: se on hengenvaarallinen taso eikä "
-             "laskentaa jatketa."));
+          Tr("Käyrä näyttää veren alkoholipitoisuuden klo 16:sta seuraavaan päivään klo 16, "
+             "asteikolla 0–⁠2 ‰ tai 0–⁠4 ‰. Oikean reunan nuolet osoittavat Suomen "
+             "rattijuopumusrajat: 0,5 ‰ ja törkeän rattijuopumuksen 1,2 ‰. Noin 3 promillesta "
+             "alkaen alkoholimyrkytys voi johtaa kuolemaan. Laskenta pysähtyy 4 promilleen."));
   section(lx, lw, y, 476, Tr("Laskennan oletukset"),
-          Tr("Annos on 12 g alkoholia, esim. 0,33 l keskiolutta, 12 cl viiniä tai 4 cl "
-             "väkevää alkoholijuomaa (40 %). Alkoholi jakautuu kehon nesteisiin, joiden "
-             "osuus arvioidaan sukupuolen, pituuden ja painon perusteella. Maksa poistaa "
-             "alkoholia noin 0,1 g painokiloa kohti tunnissa."));
+          Tr("Annos on 12 g alkoholia: 0,33 l keskiolutta, 12 cl viiniä tai 4 cl väkevää "
+             "(40 %). Alkoholi jakautuu vain osaan kehon painosta: osuus eli jakautumiskerroin "
+             "riippuu sukupuolesta, pituudesta ja painosta. Maksa poistaa noin 0,1 g alkoholia "
+             "painokiloa kohti tunnissa."));
+  // Whom the figures hold for closes the column, so that it is read with the assumptions.
+  section(lx, lw, y, 476, Tr("Kenelle laskelma sopii"),
+          Tr("Laskelma ja rajat koskevat terveitä aikuisia, eivät nuoria eivätkä raskaana "
+             "olevia, eikä niihin voi luottaa sairauden tai lääkityksen aikana."));
   int ry = 38;
   section(rx, rw, ry, ok.y - 3, Tr("Viikon kulutus"),
-          Tr("Valitse ruutu ja merkitse, montako juomaa joit sinä päivänä. Ohjelma vertaa "
-             "viikon annoksia henkilökohtaisiin rajoihisi. Tuloksen asteikolla viiva näyttää "
-             "viikon annoksesi. Kolme rajaa jakaa asteikon neljään riskitasoon matalasta "
-             "erittäin korkeaan. Rajat on suhteutettu kehon kokoon tämän ohjelman omalla "
-             "tavalla; ne eivät ole virallinen taulukko. Päiväraja koskee yhden päivän "
-             "annoksia."));
+          Tr("Tuloksen viiva näyttää viikon annokset; kolme rajaa jakaa asteikon neljään "
+             "riskitasoon. Rajat ovat ohjelman oma skaalaus kehon koon mukaan, isokokoisella "
+             "suuremmat. Ne eivät ole Käypä hoito -suosituksen riskitasoja: niissä terveen "
+             "työikäisen kohtalainen riski alkaa miehillä 14 ja naisilla 7 annoksesta "
+             "viikossa, korkea 23–⁠24 ja 12–⁠16 annoksesta."));
   // The saving keys close the column above the middle button, so that the keys under it
   // can name every key that moves about a screen or a keypad dialog; what the back
   // button does stands beside it.
@@ -214,10 +217,9 @@ Picture Ohjes() {
          Wrapped(TextStyle{13, kWhite}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
   section(rx, rw, ry2, back.y - 3, Tr("Näppäimet"),
-          Tr("Nuolinäppäimet siirtävät osoitinta, + ja – muuttavat askeleen pituutta. Tab "
-             "ja Vaihto+Tab vievät seuraavaan ja edelliseen painikkeeseen, Enter valitsee. "
-             "Pituus- ja painoikkunassa numerot, askelpalautin ja Enter toimivat kuin "
-             "ikkunan omat painikkeet."));
+          Tr("Nuolinäppäimet siirtävät osoitinta, + ja − muuttavat askelta. Tab ja "
+             "Vaihto+Tab siirtävät painikkeesta toiseen, Enter valitsee. Pituus- ja "
+             "painoikkunassa käyvät myös numeronäppäimet ja askelpalautin."));
   // Beside the back button, from under the keys to the screen's foot.
   const int by = std::min(ry2, int(back.y));
   // TRANSLATORS: "Takaisin" is the back button's label: use its name in your language.
@@ -246,9 +248,11 @@ Picture Abouts() {
   int y = 184 + s.height + 8;
   s = TextIn(c, 84, y, 472, 396 - y,
              Tr("Laskennan luvut ovat yleisesti käytettyjä arvioita alkoholin imeytymisestä, "
-                "jakautumisesta elimistöön ja poistumisesta. Riskirajat ovat ohjelman omia, "
-                "kehon kokoon suhteutettuja ohjearvoja; ne eivät ole virallinen taulukko. "
-                "Tulokset ovat arvioita, eivät mittauksia."),
+                "jakautumisesta elimistöön ja poistumisesta. Riskirajat ovat ohjelman oma, "
+                "kehon kokoon perustuva skaalaus; ne poikkeavat Käypä hoito -suosituksen "
+                "riskitasoista. Malli ja rajat koskevat terveitä aikuisia. Tulokset ovat "
+                "arvioita, eivät mittauksia: niiden perusteella ei saa koskaan päättää, voiko "
+                "ajaa."),
              prose);
   y += s.height + 8;
   TextIn(c, 84, y, 472, 396 - y,
@@ -304,8 +308,6 @@ Picture Sim11s(const std::string& name = "Sim11s.pcx") {
   Canvas c(kW, kH, kScreen);
   Title(c, Tr("Illan promillet"));
   // Kept left of the buttons, so that a dialog's panel hides all of it.
-  // TRANSLATORS: the program writes the sex in Finnish ("Mies" or "Nainen") whatever the
-  // language of the pictures; a translation may say so here.
   TextIn(c, 24, 48, 376, 64,
          Tr("Alkoholin vaikutus riippuu sukupuolesta, pituudesta ja painosta. Muuta tietoja "
             "napsauttamalla kuvaa tai kenttää."),
@@ -329,8 +331,6 @@ Picture Aik11s(const std::string& name = "aik11s.pcx") {
   const ButtonTable& t = TableOf("aik11s.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, Tr("Viikon kulutus"));
-  // TRANSLATORS: the program writes the sex in Finnish ("Mies" or "Nainen") whatever the
-  // language of the pictures; a translation may say so here.
   TextIn(c, 24, 44, 376, 44, Tr("Riskirajat riippuvat sukupuolesta, pituudesta ja painosta."),
          Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
@@ -656,7 +656,7 @@ const WeekKind kWeekKinds[8] = {
     {TrMark("Viinipullo"), "a diary drink's size", TrMarkCtx("a diary drink's size", "0,75 l"),
      Drink::kWineBottle},
     {TrMark("Väkevä viini"), "a fortified wine's size",
-     TrMarkCtx("a fortified wine's size", "0,75 l"), Drink::kWineBottle},
+     TrMarkCtx("a fortified wine's size", "pullo 0,75 l"), Drink::kWineBottle},
     {TrMark("Viinaryyppy"), "a diary drink's size", TrMarkCtx("a diary drink's size", "4 cl"),
      Drink::kSpirits},
     {TrMark("Viinapullo"), "a diary drink's size", TrMarkCtx("a diary drink's size", "0,7 l, 30 %"),
@@ -710,11 +710,15 @@ Picture Aik21s() {
   BevelButton(c, t[17], Tr("Tyhjennä"), 14);
   BevelButton(c, t[18], Tr("Valmis"), 16);
   const int kx = t[2].x;
-  TextIn(c, kx, 28, kW - kx - 6, 160,
-         Tr("Valitse päivä ja juoma ruudusta, sitten juomien määrä alta. Luku on juomien "
-            "määrä, ei annoksia."),
+  // The hint ends 3 pixels above the question under it, so that a longer one shrinks
+  // instead of running into it.
+  const int ask_y = 166;
+  TextIn(c, kx, 28, kW - kx - 6, ask_y - 3 - 28,
+         Tr("Valitse ruutu ja sitten juomien määrä alta. Luku on juomien määrä, ei "
+            "annoksia: pullo on yksi juoma. Viinipullo on 6,5 annosta, väkevän viinin pullo "
+            "10,5 ja viinapullo 14."),
          Wrapped(TextStyle{14, kWhite}, kW - kx - 6, 1));
-  TextIn(c, kx, 166, kW - kx - 6, 22, Tr("Montako juomaa?"), TextStyle{15, kYellow, true});
+  TextIn(c, kx, ask_y, kW - kx - 6, 22, Tr("Montako juomaa?"), TextStyle{15, kYellow, true});
   return c.Finish("aik21s.pcx");
 }
 
@@ -809,8 +813,8 @@ Picture Riski(int level, bool heavy_day) {
   // Two pixels higher than the square, so that a descender ("Hög risk") ends within its rows.
   TextIn(c, 42, 6, 400, 28, heads[level - 1], TextStyle{22, kWhite, true});
   const std::string prose[4] = {
-      Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle. Alkoholin terveyshaitat ovat "
-         "todennäköisesti vähäisiä, mutta täysin riskitöntä juomista ei ole."),
+      Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle. Tämän ohjelman asteikolla riski "
+         "on matala, mutta täysin riskitöntä juomista ei ole."),
       Tr("Viikon annosmääräsi ylittää ensimmäisen rajasi. Sairauksien ja tapaturmien riski "
          "on kohonnut ja juomisen vähentäminen kannattaa."),
       Tr("Viikon annosmääräsi ylittää toisen rajasi. Alkoholi vaarantaa jo terveytesi. "
