@@ -812,11 +812,16 @@ Picture Riski(int level, bool heavy_day) {
   Outline(c, 10, 10, 31, 31, kWhite);
   // Two pixels higher than the square, so that a descender ("Hög risk") ends within its rows.
   TextIn(c, 42, 6, 400, 28, heads[level - 1], TextStyle{22, kWhite, true});
+  // Below the second limit the program's scale may read lower than the Finnish risk
+  // levels (a woman's first limit is near 10, the guideline's moderate risk begins at 7),
+  // so the first two levels name those levels too.
   const std::string prose[4] = {
-      Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle. Tämän ohjelman asteikolla riski "
-         "on matala, mutta täysin riskitöntä juomista ei ole."),
-      Tr("Viikon annosmääräsi ylittää ensimmäisen rajasi. Sairauksien ja tapaturmien riski "
-         "on kohonnut ja juomisen vähentäminen kannattaa."),
+      Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle: ohjelman asteikolla riski on "
+         "matala. Riskitöntä juomista ei ole: Käypä hoito -suosituksessa kohtalainen riski "
+         "alkaa jo 14 annoksesta viikossa miehillä ja 7 naisilla."),
+      Tr("Viikon annosmääräsi ylittää ensimmäisen rajasi: sairauksien ja tapaturmien riski "
+         "on kohonnut. Käypä hoito -suosituksessa korkea riski alkaa miehillä 23–⁠24 ja "
+         "naisilla 12–⁠16 annoksesta viikossa."),
       Tr("Viikon annosmääräsi ylittää toisen rajasi. Alkoholi vaarantaa jo terveytesi. "
          "Vähennä juomistasi selvästi: tavoitteeksi kannattaa ottaa ensimmäinen rajasi."),
       Tr("Viikon annosmääräsi ylittää kolmannen rajasi. Terveytesi on vakavassa vaarassa. "
