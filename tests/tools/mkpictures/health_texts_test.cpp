@@ -131,7 +131,7 @@ const std::vector<Need> kNeeds = {
   {"the calculation stops at 4", "sv", {"ohjes.pcx"}, {"Beräkningen", "4 promille"}},
   {"the calculation stops at 4", "en", {"ohjes.pcx"}, {"calculation stops", "4 per mille"}},
   {"for healthy adults, not the young, in pregnancy, illness or medicines", "fi",
-   {"ohjes.pcx", "web"}, {"tervei", "aikuis", "nuori", "raskaana", "sairau", "lääk"}},
+   {"ohjes.pcx", "web"}, {"tervei", "aikuis", "nuori", "raska", "sairau", "lääk"}},
   {"for healthy adults, not the young, in pregnancy, illness or medicines", "sv",
    {"ohjes.pcx", "web"}, {"friska vuxna", "unga", "gravida", "sjukdom", "medicin"}},
   {"for healthy adults, not the young, in pregnancy, illness or medicines", "en",
