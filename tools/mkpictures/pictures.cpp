@@ -202,6 +202,8 @@ Picture Ohjes() {
              "olevia, eikä niihin voi luottaa sairauden tai lääkityksen aikana."));
   int ry = 38;
   section(rx, rw, ry, ok.y - 3, Tr("Viikon kulutus"),
+          // TRANSLATORS: "Käypä hoito" is the Finnish Current Care guideline: use the
+          // name it has in your language (Swedish "God medicinsk praxis"); keep its figures.
           Tr("Tuloksen viiva näyttää viikon annokset; kolme rajaa jakaa asteikon neljään "
              "riskitasoon. Rajat ovat ohjelman oma skaalaus kehon koon mukaan, isokokoisella "
              "suuremmat. Ne eivät ole Käypä hoito -suosituksen riskitasoja: niissä terveen "
@@ -816,6 +818,7 @@ Picture Riski(int level, bool heavy_day) {
   // levels (a woman's first limit is near 10, the guideline's moderate risk begins at 7),
   // so the first two levels name those levels too.
   const std::string prose[4] = {
+      // TRANSLATORS: "Käypä hoito" is the Finnish Current Care guideline, as in the help.
       Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle: ohjelman asteikolla riski on "
          "matala. Riskitöntä juomista ei ole: Käypä hoito -suosituksessa kohtalainen riski "
          "alkaa jo 14 annoksesta viikossa miehillä ja 7 naisilla."),
