@@ -12,7 +12,7 @@ var BACSIM_TEXTS = {
   howTo: _("Hiiri: napsauta painiketta. Näppäimistö: nuolinäppäimet siirtävät osoitinta, + ja − muuttavat askelta ja Enter valitsee. Takaisin palaa edelliseen näkymään. Selaimessa F12, Ctrl+P ja Tab ovat selaimen omia näppäimiä: näytön kuvan tallentaa painike Tallenna kuva (PNG)."),
   // What the program's figures are for and what they must never be used for: the page
   // says it once beside the picture, in the same words as the help screen.
-  healthNote: _("Laskelmat ja rajat ovat arvioita terveille aikuisille, eivät nuorille, raskauden aikana eivätkä sairauden tai lääkityksen kanssa. Noin 3 promillesta alkaen alkoholimyrkytys voi johtaa kuolemaan. Älä koskaan päätä tuloksen perusteella, voitko ajaa: Suomen rattijuopumusrajat ovat 0,5 ‰ ja törkeän 1,2 ‰."),
+  healthNote: _("Laskelmat ja rajat ovat arvioita terveille aikuisille: ne eivät koske nuoria, eivätkä ne päde raskauden, sairauden tai lääkityksen aikana. Noin 3 promillesta alkaen alkoholimyrkytys voi johtaa kuolemaan. Älä koskaan päätä tuloksen perusteella, voitko ajaa: Suomen rattijuopumusrajat ovat 0,5 ‰ ja törkeän 1,2 ‰."),
   loading: _("Ladataan…"),
   ended: _("Ohjelma on päättynyt."),
   failed: _("Ohjelma päättyi virheeseen (koodi %d)."),
