@@ -624,6 +624,27 @@ TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
   }
 }
 
+TEST_F(ReportToolTest, SwedishAndEnglishFilesGiveTheFinnishResult) {
+  for (const Spelling& s : kSpellings) {
+    Write(std::string(s.language) + "-evening.txt", s.evening);
+    Write(std::string(s.language) + "-week.txt", s.week);
+    for (const char* what : {"evening", "week"}) {
+      std::string in = std::string(s.language) + "-" + what + ".txt";
+      std::string out = std::string(s.language) + "-" + what;
+      std::string args = "--png " + out + ".png " + in;
+      if (std::string(what) == "evening") args = "--csv " + out + ".csv " + args;
+      ToolRun r = RunTool(dir, args);
+      ASSERT_EQ(r.code, 0) << in << ": " << r.err;
+    }
+  }
+  for (const char* language : {"sv", "en"})
+    for (const char* file : {"-evening.csv", "-evening.png", "-week.png"}) {
+      std::string ours = ReadText(dir / (language + std::string(file)));
+      EXPECT_FALSE(ours.empty()) << language << file;
+      EXPECT_EQ(ours, ReadText(dir / ("fi" + std::string(file)))) << language << file;
+    }
+}
+
 TEST_F(ReportToolTest, ComparedEveningsShareOneGraphWithALegend) {
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
   std::string ex = std::string(BACSIM_EXAMPLES) + "/";
