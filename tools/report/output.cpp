@@ -170,6 +170,8 @@ bool TemporaryFile::Open(const std::string& target, std::string* error) {
     struct stat mine;
     bool owner = ::fstat(fd_, &mine) == 0 && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid;
     if (!owner) owner = ::fchown(fd_, st.st_uid, st.st_gid) == 0;
+    // Not root: the group at least, where we are in it.
+    if (!owner && mine.st_gid != st.st_gid) ::fchown(fd_, uid_t(-1), st.st_gid);
     if (!owner) mode &= ~mode_t(S_ISUID | S_ISGID);
     ::fchmod(fd_, mode);
   } else {

@@ -797,7 +797,7 @@ TEST_F(ReportFilesTest, OneFileNamedByTwoOutputsIsRefusedBeforeAnyIsWritten) {
 TEST_F(ReportFilesTest, AFileSizeLimitLeavesNoTemporaryFile) {
   // A PDF is far over one block of 1 KiB: the write stops with SIGXFSZ.
   ToolRun r = RunShell(dir, "ulimit -c 0; ulimit -f 1; \"$T\" --pdf out.pdf in.txt");
-  EXPECT_NE(r.code, 0);
+  EXPECT_EQ(r.code, 128 + SIGXFSZ) << "ended by the signal, as the shell tells it";
   EXPECT_EQ(TemporaryFilesIn(dir), std::vector<std::string>{});
   EXPECT_EQ(KindOf(dir / "out.pdf"), "missing");
 }
