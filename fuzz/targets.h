@@ -19,6 +19,9 @@ int FuzzPcx(const uint8_t* data, size_t size);
 // Input: one PCX file. The kit: to the screen from memory, from a plain file and from a
 // library member, into an off-screen buffer, header and palette reads.
 int FuzzKit(const uint8_t* data, size_t size);
+// Input: a text file for the report tool. Its reading: a refusal points into the text;
+// what is read holds allowed values and reads the same once written again.
+int FuzzReport(const uint8_t* data, size_t size);
 
 struct Seed {
   std::string name;

@@ -58,6 +58,24 @@ TEST_P(Replay, EveryFindingStaysMended) {
   RecordProperty("replayed", replayed);
 }
 
+// The report tool's target starts from committed text files rather than the library.
+TEST(ReportReplay, SeedsExamplesAndFindingsKeepEveryInvariant) {
+  int replayed = 0;
+  for (const char* dir : {BACSIM_REPORT_SEEDS, BACSIM_EXAMPLES, BACSIM_REGRESSIONS_DIR "/report"}) {
+    if (!std::filesystem::exists(dir)) continue;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      if (!e.is_regular_file() || e.path().filename().string().front() == '.') continue;
+      current_input = e.path().string();
+      const std::vector<uint8_t> data = Read(e.path());
+      FuzzReport(data.data(), data.size());
+      ++replayed;
+    }
+  }
+  current_input.clear();
+  // The committed seeds and the five examples at least.
+  EXPECT_GE(replayed, 14);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, ::testing::ValuesIn(kTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 

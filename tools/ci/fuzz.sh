@@ -15,7 +15,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}
 seed=${FUZZ_SEED:-1}
-targets=${FUZZ_TARGETS:-library pcx kit}
+targets=${FUZZ_TARGETS:-library pcx kit report}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
 
@@ -37,14 +37,21 @@ run_one() {
   local found=$build/fuzz/findings/$1
   rm -rf "$seeds"  # seeds of an earlier version must not stay
   mkdir -p "$corpus" "$seeds" "$found"
-  "$build/fuzz/bacsim-fuzz-seeds" "$t" "$build/S0001.LIB" "$seeds" >/dev/null
   local dirs=("$corpus" "$seeds")
+  if [ "$t" = report ]; then
+    # Text files: the committed edge shapes and the examples, not pieces of the library.
+    dirs+=("$root/fuzz/corpus/report" "$root/examples")
+  else
+    "$build/fuzz/bacsim-fuzz-seeds" "$t" "$build/S0001.LIB" "$seeds" >/dev/null
+  fi
   if compgen -G "$root/fuzz/regressions/$t/*" >/dev/null; then dirs+=("$root/fuzz/regressions/$t"); fi
   # Inputs stay the size of the seeds' kind: a library of small members, or a piece of a
   # picture (a lying header needs only its 128 bytes). Longer ones cost time in every
   # execution and find nothing the short ones do not.
   local max_len=4096
   [ "$t" = library ] && max_len=16384
+  # A report file's long lines are where a slow reading shows.
+  [ "$t" = report ] && max_len=65536
   # A picture decode of a lying header must still end quickly: 10 s is a hang.
   "$build/fuzz/bacsim-fuzz-$t" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" \

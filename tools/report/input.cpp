@@ -10,11 +10,87 @@
 
 namespace bacsim::report {
 
-const std::array<std::string_view, kEveningKinds + 1> kEveningRowWords = {"olut", "viini", "väkevä",
-                                                                          "ateria"};
-const std::array<std::string_view, kWeekKindCount> kWeekKindWords = {
-    "olut",       "tuoppi",      "lonkero",     "viinilasi",
-    "viinipullo", "väkeväviini", "viinaryyppy", "viinapullo"};
+namespace {
+
+// Every word of the form, in Finnish, Swedish and English, each language's own. A file
+// may use any of them; the word that opens the file decides which language the messages
+// quote back. The Finnish words came first and stay; the others name what the Swedish and
+// English screens call the same row.
+enum Word : uint8_t {
+  kEveningWord, kWeekWord, kTitleWord, kSexWord, kManWord, kWomanWord, kHeightWord,
+  kWeightWord,
+  kBeerRow, kWineRow, kSpiritsRow, kMealRow,  // the evening's rows, in the screen's order
+  kWeekKindRow,                               // the diary's eight, kWeekKindRow + 0 … 7
+  kWordCount = kWeekKindRow + kWeekKindCount
+};
+
+enum Language : uint8_t { kFinnish, kSwedish, kEnglish, kLanguageCount };
+
+struct Keyword {
+  Word word;
+  std::array<std::string_view, kLanguageCount> names;  // fi, sv, en
+};
+
+constexpr std::array<Keyword, kWordCount> kKeywords = {{
+    {kEveningWord, {"ilta", "kväll", "evening"}},
+    {kWeekWord, {"viikko", "vecka", "week"}},
+    {kTitleWord, {"otsikko", "titel", "title"}},
+    {kSexWord, {"sukupuoli", "kön", "sex"}},
+    {kManWord, {"mies", "man", "man"}},
+    {kWomanWord, {"nainen", "kvinna", "woman"}},
+    {kHeightWord, {"pituus", "längd", "height"}},
+    {kWeightWord, {"paino", "vikt", "weight"}},
+    {kBeerRow, {"olut", "öl", "beer"}},
+    {kWineRow, {"viini", "vin", "wine"}},
+    {kSpiritsRow, {"väkevä", "starkt", "spirits"}},
+    {kMealRow, {"ateria", "måltid", "meal"}},
+    // The diary: beer 0,33 l and 0,5 l, long drink or cider, a glass and a bottle of
+    // wine, a bottle of fortified wine, a shot and a bottle of spirits.
+    {Word(kWeekKindRow + 0), {"olut", "öl", "beer"}},
+    {Word(kWeekKindRow + 1), {"tuoppi", "sejdel", "pint"}},
+    {Word(kWeekKindRow + 2), {"lonkero", "longdrink", "long-drink"}},
+    {Word(kWeekKindRow + 3), {"viinilasi", "vinglas", "wine-glass"}},
+    {Word(kWeekKindRow + 4), {"viinipullo", "vinflaska", "wine-bottle"}},
+    {Word(kWeekKindRow + 5), {"väkeväviini", "starkvin", "fortified-wine"}},
+    {Word(kWeekKindRow + 6), {"viinaryyppy", "snaps", "shot"}},
+    {Word(kWeekKindRow + 7), {"viinapullo", "spritflaska", "spirits-bottle"}},
+}};
+
+constexpr bool TableInWordOrder() {
+  for (size_t i = 0; i < kKeywords.size(); ++i)
+    if (kKeywords[i].word != i) return false;
+  return true;
+}
+static_assert(TableInWordOrder(), "kKeywords is indexed by Word");
+
+constexpr std::string_view Name(Word w, Language l) {
+  return kKeywords[w].names[l];
+}
+
+// The words a line may begin with, or the sex's values, among first … last.
+bool Find(std::string_view token, Word first, Word last, Word* found) {
+  for (int w = first; w <= last; ++w)
+    for (std::string_view name : kKeywords[size_t(w)].names)
+      if (token == name) {
+        *found = Word(w);
+        return true;
+      }
+  return false;
+}
+
+template <size_t N>
+constexpr std::array<std::string_view, N> FinnishNames(int first) {
+  std::array<std::string_view, N> out{};
+  for (size_t i = 0; i < N; ++i) out[i] = kKeywords[size_t(first) + i].names[kFinnish];
+  return out;
+}
+
+}  // namespace
+
+const std::array<std::string_view, kEveningKinds + 1> kEveningRowWords =
+    FinnishNames<kEveningKinds + 1>(kBeerRow);
+const std::array<std::string_view, kWeekKindCount> kWeekKindWords =
+    FinnishNames<kWeekKindCount>(kWeekKindRow);
 const std::array<std::string_view, kDayCount> kDayWords = {"ma", "ti", "ke", "to",
                                                            "pe", "la", "su"};
 
@@ -89,10 +165,10 @@ class Reader {
       if (end == text_.size()) break;
       start = end + 1;
     }
-    if (!header_seen_) Fail(1, 1, "the file is empty: it must begin with \"ilta\" or \"viikko\"");
-    Require("sukupuoli", "the sex (\"sukupuoli mies\" or \"sukupuoli nainen\")");
-    Require("pituus", "the height (\"pituus\" and 50–250 cm)");
-    Require("paino", "the weight (\"paino\" and 20–200 kg)");
+    if (!header_seen_) Fail(1, 1, "the file is empty: it must begin with " + Headers());
+    Require(kSexWord, "the sex (" + SexLines() + ")");
+    Require(kHeightWord, "the height (\"" + Said(kHeightWord) + "\" and 50–250 cm)");
+    Require(kWeightWord, "the weight (\"" + Said(kWeightWord) + "\" and 20–200 kg)");
     return input_;
   }
 
@@ -101,21 +177,59 @@ class Reader {
     throw Fault{{line, column, std::move(message)}};
   }
 
-  void Require(std::string_view word, std::string_view what) {
-    if (!seen_.count(std::string(word)))
-      Fail(header_line_, 1, "the file does not give " + std::string(what));
+  // A word as the file's own language writes it.
+  std::string Said(Word w) const { return std::string(Name(w, language_)); }
+
+  static std::string Headers() {
+    std::string out = "\"" + std::string(Name(kEveningWord, kFinnish)) + "\" or \"" +
+                      std::string(Name(kWeekWord, kFinnish)) + "\" (";
+    for (Language l : {kSwedish, kEnglish})
+      out += std::string(l == kSwedish ? "" : ", ") + "\"" + std::string(Name(kEveningWord, l)) +
+             "\" or \"" + std::string(Name(kWeekWord, l)) + "\"";
+    return out + ")";
   }
 
+  std::string SexValues() const {
+    return "\"" + Said(kManWord) + "\" or \"" + Said(kWomanWord) + "\"";
+  }
+
+  std::string SexLines() const {
+    return "\"" + Said(kSexWord) + " " + Said(kManWord) + "\" or \"" + Said(kSexWord) + " " +
+           Said(kWomanWord) + "\"";
+  }
+
+  // "otsikko, sukupuoli, …, väkevä and ateria": what a line may begin with here.
+  std::string Words(Word firstRow, Word lastRow) const {
+    std::vector<std::string> words;
+    for (Word w : {kTitleWord, kSexWord, kHeightWord, kWeightWord}) words.push_back(Said(w));
+    for (int w = firstRow; w <= lastRow; ++w) words.push_back(Said(Word(w)));
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i)
+      out += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+    return out;
+  }
+
+  void Require(Word word, const std::string& what) {
+    if (!seen_.count(word)) Fail(header_line_, 1, "the file does not give " + what);
+  }
+
+  // One pass over the line: the column is counted as the words are found, so a line of
+  // many words costs no more than its length.
   std::vector<Token> Split(std::string_view line) {
     std::vector<Token> tokens;
     size_t i = 0;
+    int column = 1;
+    auto step = [&] {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+      ++i;
+    };
     while (i < line.size()) {
-      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) step();
       if (i >= line.size()) break;
-      size_t j = i;
-      while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-      tokens.push_back({line.substr(i, j - i), ColumnOf(line, i)});
-      i = j;
+      size_t from = i;
+      int at = column;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') step();
+      tokens.push_back({line.substr(from, i - from), at});
     }
     return tokens;
   }
@@ -134,12 +248,13 @@ class Reader {
     return value;
   }
 
-  void Once(int line, const Token& word) {
-    std::string key(word.text);
-    auto [it, fresh] = seen_.emplace(key, line);
+  // Keyed by the word, not its spelling: "paino" and "vikt" are the same line twice.
+  void Once(int line, Word word, const Token& t) {
+    auto [it, fresh] = seen_.emplace(word, line);
     if (!fresh)
-      Fail(line, word.column,
-           "\"" + key + "\" is given twice (first on line " + std::to_string(it->second) + ")");
+      Fail(line, t.column,
+           "\"" + std::string(t.text) + "\" is given twice (first on line " +
+               std::to_string(it->second) + ")");
   }
 
   void Count(int line, std::string_view lineText, const std::vector<Token>& t, size_t wanted,
@@ -190,96 +305,98 @@ class Reader {
     std::vector<Token> t = Split(line);
     if (t.empty()) return;
     std::string_view word = t[0].text;
+    Word w;
+    bool header = Find(word, kEveningWord, kWeekWord, &w);
 
     if (!header_seen_) {
-      if (word != "ilta" && word != "viikko")
+      if (!header)
         Fail(number, t[0].column,
-             "the file must begin with \"ilta\" or \"viikko\", not \"" + std::string(word) + "\"");
+             "the file must begin with " + Headers() + ", not \"" + std::string(word) + "\"");
       if (t.size() > 1) Fail(number, t[1].column, "\"" + std::string(word) + "\" stands alone");
       header_seen_ = true;
       header_line_ = number;
-      input_.activity = word == "ilta" ? Activity::kEvening : Activity::kWeek;
+      input_.activity = w == kEveningWord ? Activity::kEvening : Activity::kWeek;
+      for (int l = 0; l < kLanguageCount; ++l)
+        if (Name(w, Language(l)) == word) {
+          language_ = Language(l);
+          break;
+        }
       return;
     }
 
-    if (word == "ilta" || word == "viikko")
-      Fail(number, t[0].column, "one file holds one evening or one week");
-    if (word == "otsikko") {
-      Once(number, t[0]);
+    if (header) Fail(number, t[0].column, "one file holds one evening or one week");
+    if (Find(word, kTitleWord, kTitleWord, &w)) {
+      Once(number, w, t[0]);
       if (t.size() < 2) Fail(number, ColumnOf(line, line.size()), "the title is missing");
       size_t from = size_t(t[1].text.data() - line.data());
       size_t to = size_t(t.back().text.data() - line.data()) + t.back().text.size();
       input_.title = std::string(line.substr(from, to - from));
       return;
     }
-    if (word == "sukupuoli") {
-      Once(number, t[0]);
-      Count(number, line, t, 1, "word, \"mies\" or \"nainen\"");
-      if (t[1].text == "mies") {
-        input_.sexCode = 1;
-      } else if (t[1].text == "nainen") {
-        input_.sexCode = 2;
-      } else {
+    if (Find(word, kSexWord, kSexWord, &w)) {
+      Once(number, w, t[0]);
+      Count(number, line, t, 1, "word, " + SexValues());
+      Word sex;
+      if (!Find(t[1].text, kManWord, kWomanWord, &sex))
         Fail(number, t[1].column,
-             "the sex is \"mies\" or \"nainen\", not \"" + std::string(t[1].text) + "\"");
-      }
+             "the sex is " + SexValues() + ", not \"" + std::string(t[1].text) + "\"");
+      input_.sexCode = sex == kManWord ? 1 : 2;
       return;
     }
-    if (word == "pituus") {
-      Once(number, t[0]);
+    if (Find(word, kHeightWord, kHeightWord, &w)) {
+      Once(number, w, t[0]);
       Count(number, line, t, 1, "number, in centimetres");
       input_.height = Number(number, t[1], int(kHeightMin), int(kHeightMax), "the height");
       return;
     }
-    if (word == "paino") {
-      Once(number, t[0]);
+    if (Find(word, kWeightWord, kWeightWord, &w)) {
+      Once(number, w, t[0]);
       Count(number, line, t, 1, "number, in kilograms");
       input_.weight = Number(number, t[1], int(kWeightMin), int(kWeightMax), "the weight");
       return;
     }
 
     if (input_.activity == Activity::kEvening) {
-      for (int kind = 1; kind <= kEveningKinds; ++kind) {
-        if (word != kEveningRowWords[size_t(kind - 1)]) continue;
-        Once(number, t[0]);
+      if (Find(word, kBeerRow, kSpiritsRow, &w)) {
+        Once(number, w, t[0]);
         Count(number, line, t, kEveningColumns, "numbers, one for each hour from 16 to 01");
+        const size_t kind = size_t(w - kBeerRow + 1);
         for (int c = 1; c <= kEveningColumns; ++c)
-          input_.portions[size_t(kind)][size_t(c)] =
+          input_.portions[kind][size_t(c)] =
               Number(number, t[size_t(c)], 0, kMaxPortions, "portions in an hour");
         return;
       }
-      if (word == kEveningRowWords[3]) {
-        Once(number, t[0]);
+      if (Find(word, kMealRow, kMealRow, &w)) {
+        Once(number, w, t[0]);
         Count(number, line, t, 1, "time");
         Meal(number, t[1]);
         return;
       }
       Fail(number, t[0].column,
-           "unknown word \"" + std::string(word) +
-               "\": an evening has otsikko, sukupuoli, pituus, paino, olut, viini, väkevä and "
-               "ateria");
+           "unknown word \"" + std::string(word) + "\": an evening has " +
+               Words(kBeerRow, kMealRow));
     }
 
-    for (int kind = 1; kind <= kWeekKindCount; ++kind) {
-      if (word != kWeekKindWords[size_t(kind - 1)]) continue;
-      Once(number, t[0]);
+    if (Find(word, kWeekKindRow, Word(kWeekKindRow + kWeekKindCount - 1), &w)) {
+      Once(number, w, t[0]);
       Count(number, line, t, kDayCount, "numbers, one for each day from Monday to Sunday");
+      const size_t kind = size_t(w - kWeekKindRow + 1);
       for (int d = 1; d <= kDayCount; ++d)
-        input_.drinks[size_t(kind)][size_t(d)] =
+        input_.drinks[kind][size_t(d)] =
             Number(number, t[size_t(d)], 0, kMaxDrinks, "drinks in a day");
       return;
     }
     Fail(number, t[0].column,
-         "unknown word \"" + std::string(word) +
-             "\": a week has otsikko, sukupuoli, pituus, paino, olut, tuoppi, lonkero, "
-             "viinilasi, viinipullo, väkeväviini, viinaryyppy and viinapullo");
+         "unknown word \"" + std::string(word) + "\": a week has " +
+             Words(kWeekKindRow, Word(kWeekKindRow + kWeekKindCount - 1)));
   }
 
   std::string_view text_;
   Input input_;
   bool header_seen_ = false;
   int header_line_ = 1;
-  std::map<std::string, int> seen_;  // word → the line it was first given on
+  Language language_ = kFinnish;
+  std::map<Word, int> seen_;  // word → the line it was first given on
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The text form of an evening or a week that bacsim-report reads: the person, then the
 // portions of each drink kind by hour and the meal, or the drinks of each kind by day.
-// The words are the screens' own; the README shows the form with examples.
+// The words are the screens' own, in Finnish, Swedish or English; the README shows the
+// form with examples.
 #pragma once
 
 #include <array>
@@ -46,8 +47,8 @@ std::optional<Input> ParseInput(std::string_view text, ParseError* error);
 // "name:line:column: message", as compilers write it.
 std::string FormatError(const std::string& sourceName, const ParseError& error);
 
-// The names the text uses, in the screens' order: the evening's drink rows, the meal row,
-// the week's drink rows, the days.
+// The Finnish names the text uses, in the screens' order: the evening's drink rows, the
+// meal row, the week's drink rows, the days.
 extern const std::array<std::string_view, kEveningKinds + 1> kEveningRowWords;
 extern const std::array<std::string_view, kWeekKindCount> kWeekKindWords;
 extern const std::array<std::string_view, kDayCount> kDayWords;

@@ -3,6 +3,8 @@
 // or the level curve (CSV).
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -35,28 +37,34 @@ int Usage(const std::string& message) {
   return kBadInput;
 }
 
-// Reads at most one byte past the parser's limit, so that neither a huge file nor an
-// endless one (a device, a pipe that never ends) is taken in whole.
+// A regular file or "-" only: a FIFO or a device would have the open or the reading wait
+// for a writer that may never come. At most one byte past the parser's limit is read, so
+// that neither a huge file nor an endless standard input is taken in whole.
 bool ReadSource(const std::string& path, std::string* text, std::string* error) {
-  std::ifstream file;
-  std::istream* in = &std::cin;
+  int fd = STDIN_FILENO;
+  const std::string name = path == "-" ? "stdin" : path;
   if (path != "-") {
-    file.open(path, std::ios::binary);
-    if (!file) {
-      *error = path + ": " + std::strerror(errno);
+    int failure = 0;
+    fd = bacsim::platform::OpenRegularFile(path, &failure);
+    if (fd < 0) {
+      *error = path + ": " + (failure ? std::strerror(failure) : "not a regular file");
       return false;
     }
-    in = &file;
   }
   text->clear();
   char buffer[65536];
-  while (text->size() <= kMaxInputBytes && in->read(buffer, sizeof buffer).gcount() > 0)
-    text->append(buffer, size_t(in->gcount()));
-  if (in->bad()) {
-    *error = (path == "-" ? std::string("stdin") : path) + ": cannot be read";
-    return false;
+  bool ok = true;
+  while (text->size() <= kMaxInputBytes) {
+    size_t want = std::min(sizeof buffer, kMaxInputBytes + 1 - text->size());
+    ssize_t n = ::read(fd, buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    text->append(buffer, size_t(n));
   }
-  return true;
+  if (fd != STDIN_FILENO) ::close(fd);
+  if (!ok) *error = name + ": cannot be read";
+  return ok;
 }
 
 // The source's name for messages and, when the file has no title, for the legend.
@@ -125,6 +133,11 @@ int main(int argc, char** argv) {
   int stdouts = (png == "-") + (pdf == "-") + (csv == "-");
   if (stdouts > 1) return Usage("only one output can go to standard output");
   if (source == "-" && compare == "-") return Usage("only one input can come from standard input");
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const auto& [option, path] : {std::pair{"--png", &png}, {"--pdf", &pdf}, {"--csv", &csv}})
+    if (!path->empty()) named.emplace_back(option, *path);
+  if (std::string same = SameFileTwice(named); !same.empty()) return Usage(same);
+  RemoveTemporaryOnSignals();
 
   int code = 0;
   Input input;

@@ -3,9 +3,16 @@
 // program shows after the same evening or week is entered by clicks.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +21,7 @@
 #include "evaluate.h"
 #include "imaging/png.h"
 #include "input.h"
+#include "output.h"
 #include "person/person.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
@@ -52,6 +60,19 @@ ToolRun RunTool(const fs::path& dir, const std::string& args) {
   fs::path err = dir / "stderr.txt";
   std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(BACSIM_REPORT_TOOL) + " " + args +
                     " 2>" + Quote(err.string());
+  int status = std::system(cmd.c_str());
+  ToolRun r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = ReadText(err);
+  fs::remove(err);
+  return r;
+}
+
+// A shell script in dir, with the tool as "$T": for pipes, limits and jobs around it.
+ToolRun RunShell(const fs::path& dir, const std::string& script) {
+  fs::path err = dir / "stderr.txt";
+  std::string cmd = "cd " + Quote(dir.string()) + " && T=" + Quote(BACSIM_REPORT_TOOL) + " && { " +
+                    script + "\n} 2>" + Quote(err.string());
   int status = std::system(cmd.c_str());
   ToolRun r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -177,6 +198,139 @@ TEST(ReportInputTest, EachFaultIsToldAtItsLineAndColumn) {
     EXPECT_EQ(e.line, c.line) << c.name << ": " << e.message;
     EXPECT_EQ(e.column, c.column) << c.name << ": " << e.message;
     EXPECT_NE(e.message.find(c.words), std::string::npos) << c.name << ": " << e.message;
+  }
+}
+
+// The same evening and week in each language's words: every keyword of the form once.
+struct Spelling {
+  const char* language;
+  const char* evening;
+  const char* week;
+};
+
+const Spelling kSpellings[] = {
+    {"fi",
+     "ilta\notsikko Kolme juomaa\nsukupuoli nainen\npituus 165\npaino 60\n"
+     "olut 0 0 2 2 0 0 0 0 0 0\nviini 0 0 0 1 1 0 0 0 0 0\nväkevä 0 0 0 0 0 1 0 0 0 0\n"
+     "ateria 18.30\n",
+     "viikko\notsikko Viikko\nsukupuoli mies\npituus 180\npaino 75\n"
+     "olut 1 0 0 0 0 0 0\ntuoppi 0 2 0 0 0 0 0\nlonkero 0 0 3 0 0 0 0\n"
+     "viinilasi 0 0 0 4 0 0 0\nviinipullo 0 0 0 0 1 0 0\nväkeväviini 0 0 0 0 0 1 0\n"
+     "viinaryyppy 0 0 0 0 0 0 5\nviinapullo 1 0 0 0 0 0 0\n"},
+    {"sv",
+     "kväll\ntitel Kolme juomaa\nkön kvinna\nlängd 165\nvikt 60\n"
+     "öl 0 0 2 2 0 0 0 0 0 0\nvin 0 0 0 1 1 0 0 0 0 0\nstarkt 0 0 0 0 0 1 0 0 0 0\n"
+     "måltid 18.30\n",
+     "vecka\ntitel Viikko\nkön man\nlängd 180\nvikt 75\n"
+     "öl 1 0 0 0 0 0 0\nsejdel 0 2 0 0 0 0 0\nlongdrink 0 0 3 0 0 0 0\n"
+     "vinglas 0 0 0 4 0 0 0\nvinflaska 0 0 0 0 1 0 0\nstarkvin 0 0 0 0 0 1 0\n"
+     "snaps 0 0 0 0 0 0 5\nspritflaska 1 0 0 0 0 0 0\n"},
+    {"en",
+     "evening\ntitle Kolme juomaa\nsex woman\nheight 165\nweight 60\n"
+     "beer 0 0 2 2 0 0 0 0 0 0\nwine 0 0 0 1 1 0 0 0 0 0\nspirits 0 0 0 0 0 1 0 0 0 0\n"
+     "meal 18.30\n",
+     "week\ntitle Viikko\nsex man\nheight 180\nweight 75\n"
+     "beer 1 0 0 0 0 0 0\npint 0 2 0 0 0 0 0\nlong-drink 0 0 3 0 0 0 0\n"
+     "wine-glass 0 0 0 4 0 0 0\nwine-bottle 0 0 0 0 1 0 0\nfortified-wine 0 0 0 0 0 1 0\n"
+     "shot 0 0 0 0 0 0 5\nspirits-bottle 1 0 0 0 0 0 0\n"},
+};
+
+void ExpectSameInput(const Input& a, const Input& b, const std::string& what) {
+  EXPECT_EQ(a.activity, b.activity) << what;
+  EXPECT_EQ(a.title, b.title) << what;
+  EXPECT_EQ(a.sexCode, b.sexCode) << what;
+  EXPECT_EQ(a.height, b.height) << what;
+  EXPECT_EQ(a.weight, b.weight) << what;
+  EXPECT_EQ(a.portions, b.portions) << what;
+  EXPECT_EQ(a.mealColumn, b.mealColumn) << what;
+  EXPECT_EQ(a.mealHalfHour, b.mealHalfHour) << what;
+  EXPECT_EQ(a.drinks, b.drinks) << what;
+}
+
+TEST(ReportInputTest, SwedishAndEnglishWordsReadAsTheFinnish) {
+  report::ParseError e;
+  auto fiEvening = report::ParseInput(kSpellings[0].evening, &e);
+  ASSERT_TRUE(fiEvening) << e.message;
+  auto fiWeek = report::ParseInput(kSpellings[0].week, &e);
+  ASSERT_TRUE(fiWeek) << e.message;
+  // The Finnish files hold what they say, so that the others are held against something.
+  EXPECT_EQ(fiEvening->sexCode, 2);
+  EXPECT_EQ(fiEvening->portions[2][5], 1);
+  EXPECT_EQ(fiEvening->portions[3][6], 1);
+  EXPECT_EQ(fiEvening->mealColumn, 3);
+  for (int kind = 1; kind <= 8; ++kind) {
+    int sum = 0;
+    for (int d = 1; d <= 7; ++d) sum += fiWeek->drinks[kind][d];
+    EXPECT_GT(sum, 0) << "kind " << kind;
+  }
+  for (const Spelling& s : kSpellings) {
+    auto evening = report::ParseInput(s.evening, &e);
+    ASSERT_TRUE(evening) << s.language << ": " << e.line << ":" << e.column << ": " << e.message;
+    ExpectSameInput(*evening, *fiEvening, std::string(s.language) + " evening");
+    auto week = report::ParseInput(s.week, &e);
+    ASSERT_TRUE(week) << s.language << ": " << e.line << ":" << e.column << ": " << e.message;
+    ExpectSameInput(*week, *fiWeek, std::string(s.language) + " week");
+  }
+}
+
+TEST(ReportInputTest, AWordGivenTwiceInTwoLanguagesIsStillTwice) {
+  struct Case {
+    const char* text;
+    int line, column;
+    const char* words;
+  };
+  for (const Case& c :
+       {Case{"ilta\npaino 70\nvikt 71\n", 3, 1, "given twice (first on line 2)"},
+        Case{"kväll\nbeer 0 0 0 0 0 0 0 0 0 0\nolut 1 0 0 0 0 0 0 0 0 0\n", 3, 1, "given twice"},
+        Case{"week\nsex man\nkön kvinna\n", 3, 1, "given twice"},
+        Case{"evening\npint 1 1 1 1 1 1 1\n", 2, 1, "unknown word \"pint\""},
+        Case{"vecka\nstarkt 1 1 1 1 1 1 1\n", 2, 1, "unknown word \"starkt\""},
+        Case{"kväll\nkön muu\n", 2, 5, "\"man\" or \"kvinna\""},
+        Case{"evening\nsex other\n", 2, 5, "\"man\" or \"woman\""},
+        Case{"evening\nheight 180\nweight 75\n", 1, 1, "\"sex man\" or \"sex woman\""}}) {
+    report::ParseError e;
+    EXPECT_FALSE(report::ParseInput(c.text, &e)) << c.text;
+    EXPECT_EQ(e.line, c.line) << c.text << ": " << e.message;
+    EXPECT_EQ(e.column, c.column) << c.text << ": " << e.message;
+    EXPECT_NE(e.message.find(c.words), std::string::npos) << c.text << ": " << e.message;
+  }
+}
+
+// Shapes that made the reading slow: many words on one line, many lines, long words,
+// long titles, many-byte characters, long comments; each 1 MiB.
+TEST(ReportInputTest, AMebibyteOfAnyShapeIsReadAtOnce) {
+  const size_t size = size_t(1) << 20;
+  auto fill = [&](std::string head, const std::string& unit) {
+    while (head.size() + unit.size() <= size) head += unit;
+    return head;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"one line of words", fill("ilta\n", "a ")},
+      {"one line of blanks", fill("ilta\notsikko x", " \t")},
+      {"a long title", fill("ilta\notsikko ", "ä ö ")},
+      {"one long word", fill("ilta\n", "x")},
+      {"many lines", fill("ilta\n", "\n")},
+      {"many comments", fill("ilta\n", "# olut 1 2 3\n")},
+      {"too many values", fill("ilta\nolut", " 0")},
+      {"a long number", fill("ilta\npaino ", "7")},
+      {"many-byte text", fill("ilta\notsikko ", "€")},
+      {"carriage returns", fill("ilta\n", "\r\n")},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(c.text.size(), size) << c.name;
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      auto start = std::chrono::steady_clock::now();
+      report::ParseError e;
+      report::ParseInput(c.text, &e);
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (best > 2) break;  // far too slow: no need to wait for the rest
+    }
+    EXPECT_LT(best, 0.2) << c.name;
   }
 }
 
@@ -327,11 +481,6 @@ TEST_F(ReportToolTest, BadInputGivesItsMessageExitTwoAndNoFile) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": one line";
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"in.txt"}) << c.name;
   }
-  // An endless input is refused at the limit, not read to its end.
-  ToolRun endless = RunTool(dir, "--csv out.csv /dev/zero");
-  EXPECT_EQ(endless.code, 2);
-  EXPECT_NE(endless.err.find("/dev/zero:1:1: the file is larger than 1 MiB"), std::string::npos)
-      << endless.err;
   // An unwritable place fails without leaving the temporary file either.
   fs::copy_file(fs::path(BACSIM_EXAMPLES) / "nelja-olutta.txt", dir / "good.txt");
   ToolRun r = RunTool(dir, "--png missing/out.png good.txt");
@@ -475,6 +624,27 @@ TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
   }
 }
 
+TEST_F(ReportToolTest, SwedishAndEnglishFilesGiveTheFinnishResult) {
+  for (const Spelling& s : kSpellings) {
+    Write(std::string(s.language) + "-evening.txt", s.evening);
+    Write(std::string(s.language) + "-week.txt", s.week);
+    for (const char* what : {"evening", "week"}) {
+      std::string in = std::string(s.language) + "-" + what + ".txt";
+      std::string out = std::string(s.language) + "-" + what;
+      std::string args = "--png " + out + ".png " + in;
+      if (std::string(what) == "evening") args = "--csv " + out + ".csv " + args;
+      ToolRun r = RunTool(dir, args);
+      ASSERT_EQ(r.code, 0) << in << ": " << r.err;
+    }
+  }
+  for (const char* language : {"sv", "en"})
+    for (const char* file : {"-evening.csv", "-evening.png", "-week.png"}) {
+      std::string ours = ReadText(dir / (language + std::string(file)));
+      EXPECT_FALSE(ours.empty()) << language << file;
+      EXPECT_EQ(ours, ReadText(dir / ("fi" + std::string(file)))) << language << file;
+    }
+}
+
 TEST_F(ReportToolTest, ComparedEveningsShareOneGraphWithALegend) {
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
   std::string ex = std::string(BACSIM_EXAMPLES) + "/";
@@ -505,6 +675,297 @@ TEST_F(ReportToolTest, ComparedEveningsShareOneGraphWithALegend) {
   Write("week.txt", ReadText(ex + "viikonloppu.txt"));
   EXPECT_EQ(RunTool(dir, "--pdf w.pdf --compare week.txt " + Quote(ex + "nelja-olutta.txt")).code,
             2);
+}
+
+// ---- What the tool writes into and reads from -------------------------------------
+
+// The file kinds a name can stand for, each made inside the test's own folder.
+std::string KindOf(const fs::path& p) {
+  struct stat st;
+  if (::lstat(p.c_str(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "link";
+  if (S_ISCHR(st.st_mode)) return "char";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISREG(st.st_mode)) return "file";
+  return "other";
+}
+
+std::vector<std::string> TemporaryFilesIn(const fs::path& dir) {
+  std::vector<std::string> left;
+  for (auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.') left.push_back(name);
+  }
+  return left;
+}
+
+class ReportFilesTest : public ReportToolTest {
+ protected:
+  void SetUp() override {
+    ReportToolTest::SetUp();
+    fs::copy_file(fs::path(BACSIM_EXAMPLES) / "nelja-olutta.txt", dir / "in.txt");
+  }
+  std::string Csv() {
+    ToolRun r = RunTool(dir, "--csv expected.csv in.txt");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string text = ReadText(dir / "expected.csv");
+    fs::remove(dir / "expected.csv");
+    return text;
+  }
+};
+
+TEST_F(ReportFilesTest, ANodeAFifoOrALinkIsWrittenThroughNeverReplaced) {
+  const std::string csv = Csv();
+  ASSERT_FALSE(csv.empty());
+  // A character device: the kernel's discard device, made here, not the system's.
+  ASSERT_EQ(::mknod((dir / "discard").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0)
+      << std::strerror(errno);
+  ToolRun r = RunTool(dir, "--csv discard in.txt");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(KindOf(dir / "discard"), "char");
+  // A FIFO with a reader: the reader gets the text, the FIFO stays.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  r = RunShell(dir, "\"$T\" --csv pipe in.txt & timeout 20 cat pipe > piped.csv; wait $!");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(KindOf(dir / "pipe"), "fifo");
+  EXPECT_EQ(ReadText(dir / "piped.csv"), csv);
+  // Links: to a file in another folder, to a name not there yet, to a link, to the FIFO.
+  fs::create_directory(dir / "real");
+  WriteText(dir / "real/old.csv", "old\n");
+  fs::create_symlink("real/old.csv", dir / "to-old.csv");
+  fs::create_symlink("real/new.csv", dir / "to-new.csv");
+  fs::create_symlink("to-old.csv", dir / "to-link.csv");
+  fs::create_symlink("pipe", dir / "to-pipe");
+  for (const char* link : {"to-old.csv", "to-new.csv", "to-link.csv"}) {
+    WriteText(dir / "real/old.csv", "old\n");
+    r = RunTool(dir, std::string("--csv ") + link + " in.txt");
+    EXPECT_EQ(r.code, 0) << link << ": " << r.err;
+    EXPECT_EQ(KindOf(dir / link), "link") << link;
+  }
+  EXPECT_EQ(ReadText(dir / "real/old.csv"), csv);
+  EXPECT_EQ(ReadText(dir / "real/new.csv"), csv);
+  r = RunShell(dir, "\"$T\" --csv to-pipe in.txt & timeout 20 cat pipe > piped.csv; wait $!");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(KindOf(dir / "pipe"), "fifo");
+  EXPECT_EQ(ReadText(dir / "piped.csv"), csv);
+  EXPECT_EQ(TemporaryFilesIn(dir), std::vector<std::string>{});
+}
+
+TEST_F(ReportFilesTest, AReplacedFileKeepsItsModeAndOwner) {
+  const std::string csv = Csv();
+  struct Case {
+    const char* name;
+    mode_t mode;
+  };
+  for (const Case& c : {Case{"private.csv", 0600}, Case{"shared.csv", 0664},
+                        Case{"group.csv", 0640}, Case{"odd.csv", 0604}}) {
+    WriteText(dir / c.name, "old\n");
+    ASSERT_EQ(::chmod((dir / c.name).c_str(), c.mode), 0);
+    bool chowned = ::geteuid() == 0 && ::chown((dir / c.name).c_str(), 4321, 4322) == 0;
+    ToolRun r = RunTool(dir, std::string("--csv ") + c.name + " in.txt");
+    EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+    struct stat st;
+    ASSERT_EQ(::stat((dir / c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+    if (chowned) {
+      EXPECT_EQ(st.st_uid, 4321u) << c.name;
+      EXPECT_EQ(st.st_gid, 4322u) << c.name;
+    }
+    EXPECT_EQ(ReadText(dir / c.name), csv) << c.name;
+  }
+}
+
+TEST_F(ReportFilesTest, OneFileNamedByTwoOutputsIsRefusedBeforeAnyIsWritten) {
+  WriteText(dir / "taken.pdf", "old\n");
+  fs::create_symlink("taken.pdf", dir / "link.pdf");
+  fs::create_hard_link(dir / "taken.pdf", dir / "hard.pdf");
+  fs::create_directory(dir / "sub");
+  for (const char* args :
+       {"--csv same.csv --pdf same.csv", "--csv taken.pdf --pdf link.pdf",
+        "--png hard.pdf --pdf taken.pdf", "--csv taken.pdf --png ./sub/../taken.pdf",
+        "--csv new.pdf --png ./sub/../new.pdf", "--pdf link.pdf --png hard.pdf"}) {
+    ToolRun r = RunTool(dir, std::string(args) + " in.txt");
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_NE(r.err.find("the same file"), std::string::npos) << args << ": " << r.err;
+    EXPECT_EQ(ReadText(dir / "taken.pdf"), "old\n") << args;
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"hard.pdf", "in.txt", "link.pdf", "sub",
+                                                      "taken.pdf"}))
+        << args;
+  }
+}
+
+TEST_F(ReportFilesTest, AFileSizeLimitLeavesNoTemporaryFile) {
+  // A PDF is far over one block of 1 KiB: the write stops with SIGXFSZ.
+  ToolRun r = RunShell(dir, "ulimit -c 0; ulimit -f 1; \"$T\" --pdf out.pdf in.txt");
+  EXPECT_EQ(r.code, 128 + SIGXFSZ) << "ended by the signal, as the shell tells it";
+  EXPECT_EQ(TemporaryFilesIn(dir), std::vector<std::string>{});
+  EXPECT_EQ(KindOf(dir / "out.pdf"), "missing");
+}
+
+TEST_F(ReportFilesTest, AnInputThatIsNoRegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::mknod((dir / "zeros").c_str(), S_IFCHR | 0666, makedev(1, 5)), 0);
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("pipe", dir / "to-pipe");
+  struct Case {
+    const char* input;
+    const char* message;
+  };
+  for (auto [input, message] : {Case{"pipe", "pipe: not a regular file"},
+                                Case{"zeros", "zeros: not a regular file"},
+                                Case{"to-pipe", "to-pipe: not a regular file"},
+                                Case{"folder", "folder: Is a directory"}}) {
+    for (const char* where : {"", "--compare in.txt "}) {
+      auto start = std::chrono::steady_clock::now();
+      // The timeout ends a tool that waits for a writer that never comes.
+      ToolRun r =
+          RunShell(dir, std::string("timeout 10 \"$T\" --csv out.csv ") + where + input);
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_EQ(r.code, 2) << input;
+      EXPECT_NE(r.err.find(message), std::string::npos) << input << ": " << r.err;
+      EXPECT_LT(seconds, 5) << input;
+    }
+  }
+  EXPECT_EQ(KindOf(dir / "out.csv"), "missing");
+}
+
+TEST_F(ReportFilesTest, InputsAreTakenUpToOneMebibyteFromAFileOrStandardInput) {
+  std::string head = ReadText(dir / "in.txt");
+  const size_t limit = size_t(1) << 20;
+  std::string exact = head + "#" + std::string(limit - head.size() - 2, 'x') + "\n";
+  ASSERT_EQ(exact.size(), limit);
+  WriteText(dir / "exact.txt", exact);
+  WriteText(dir / "over.txt", exact + "\n");
+  struct Case {
+    const char* args;
+    int code;
+  };
+  for (const Case& c :
+       {Case{"\"$T\" --csv out.csv exact.txt", 0}, Case{"\"$T\" --csv out.csv - < exact.txt", 0},
+        Case{"\"$T\" --csv out.csv over.txt", 2}, Case{"\"$T\" --csv out.csv - < over.txt", 2},
+        // An endless pipe is cut at the limit, not read to its end.
+        Case{"\"$T\" --csv out.csv - < fifo & (echo ilta; yes '# x') > fifo; wait $!", 2}}) {
+    fs::remove(dir / "fifo");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ToolRun r = RunShell(dir, c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << ": " << r.err;
+    if (c.code == 2) {
+      EXPECT_NE(r.err.find("larger than 1 MiB"), std::string::npos) << c.args << ": " << r.err;
+      EXPECT_EQ(KindOf(dir / "out.csv"), "missing") << c.args;
+    }
+    fs::remove(dir / "out.csv");
+  }
+}
+
+TEST_F(ReportFilesTest, ACellASpreadsheetWouldRunIsWrittenAsText) {
+  struct Case {
+    const char* title;
+    const char* heading;  // the cell after "kello;"
+  };
+  for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+358 40", "'+358 40"},
+                        Case{"-2 olutta", "'-2 olutta"}, Case{"@SUM(A1)", "'@SUM(A1)"},
+                        Case{"=HYPERLINK(\"x\";\"y\")", "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\""},
+                        Case{"Ilta; kaksi", "\"Ilta; kaksi\""}, Case{"Ilta 1", "Ilta 1"}}) {
+    Write("t.txt", std::string("ilta\notsikko ") + c.title + "\nsukupuoli mies\npituus 180\npaino 75\n");
+    ToolRun r = RunTool(dir, "--csv out.csv t.txt");
+    ASSERT_EQ(r.code, 0) << c.title << ": " << r.err;
+    std::string csv = ReadText(dir / "out.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), std::string("kello;") + c.heading) << c.title;
+  }
+  // A file's name stands in for a missing title: the same holds for it.
+  Write("=cmd.txt", "ilta\nsukupuoli mies\npituus 180\npaino 75\n");
+  ToolRun r = RunTool(dir, "--csv out.csv ./=cmd.txt");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string csv = ReadText(dir / "out.csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "kello;'=cmd");
+}
+
+TEST(ReportCsvTest, FormulaStartsAreTextAndSpecialCellsQuoted) {
+  struct Case {
+    const char* cell;
+    const char* semicolon;  // with ';' between cells
+    const char* comma;      // with ','
+  };
+  for (const Case& c : {
+           Case{"Ilta", "Ilta", "Ilta"},
+           Case{"", "", ""},
+           Case{"=1+2", "'=1+2", "'=1+2"},
+           Case{"+1", "'+1", "'+1"},
+           Case{"-1", "'-1", "'-1"},
+           Case{"@A1", "'@A1", "'@A1"},
+           Case{"\tx", "'\tx", "'\tx"},
+           Case{"\rx", "\"'\rx\"", "\"'\rx\""},
+           Case{"a=b-c", "a=b-c", "a=b-c"},  // only the first character counts
+           Case{"a;b", "\"a;b\"", "a;b"},
+           Case{"a,b", "a,b", "\"a,b\""},
+           Case{"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\""},
+           Case{"two\nlines", "\"two\nlines\"", "\"two\nlines\""},
+           Case{"=SUM(A1;B1)", "\"'=SUM(A1;B1)\"", "'=SUM(A1;B1)"},
+           Case{"-\"x\",y", "\"'-\"\"x\"\",y\"", "\"'-\"\"x\"\",y\""},
+       }) {
+    EXPECT_EQ(report::CsvField(c.cell, ';'), c.semicolon) << c.cell;
+    EXPECT_EQ(report::CsvField(c.cell, ','), c.comma) << c.cell;
+  }
+}
+
+// A temporary file half written when one of the ending signals comes: the process must
+// end by that signal and leave nothing beside the target.
+TEST(ReportTemporaryTest, EndingSignalsRemoveTheFileBeingWritten) {
+  const fs::path dir = ScratchFolder("signals");
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+    const fs::path target = dir / ("out" + std::to_string(sig) + ".pdf");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      report::RemoveTemporaryOnSignals();
+      report::TemporaryFile file;
+      std::string error;
+      if (!file.Open(target.string(), &error) || ::write(file.fd(), "%PDF", 4) != 4) _exit(3);
+      ::write(ready[1], "r", 1);
+      ::pause();
+      _exit(4);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "signal " << sig;
+    ::close(ready[0]);
+    EXPECT_EQ(TemporaryFilesIn(dir).size(), 1u) << "signal " << sig << ": the file is there";
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "signal " << sig << ": status " << status;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), sig);
+    }
+    EXPECT_EQ(TemporaryFilesIn(dir), std::vector<std::string>{}) << "signal " << sig;
+    EXPECT_FALSE(fs::exists(target)) << "signal " << sig;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ReportTemporaryTest, ACommittedFileReplacesItsTargetAndADroppedOneGoes) {
+  const fs::path dir = ScratchFolder("commit");
+  const fs::path target = dir / "out.csv";
+  WriteText(target, "old\n");
+  {
+    report::TemporaryFile dropped;
+    std::string error;
+    ASSERT_TRUE(dropped.Open(target.string(), &error)) << error;
+    EXPECT_EQ(TemporaryFilesIn(dir).size(), 1u);
+  }
+  EXPECT_EQ(TemporaryFilesIn(dir), std::vector<std::string>{});
+  EXPECT_EQ(ReadText(target), "old\n");
+  report::TemporaryFile kept;
+  std::string error;
+  ASSERT_TRUE(kept.Open(target.string(), &error)) << error;
+  ASSERT_EQ(::write(kept.fd(), "new\n", 4), 4);
+  ASSERT_TRUE(kept.Commit(&error)) << error;
+  EXPECT_EQ(ReadText(target), "new\n");
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.csv"});
+  fs::remove_all(dir);
 }
 
 // ---- The picture is the program's own ----------------------------------------------
