@@ -22,7 +22,7 @@ const Input* g_drawing = nullptr;
 
 void SetPerson(const Input& in) {
   SexCode = in.sexCode;
-  SexText = in.sexCode == 1 ? "Mies" : "Nainen";
+  SexText = SexFieldText(in.sexCode);
   Height = in.height;
   HeightText = WholeNumberText(Height);
   Weight = in.weight;

@@ -11,14 +11,15 @@
 #include <filesystem>
 
 #include "evaluate.h"
+#include "imaging/edition.h"
 #include "platform/files.h"
 #include "wording.h"
 
 namespace bacsim::report {
 namespace {
 
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(";\"\n\r") == std::string::npos) return s;
+std::string CsvField(const std::string& s, char separator) {
+  if (s.find_first_of(std::string(1, separator) + "\"\n\r") == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {
     if (c == '"') out += '"';
@@ -67,8 +68,11 @@ bool WriteWhole(const std::string& path, const std::vector<uint8_t>& data, std::
 }
 
 std::string CurveCsv(const std::vector<CsvCurve>& curves) {
-  std::string out = "kello";
-  for (const CsvCurve& c : curves) out += ";" + CsvField(c.name);
+  // A spreadsheet reads a decimal comma only between semicolons, and an English one
+  // expects commas between decimal points.
+  const char separator = edition::DecimalSign() == ',' ? ';' : ',';
+  std::string out = edition::Tr("kello");
+  for (const CsvCurve& c : curves) out += separator + CsvField(c.name, separator);
   out += "\n";
   for (int k = 0; k < kCurveSteps; ++k) {
     int minutes = 16 * 60 + k * kStepMinutes;
@@ -76,7 +80,7 @@ std::string CurveCsv(const std::vector<CsvCurve>& curves) {
     std::snprintf(t, sizeof t, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
     out += t;
     for (const CsvCurve& c : curves)
-      out += ";" + (k <= c.lastComputed ? DecimalComma((*c.level)[size_t(k)], 4) : "");
+      out += separator + (k <= c.lastComputed ? DecimalText((*c.level)[size_t(k)], 4) : "");
     out += "\n";
   }
   return out;
