@@ -183,8 +183,10 @@ double ScreenPicture(cairo_t* cr, double y, const Screen& screen, double width) 
 double FigureList(cairo_t* cr, double y, const std::vector<Figure>& lines) {
   double start = y;
   for (const Figure& f : lines) {
-    double a = Text(cr, kMargin, y, 150, f.first, {11, true});
-    double b = Text(cr, kMargin + 150, y, kWidth - 150, f.second, {11});
+    // Wide enough for the longest label of every language on one or two lines.
+    const double labels = 175;
+    double a = Text(cr, kMargin, y, labels, f.first, {10.5, true});
+    double b = Text(cr, kMargin + labels, y, kWidth - labels, f.second, {10.5});
     y += std::max(a, b) + 3;
   }
   return y - start;
@@ -326,9 +328,9 @@ std::vector<uint8_t> EveningHandout(const Evening& e, const Screen& screen) {
     y += 3;
     y += Schedule(cr, y, e.input);
     y += 12;
-    y += ScreenPicture(cr, y, screen, 400);
+    y += ScreenPicture(cr, y, screen, 340);
     y += 12;
-    y += FigureList(cr, y, EveningFigureLines(e.input, e.figures));
+    y += FigureList(cr, y, EveningFigureLines(e.input, e.figures, true));
     y += 10;
     Assumptions(cr, y, EveningAssumptions(e.figures));
   });
@@ -405,7 +407,7 @@ std::vector<uint8_t> WeekHandout(const Input& in, const WeekFigures& f, const Sc
     for (int d = 0; d < kDayCount; ++d) widths.push_back(34);
     y += Table(cr, kMargin, y, widths, rows, 9);
     y += 12;
-    y += ScreenPicture(cr, y, screen, 380);
+    y += ScreenPicture(cr, y, screen, 320);
     y += 12;
     y += FigureList(cr, y, WeekFigureLines(in, f));
     y += 10;

@@ -144,7 +144,8 @@ std::string ScreenPeak(double peak) {
 
 }  // namespace
 
-std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f) {
+std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f,
+                                       bool besideScreen) {
   std::vector<Figure> lines;
   const std::string peakLabel = Tr("Korkein pitoisuus");
   if (f.peak > 0) {
@@ -152,7 +153,7 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
     // The screen's label has one decimal: a reader comparing the two must see why they
     // differ.
     const std::string shown = ScreenPeak(f.peak);
-    if (shown + "0" != DecimalText(f.peak, 2))
+    if (besideScreen && shown + "0" != DecimalText(f.peak, 2))
       value += " " + TrFormat("(tulosnäytössä yhdellä desimaalilla %s)", shown.c_str());
     lines.push_back({peakLabel, value});
   } else {

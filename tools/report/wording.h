@@ -36,7 +36,10 @@ std::string MealTime(const Input& input);    // "18.30", for an input with a mea
 std::string WeekAgainstRiskLevels(int16_t sexCode, int weekTotal);
 
 using Figure = std::pair<std::string, std::string>;  // label, value
-std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f);
+// besideScreen: the page shows the result screen too, whose one-decimal peak the figures
+// then explain where it differs.
+std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f,
+                                       bool besideScreen = false);
 std::vector<Figure> WeekFigureLines(const Input& input, const WeekFigures& f);
 
 // The paragraph on what the numbers rest on; with other, for two evenings compared.
