@@ -25,7 +25,7 @@ struct Edition {
   const char* name;  // the window's title
   const char* man;
   const char* woman;
-  const char* womanInText;  // as the handout's person line writes her
+  const char* womanInText;   // as the handout's person line writes her
   const char* pictureSaved;  // the title's word after F12, before the path
   const char* handoutSaved;
   const char* notOnAResult;  // Ctrl+P elsewhere than on a result
@@ -36,12 +36,15 @@ struct Edition {
 };
 
 const Edition kEditions[] = {
-    {"fi", "Promillelaskuri", "Mies", "Nainen", "nainen", "kuva tallennettu: ", "moniste tallennettu: ",
-     "Ctrl+P tekee monisteen tulosnäytöstä", "Korkein pitoisuus", "klo ", ',', '.'},
-    {"sv", "Promilleräknaren", "Man", "Kvinna", "kvinna", "bilden sparad: ", "utdelningsbladet sparat: ",
-     "Ctrl+P gör ett utdelningsblad av en resultatskärm", "Högsta halt", "kl. ", ',', '.'},
-    {"en", "Blood Alcohol Calculator", "Man", "Woman", "woman", "picture saved: ", "handout saved: ",
-     "Ctrl+P makes a handout from a result screen", "Peak level", "at ", '.', ':'},
+    {"fi", "Promillelaskuri", "Mies", "Nainen", "nainen",
+     "kuva tallennettu: ", "moniste tallennettu: ", "Ctrl+P tekee monisteen tulosnäytöstä",
+     "Korkein pitoisuus", "klo ", ',', '.'},
+    {"sv", "Promilleräknaren", "Man", "Kvinna", "kvinna", "bilden sparad: ",
+     "utdelningsbladet sparat: ", "Ctrl+P gör ett utdelningsblad av en resultatskärm",
+     "Högsta halt", "kl. ", ',', '.'},
+    {"en", "Blood Alcohol Calculator", "Man", "Woman", "woman",
+     "picture saved: ", "handout saved: ", "Ctrl+P makes a handout from a result screen",
+     "Peak level", "at ", '.', ':'},
 };
 
 void PrintTo(const Edition& e, std::ostream* os) {
@@ -53,8 +56,8 @@ class EditionTest : public AppRun, public ::testing::WithParamInterface<Edition>
   void SetUp() override {
     AppRun::SetUp();
     // The copy of the program that lies beside this language's library and report tool.
-    platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/" +
-                                      GetParam().language + "/bacsim");
+    platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/" + GetParam().language +
+                                      "/bacsim");
     pictures = scratch / "pictures";
     fs::create_directories(pictures);
     const char* was = std::getenv("XDG_PICTURES_DIR");

@@ -54,37 +54,58 @@ std::string PersonText(const Input& input) {
 
 std::string DayName(int day) {
   switch (day) {
-    case 1: return Tr("maanantai");
-    case 2: return Tr("tiistai");
-    case 3: return Tr("keskiviikko");
-    case 4: return Tr("torstai");
-    case 5: return Tr("perjantai");
-    case 6: return Tr("lauantai");
-    case 7: return Tr("sunnuntai");
-    default: return "";
+    case 1:
+      return Tr("maanantai");
+    case 2:
+      return Tr("tiistai");
+    case 3:
+      return Tr("keskiviikko");
+    case 4:
+      return Tr("torstai");
+    case 5:
+      return Tr("perjantai");
+    case 6:
+      return Tr("lauantai");
+    case 7:
+      return Tr("sunnuntai");
+    default:
+      return "";
   }
 }
 
 std::string DayShortName(int day) {
   switch (day) {
-    case 1: return TrCtx("day", "ma");
-    case 2: return TrCtx("day", "ti");
-    case 3: return TrCtx("day", "ke");
-    case 4: return TrCtx("day", "to");
-    case 5: return TrCtx("day", "pe");
-    case 6: return TrCtx("day", "la");
-    case 7: return TrCtx("day", "su");
-    default: return "";
+    case 1:
+      return TrCtx("day", "ma");
+    case 2:
+      return TrCtx("day", "ti");
+    case 3:
+      return TrCtx("day", "ke");
+    case 4:
+      return TrCtx("day", "to");
+    case 5:
+      return TrCtx("day", "pe");
+    case 6:
+      return TrCtx("day", "la");
+    case 7:
+      return TrCtx("day", "su");
+    default:
+      return "";
   }
 }
 
 std::string RiskWords(int riskLevel) {
   switch (riskLevel) {
-    case 1: return Tr("matala riski");
-    case 2: return Tr("kohonnut riski");
-    case 3: return Tr("korkea riski");
-    case 4: return Tr("erittäin korkea riski");
-    default: return "";
+    case 1:
+      return Tr("matala riski");
+    case 2:
+      return Tr("kohonnut riski");
+    case 3:
+      return Tr("korkea riski");
+    case 4:
+      return Tr("erittäin korkea riski");
+    default:
+      return "";
   }
 }
 
@@ -160,10 +181,10 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
     lines.push_back({peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")});
   }
   const std::string line12 = DecimalText(1.2, 1), line05 = DecimalText(0.5, 1);
-  lines.push_back({TrFormat("Laskee alle %s ‰", line12.c_str()),
-                   LineText(f.below12, f.stopped, line12)});
-  lines.push_back({TrFormat("Laskee alle %s ‰", line05.c_str()),
-                   LineText(f.below05, f.stopped, line05)});
+  lines.push_back(
+      {TrFormat("Laskee alle %s ‰", line12.c_str()), LineText(f.below12, f.stopped, line12)});
+  lines.push_back(
+      {TrFormat("Laskee alle %s ‰", line05.c_str()), LineText(f.below05, f.stopped, line05)});
   std::string zero;
   if (!f.zero.reached)
     zero = Tr("pitoisuus pysyy nollassa");
@@ -191,18 +212,19 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
 std::vector<Figure> WeekFigureLines(const Input& input, const WeekFigures& f) {
   std::vector<Figure> lines;
   lines.push_back({Tr("Viikon annokset"), PortionsText(f.weekTotal)});
-  lines.push_back({Tr("Raskain päivä"), f.heaviestDay == 0
-                                            ? Tr("ei yhtään juomapäivää")
-                                            : DayName(f.heaviestDay) + ", " +
-                                                  PortionsText(f.heaviestDayPortions)});
-  lines.push_back({Tr("Ohjelman viikkorajat"),
-                   TrFormat("%d, %d ja %d annosta", f.limit1, f.limit2, f.limit3)});
+  lines.push_back({Tr("Raskain päivä"),
+                   f.heaviestDay == 0
+                       ? Tr("ei yhtään juomapäivää")
+                       : DayName(f.heaviestDay) + ", " + PortionsText(f.heaviestDayPortions)});
+  lines.push_back(
+      {Tr("Ohjelman viikkorajat"), TrFormat("%d, %d ja %d annosta", f.limit1, f.limit2, f.limit3)});
   const std::string day = PortionsText(f.dayLimit);
   lines.push_back({Tr("Ohjelman päiväraja"),
                    f.dayOverLimit ? TrFormat("%s (ylittyi ainakin yhtenä päivänä)", day.c_str())
                                   : TrFormat("%s (ei ylittynyt)", day.c_str())});
   lines.push_back({Tr("Riskin taso"), RiskWords(f.riskLevel)});
-  lines.push_back({Tr("Käypä hoito -riskitasot"), WeekAgainstRiskLevels(input.sexCode, f.weekTotal)});
+  lines.push_back(
+      {Tr("Käypä hoito -riskitasot"), WeekAgainstRiskLevels(input.sexCode, f.weekTotal)});
   return lines;
 }
 

@@ -91,8 +91,8 @@ class ReportEditionTest : public ::testing::TestWithParam<const char*> {
     const std::string tool = std::string(BACSIM_BUILD_DIR) + "/" +
                              (tool_lang.empty() ? std::string(GetParam()) : tool_lang) +
                              "/bacsim-report";
-    std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(tool) + " " + args +
-                      " 2>" + Quote((dir / "stderr.txt").string());
+    std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(tool) + " " + args + " 2>" +
+                      Quote((dir / "stderr.txt").string());
     int status = std::system(cmd.c_str());
     err = ReadText(dir / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -126,7 +126,8 @@ class ReportEditionTest : public ::testing::TestWithParam<const char*> {
         if (Own(key) == value) continue;
         for (const std::string& piece : Pieces(value)) {
           std::string p = Flowing(piece);
-          while (!p.empty() && (p.back() == ' ' || p.back() == ':' || p.back() == '(')) p.pop_back();
+          while (!p.empty() && (p.back() == ' ' || p.back() == ':' || p.back() == '('))
+            p.pop_back();
           while (!p.empty() && (p.front() == ' ' || p.front() == ')' || p.front() == ','))
             p.erase(0, 1);
           if (p.size() < 8 || own_all.find(p) != std::string::npos) continue;
@@ -248,12 +249,15 @@ TEST_P(ReportEditionTest, TheWeekStandsAgainstTodaysRiskLevels) {
         "29 standard drinks: above the high-risk level for men (23–24 a week)"}},
   };
   const std::map<std::string, std::string> kLevels = {
-      {"fi", "kohtalainen riski alkaa miehillä 14 ja naisilla 7 annoksesta viikossa, korkea "
-             "riski miehillä 23–24 ja naisilla 12–16 annoksesta viikossa"},
-      {"sv", "måttlig risk börjar vid 14 portioner i veckan för män och 7 för kvinnor, hög risk "
-             "vid 23–24 för män och 12–16 för kvinnor"},
-      {"en", "moderate risk begins at 14 standard drinks a week for men and 7 for women, high "
-             "risk at 23–24 for men and 12–16 for women"},
+      {"fi",
+       "kohtalainen riski alkaa miehillä 14 ja naisilla 7 annoksesta viikossa, korkea "
+       "riski miehillä 23–24 ja naisilla 12–16 annoksesta viikossa"},
+      {"sv",
+       "måttlig risk börjar vid 14 portioner i veckan för män och 7 för kvinnor, hög risk "
+       "vid 23–24 för män och 12–16 för kvinnor"},
+      {"en",
+       "moderate risk begins at 14 standard drinks a week for men and 7 for women, high "
+       "risk at 23–24 for men and 12–16 for women"},
   };
   std::ofstream(dir / "woman.txt") << "viikko\nsukupuoli nainen\npituus 165\npaino 60\n"
                                       "olut 0 0 0 0 4 4 0\n";
@@ -278,15 +282,20 @@ TEST(RiskLevelsTest, EachEdgeFallsOnItsSide) {
     int total;
     const char* starts;
   } cases[] = {
-      {1, 0, "0 annosta: alle miesten kohtalaisen"},  {1, 13, "13 annosta: alle miesten"},
-      {1, 14, "14 annosta: miesten kohtalaisen"},     {1, 22, "22 annosta: miesten kohtalaisen"},
+      {1, 0, "0 annosta: alle miesten kohtalaisen"},
+      {1, 13, "13 annosta: alle miesten"},
+      {1, 14, "14 annosta: miesten kohtalaisen"},
+      {1, 22, "22 annosta: miesten kohtalaisen"},
       {1, 23, "23 annosta: miesten korkean riskin tasolla"},
       {1, 24, "24 annosta: miesten korkean riskin tasolla"},
-      {1, 25, "25 annosta: yli miesten korkean"},     {2, 6, "6 annosta: alle naisten kohtalaisen"},
-      {2, 7, "7 annosta: naisten kohtalaisen"},       {2, 11, "11 annosta: naisten kohtalaisen"},
+      {1, 25, "25 annosta: yli miesten korkean"},
+      {2, 6, "6 annosta: alle naisten kohtalaisen"},
+      {2, 7, "7 annosta: naisten kohtalaisen"},
+      {2, 11, "11 annosta: naisten kohtalaisen"},
       {2, 12, "12 annosta: naisten korkean riskin tasolla"},
       {2, 16, "16 annosta: naisten korkean riskin tasolla"},
-      {2, 17, "17 annosta: yli naisten korkean"},     {1, 1, "1 annos: alle miesten"},
+      {2, 17, "17 annosta: yli naisten korkean"},
+      {1, 1, "1 annos: alle miesten"},
   };
   for (const auto& c : cases) {
     const std::string said = report::WeekAgainstRiskLevels(c.sex, c.total);
@@ -302,7 +311,8 @@ TEST_P(ReportEditionTest, LangChoosesTheEditionWhateverLibraryIsBeside) {
   ASSERT_EQ(Run("--csv out.csv --lang " + lang + " " + Example("nelja-olutta.txt"), other), 0)
       << err;
   std::string csv = ReadText(dir / "out.csv");
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), Own("kello") + (lang == "en" ? "," : ";") + "Neljä olutta");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            Own("kello") + (lang == "en" ? "," : ";") + "Neljä olutta");
   // The result screen too comes from that language's library: the same PNG as its own tool's.
   ASSERT_EQ(Run("--png chosen.png --lang " + lang + " " + Example("nelja-olutta.txt"), other), 0)
       << err;
@@ -317,9 +327,10 @@ TEST(ReportLangTest, ALanguageWithNoLibraryIsRefusedAndNothingIsWritten) {
   const fs::path dir = ScratchFolder("lonely");
   fs::create_directories(dir / "alone");
   fs::copy_file(BACSIM_REPORT_TOOL, dir / "alone" / "bacsim-report");
-  const std::string cmd = "cd " + Quote(dir.string()) + " && alone/bacsim-report --csv out.csv "
-                          "--lang sv " + Quote(std::string(BACSIM_EXAMPLES) + "/nelja-olutta.txt") +
-                          " 2>err.txt";
+  const std::string cmd = "cd " + Quote(dir.string()) +
+                          " && alone/bacsim-report --csv out.csv "
+                          "--lang sv " +
+                          Quote(std::string(BACSIM_EXAMPLES) + "/nelja-olutta.txt") + " 2>err.txt";
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
   EXPECT_NE(ReadText(dir / "err.txt").find("no picture library of language sv"), std::string::npos);
