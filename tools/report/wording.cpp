@@ -203,9 +203,17 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
   lines.push_back({Tr("Juomat"), TrFormat("%s, %s g alkoholia", PortionsText(f.portions).c_str(),
                                           DecimalText(f.grams, 0).c_str())});
   lines.push_back({Tr("Ateria"), MealText(input)});
-  if (f.stopped)
-    lines.push_back({Tr("Hengenvaara"), TrFormat("pitoisuus nousee 4 promilleen %s",
-                                                 StepTimeText(f.peakStep).c_str())});
+  // The danger begins well below the calculation's stop: the line says where.
+  if (f.reachesPoisoning) {
+    std::string danger =
+        TrFormat("pitoisuus nousee 3 promilleen %s; jo siitä alkaen alkoholimyrkytys voi olla "
+                 "hengenvaarallinen",
+                 StepTimeText(*f.reachesPoisoning).c_str());
+    if (f.stopped)
+      danger += "; " + TrFormat("laskenta pysähtyy 4 promillessa %s",
+                                StepTimeText(f.peakStep).c_str());
+    lines.push_back({Tr("Hengenvaara"), danger});
+  }
   return lines;
 }
 
