@@ -274,7 +274,7 @@ std::string ForWhomDangerAndDriving() {
   return Tr(
       "Malli ja rajat koskevat terveitä aikuisia: ne eivät sovi nuorille eivätkä raskauden, "
       "sairauden tai lääkityksen aikana. Jo noin 3 promillen pitoisuudesta alkaen "
-      "alkoholimyrkytys voi olla hengenvaarallinen; laskenta pysähtyy 4 promilleen, mutta "
+      "alkoholimyrkytys voi olla hengenvaarallinen; laskenta pysähtyy 4 promillessa, mutta "
       "vaara alkaa paljon aiemmin. Suomessa rattijuopumuksen raja on 0,5 promillea ja "
       "törkeän rattijuopumuksen 1,2 promillea. Todellinen pitoisuus vaihtelee ihmisestä ja "
       "tilanteesta toiseen: tuloksen perusteella ei saa koskaan päättää, voiko ajaa autoa.");
