@@ -268,7 +268,8 @@ void PrintResult() {
 
   std::string program = platform::ProgramFilePath("");
   std::string tool = std::filesystem::path(program).parent_path().string() + "/bacsim-report";
-  if (::access(tool.c_str(), X_OK) != 0) return Say(edition::Tr("bacsim-report puuttuu ohjelman vierestä"));
+  if (::access(tool.c_str(), X_OK) != 0)
+    return Say(edition::Tr("bacsim-report puuttuu ohjelman vierestä"));
   // A tool that dies early must not take the program with it.
   ::signal(SIGPIPE, SIG_IGN);
   std::vector<uint8_t> pdf;

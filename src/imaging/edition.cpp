@@ -11,7 +11,6 @@ struct State {
   Catalogue catalogue;
   bool translated = false;
   std::string language = "fi";
-  std::set<std::string> asked;
 };
 
 State& Current() {
@@ -19,15 +18,13 @@ State& Current() {
   return state;
 }
 
-std::string Lookup(std::string key, const char* finnish) {
-  State& s = Current();
-  std::string out = finnish;
+std::string Lookup(const std::string& key, const char* finnish) {
+  const State& s = Current();
   if (s.translated) {
     auto it = s.catalogue.messages.find(key);
-    if (it != s.catalogue.messages.end()) out = it->second;
+    if (it != s.catalogue.messages.end()) return it->second;
   }
-  s.asked.insert(std::move(key));
-  return out;
+  return finnish;
 }
 
 }  // namespace
@@ -94,7 +91,6 @@ void Use(const Catalogue& catalogue) {
   s.catalogue = catalogue;
   s.translated = true;
   s.language = catalogue.language.empty() ? "fi" : catalogue.language;
-  s.asked.clear();
 }
 
 void UseFinnish() {
@@ -102,7 +98,6 @@ void UseFinnish() {
   s.catalogue = {};
   s.translated = false;
   s.language = "fi";
-  s.asked.clear();
 }
 
 bool UseLibrary(kit::ImageLibrary* library, std::string* error) {
@@ -164,10 +159,6 @@ std::string Decimal(double value, int decimals) {
   for (char& c : s)
     if (c == '.') c = DecimalSign();
   return s;
-}
-
-const std::set<std::string>& KeysAskedFor() {
-  return Current().asked;
 }
 
 }  // namespace bacsim::edition

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +54,5 @@ std::string TrFormat(const char* finnish, ...) __attribute__((format(printf, 1, 
 // A value with the given decimals and the edition's decimal sign ("0,56", "0.56"); a value
 // that rounds to zero has no minus sign.
 std::string Decimal(double value, int decimals);
-
-// The message keys looked up since the edition was chosen, for tests that check a text for
-// another language's words.
-const std::set<std::string>& KeysAskedFor();
 
 }  // namespace bacsim::edition
