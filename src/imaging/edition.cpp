@@ -3,13 +3,20 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
 
 namespace bacsim::edition {
 namespace {
 
+// The words in use: a parsed catalogue (Use), or the library's catalogue as its bytes
+// (UseLibrary), searched in place through its sorted table of originals. The program
+// itself only ever takes the second way, which needs no container of its own: the
+// browser edition downloads none of the first.
 struct State {
-  Catalogue catalogue;
-  bool translated = false;
+  std::string (*lookup)(const std::string& key, const char* finnish) = nullptr;
+  std::vector<uint8_t> raw;
+  bool swap = false;
+  uint32_t count = 0, originals = 0, translations = 0;
   std::string language = "fi";
 };
 
@@ -20,11 +27,99 @@ State& Current() {
 
 std::string Lookup(const std::string& key, const char* finnish) {
   const State& s = Current();
-  if (s.translated) {
-    auto it = s.catalogue.messages.find(key);
-    if (it != s.catalogue.messages.end()) return it->second;
+  return s.lookup ? s.lookup(key, finnish) : std::string(finnish);
+}
+
+// Kept apart from State, so that only a caller of Use brings the parsed form's code in.
+Catalogue& Parsed() {
+  static Catalogue catalogue;
+  return catalogue;
+}
+
+std::string FromParsed(const std::string& key, const char* finnish) {
+  const auto& m = Parsed().messages;
+  auto it = m.find(key);
+  return it == m.end() ? std::string(finnish) : it->second;
+}
+
+uint32_t WordAt(const std::vector<uint8_t>& data, bool swap, size_t at) {
+  uint32_t w = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+  return swap ? __builtin_bswap32(w) : w;
+}
+
+// The i-th string of a table, checked to lie in the file when the bytes were taken.
+std::string_view StringAt(const State& s, uint32_t table, uint32_t i) {
+  const size_t entry = size_t(table) + size_t(i) * 8;
+  const uint32_t length = WordAt(s.raw, s.swap, entry), offset = WordAt(s.raw, s.swap, entry + 4);
+  return {reinterpret_cast<const char*>(s.raw.data()) + offset, length};
+}
+
+std::string FromRaw(const std::string& key, const char* finnish) {
+  const State& s = Current();
+  uint32_t low = 0, high = s.count;
+  while (low < high) {
+    const uint32_t mid = low + (high - low) / 2;
+    const std::string_view original = StringAt(s, s.originals, mid);
+    // A plural entry's original runs on past a NUL to its plural form.
+    const std::string_view id = original.substr(0, original.find('\0'));
+    const int order = id.compare(key);
+    if (order == 0) {
+      std::string_view t = StringAt(s, s.translations, mid);
+      return std::string(t.substr(0, t.find('\0')));
+    }
+    if (order < 0)
+      low = mid + 1;
+    else
+      high = mid;
   }
   return finnish;
+}
+
+// The Language field of a catalogue's header ("Language: sv\n"); empty when there is none.
+std::string HeaderLanguage(std::string_view header) {
+  constexpr std::string_view kField = "Language: ";
+  for (size_t at = 0; at + kField.size() <= header.size(); ++at) {
+    if ((at == 0 || header[at - 1] == '\n') && header.compare(at, kField.size(), kField) == 0) {
+      size_t end = at + kField.size();
+      while (end < header.size() && header[end] != '\n') ++end;
+      return std::string(header.data() + at + kField.size(), end - at - kField.size());
+    }
+  }
+  return "";
+}
+
+// Takes a catalogue's bytes for searching in place: its header, tables and strings within
+// the bytes and its originals in ascending order, as msgfmt writes them.
+bool TakeRaw(std::vector<uint8_t>&& data) {
+  if (data.size() < 28) return false;
+  State& s = Current();
+  s = State{};
+  const uint32_t magic = WordAt(data, false, 0);
+  if (magic != 0x950412deu && magic != 0xde120495u) return false;
+  s.swap = magic == 0xde120495u;
+  s.count = WordAt(data, s.swap, 8);
+  s.originals = WordAt(data, s.swap, 12);
+  s.translations = WordAt(data, s.swap, 16);
+  if (WordAt(data, s.swap, 4) >> 16 != 0 ||
+      uint64_t(s.originals) + uint64_t(s.count) * 8 > data.size() ||
+      uint64_t(s.translations) + uint64_t(s.count) * 8 > data.size())
+    return false;
+  s.raw = std::move(data);
+  for (uint32_t i = 0; i < 2 * s.count; ++i) {
+    const size_t entry =
+        size_t(i < s.count ? s.originals : s.translations) + size_t(i % s.count) * 8;
+    if (uint64_t(WordAt(s.raw, s.swap, entry + 4)) + WordAt(s.raw, s.swap, entry) > s.raw.size())
+      return false;
+    if (i > 0 && i < s.count && !(StringAt(s, s.originals, i - 1) < StringAt(s, s.originals, i)))
+      return false;
+  }
+  if (s.count > 0 && StringAt(s, s.originals, 0).empty()) {
+    std::string language = HeaderLanguage(StringAt(s, s.translations, 0));
+    if (!language.empty()) s.language = language;
+  }
+  s.lookup = FromRaw;
+  return true;
 }
 
 }  // namespace
@@ -87,17 +182,15 @@ bool ParseCatalogue(const std::vector<uint8_t>& data, Catalogue* catalogue, std:
 }
 
 void Use(const Catalogue& catalogue) {
-  State& s = Current();
-  s.catalogue = catalogue;
-  s.translated = true;
+  Parsed() = catalogue;
+  State s;
+  s.lookup = FromParsed;
   s.language = catalogue.language.empty() ? "fi" : catalogue.language;
+  Current() = std::move(s);
 }
 
 void UseFinnish() {
-  State& s = Current();
-  s.catalogue = {};
-  s.translated = false;
-  s.language = "fi";
+  Current() = State{};
 }
 
 bool UseLibrary(kit::ImageLibrary* library, std::string* error) {
@@ -107,13 +200,10 @@ bool UseLibrary(kit::ImageLibrary* library, std::string* error) {
     if (error) *error = std::string("the library has no ") + kMessagesMember;
     return false;
   }
-  Catalogue catalogue;
-  if (!ParseCatalogue(data, &catalogue, error)) {
-    UseFinnish();
-    return false;
-  }
-  Use(catalogue);
-  return true;
+  if (TakeRaw(std::move(data))) return true;
+  UseFinnish();
+  if (error) *error = std::string(kMessagesMember) + " is not a gettext catalogue";
+  return false;
 }
 
 const std::string& Language() {

@@ -110,14 +110,15 @@ TEST_F(EditionTest, DecimalsCarryTheSignAndNoMinusForZero) {
 }
 
 // Every cut of a real catalogue is refused or read within its bytes (the sanitizer run
-// sees any read past them), and the same catalogue written big-endian reads the same.
-TEST(CatalogueTest, CutsAreRefusedAndEitherByteOrderReads) {
+// sees any read past them), and the same catalogue written big-endian reads the same,
+// parsed or searched in place in its library.
+TEST_F(EditionTest, CutsAreRefusedAndEitherByteOrderReads) {
   const std::vector<uint8_t> mo = MessagesOf("sv");
   Catalogue whole;
   std::string error;
   ASSERT_TRUE(ParseCatalogue(mo, &whole, &error)) << error;
   EXPECT_EQ(whole.language, "sv");
-  EXPECT_GT(whole.messages.size(), 50u);
+  EXPECT_GT(whole.messages.size(), 10u);
   for (size_t n = 0; n < mo.size(); n += (n < 200 ? 1 : 97)) {
     Catalogue cut;
     std::vector<uint8_t> part(mo.begin(), mo.begin() + long(n));
@@ -143,6 +144,28 @@ TEST(CatalogueTest, CutsAreRefusedAndEitherByteOrderReads) {
   ASSERT_TRUE(ParseCatalogue(big, &swapped, &error)) << error;
   EXPECT_EQ(swapped.messages, whole.messages);
   EXPECT_EQ(swapped.language, "sv");
+  for (const auto& bytes : {mo, big}) {
+    ASSERT_TRUE(UseBuilt({{kMessagesMember, bytes}}, dir, &error)) << error;
+    EXPECT_EQ(Language(), "sv");
+    for (const auto& [key, translation] : whole.messages) {
+      const size_t context = key.find('\x04');
+      EXPECT_EQ(context == std::string::npos
+                    ? Tr(key.c_str())
+                    : TrCtx(key.substr(0, context).c_str(), key.substr(context + 1).c_str()),
+                translation)
+          << key;
+    }
+  }
+  // Originals out of order cannot be searched: such a member is refused.
+  std::vector<uint8_t> unordered = mo;
+  const size_t first = originals + 8, second = originals + 16;  // past the header's entry
+  std::swap_ranges(unordered.begin() + long(first), unordered.begin() + long(first + 8),
+                   unordered.begin() + long(second));
+  std::swap_ranges(unordered.begin() + long(translations + 8),
+                   unordered.begin() + long(translations + 16),
+                   unordered.begin() + long(translations + 16));
+  EXPECT_FALSE(UseBuilt({{kMessagesMember, unordered}}, dir, &error));
+  EXPECT_EQ(Language(), "fi");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "output.h"
 #include "platform/platform.h"
 #include "wording.h"
+#include "words.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     std::cerr << "bacsim-report: " << edition_error << "\n";
     return kFailed;
   }
+  const std::string language = bacsim::edition::Language();
   Screen screen;
   bool needScreen = !png.empty() || (!pdf.empty() && !comparing);
   if (needScreen) {
@@ -194,6 +196,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The screen is drawn with the library's words; the rest is written with the report's.
+  UseReportWords(language);
   Evening first, second;
   WeekFigures week;
   if (input.activity == Activity::kEvening) {

@@ -279,8 +279,8 @@ TEST_F(LanguagesTest, EachLibraryCarriesTheProgramsWordsInItsLanguage) {
     EXPECT_EQ(words[lang].language, lang);
   }
   const auto& fi = words["fi"].messages;
-  // The window's title, the sex field and the handout's paragraphs among them.
-  for (const char* key : {"Promillelaskuri", "sex field\x04Mies", "Laskelman oletukset"})
+  // The window's title, the sex field and the title's messages among them.
+  for (const char* key : {"Promillelaskuri", "sex field\x04Mies", "kuva tallennettu: %s"})
     EXPECT_TRUE(fi.count(key)) << key;
   for (const std::string& lang : kTranslated) {
     for (const auto& [key, finnish] : fi) {

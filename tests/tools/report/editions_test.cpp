@@ -17,6 +17,7 @@
 #include "sim/model.h"
 #include "test_files.h"
 #include "wording.h"
+#include "words.h"
 
 namespace bacsim::testing {
 namespace {
@@ -31,6 +32,8 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
+// Every word of a language the report and the program write: the program's from the
+// library, the report's as the tool carries them.
 edition::Catalogue WordsOf(const std::string& lang) {
   kit::ImageLibrary lib;
   edition::Catalogue words;
@@ -44,6 +47,16 @@ edition::Catalogue WordsOf(const std::string& lang) {
   kit::CloseLibrary(&lib);
   std::string error;
   EXPECT_TRUE(edition::ParseCatalogue(data, &words, &error)) << path << ": " << error;
+  bool found = false;
+  for (const report::EmbeddedWords& w : report::AllEmbeddedWords()) {
+    if (w.language != lang) continue;
+    found = true;
+    edition::Catalogue own;
+    EXPECT_TRUE(edition::ParseCatalogue(w.catalogue, &own, &error)) << lang << ": " << error;
+    EXPECT_EQ(own.language, lang);
+    words.messages.insert(own.messages.begin(), own.messages.end());
+  }
+  EXPECT_TRUE(found) << "the report has no words of " << lang;
   return words;
 }
 
