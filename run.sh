@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds the program, its picture library and the report
-# tool its Ctrl+P runs (not the tests or the benchmarks) and starts it. The build shows one progress line; its whole log is
+# Sets up a Debian 12 machine, builds the program, its picture libraries and the report
+# tool its Ctrl+P runs, beside each language's copy (not the tests or the benchmarks), and
+# starts it. The build shows one progress line; its whole log is
 # printed only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,10 +17,13 @@ progress() {
   done
   [[ ! -t 1 ]] || printf '\r\033[K'
 }
-if ! cmake --build build --target bacsim bacsim_pictures bacsim-report 2>&1 | tee "$log" | progress; then
+# The report tool beside every language's program too (build/sv, build/en), where that
+# program's Ctrl+P looks for it.
+if ! cmake --build build --target bacsim bacsim_pictures bacsim-report bacsim_report_copies 2>&1 |
+  tee "$log" | progress; then
   cat "$log"
   echo "run.sh: the build failed (log above, also in $log)" >&2
   exit 1
 fi
-echo "Built build/bacsim, build/S0001.LIB and build/bacsim-report; starting."
+echo "Built build/bacsim, build/S0001.LIB and build/bacsim-report (and build/sv, build/en); starting."
 exec build/bacsim

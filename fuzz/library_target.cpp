@@ -1,9 +1,11 @@
 // Fuzzes the image library reader with one library file. Every answer is held against
 // what the raw bytes say: the open's status, the first matching entry of a lookup or
-// why there is none, a member's bytes, and the pictures the members hold.
+// why there is none, a member's bytes, the pictures the members hold, and the edition
+// its messages member tells.
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/edition.h"
 #include "imaging/kit.h"
 #include "imaging/library.h"
 #include "platform/platform.h"
@@ -134,6 +136,14 @@ int FuzzLibrary(const uint8_t* data, size_t size) {
   const int16_t last = kit::LoadDirectoryWindow(&lib, int(count));
   Check(last == kit::kOk || (last == kit::kReadFailed && !directory_whole),
         "the last window reads unless the directory runs past the end");
+  // The edition, as start-up reads it from the same library: a messages member is taken
+  // apart within its own bytes, and without a readable one the edition is Finnish.
+  std::string why;
+  if (!edition::UseLibrary(&lib, &why))
+    Check(edition::Language() == "fi" && edition::Tr("Promillelaskuri") == "Promillelaskuri" &&
+              !why.empty(),
+          "without a catalogue the edition is Finnish, and says why");
+  edition::UseFinnish();
   Check(kit::CloseLibrary(&lib) == kit::kOk, "library closes");
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/screen_flow.h"
 #include "app/take_away.h"
+#include "imaging/edition.h"
 #include "imaging/kit.h"
 #include "person/person.h"
 #include "platform/graphics.h"
@@ -115,6 +116,11 @@ int Run(const char* argv0, void (*flow)()) {
     Line(LibraryFailure(LibraryPath, TheImageLibrary.error));
     return 1;
   }
+  // The library tells the edition: its words from here on, the title and the sex field
+  // (given its start value before the edition was known) among them.
+  edition::UseLibrary(&TheImageLibrary);
+  platform::SetProgramName(edition::Tr("Promillelaskuri"));
+  SexText = SexFieldText(SexCode);
 
   status = kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16,
                                     640, 480);

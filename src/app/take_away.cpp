@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "imaging/edition.h"
 #include "imaging/png.h"
 #include "person/person.h"
 #include "platform/files.h"
@@ -108,6 +109,25 @@ std::string ShortPath(std::string path) {
   return path;
 }
 
+// The reasons a user can act on, in the edition's words; any other as the system says it.
+std::string SystemError(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return edition::Tr("ei lupaa kirjoittaa kansioon");
+    case ENOSPC:
+    case EDQUOT:
+      return edition::Tr("levy on täynnä");
+    case EROFS:
+      return edition::Tr("levylle ei voi kirjoittaa");
+    case ENOENT:
+    case ENOTDIR:
+      return edition::Tr("kansiota ei ole");
+    default:
+      return std::strerror(error);
+  }
+}
+
 void Say(const std::string& text) {
   platform::ShowStatus(text, kStatusMs);
 }
@@ -186,7 +206,7 @@ class ReportRun {
     uint8_t buffer[65536];
     for (;;) {
       if (std::chrono::steady_clock::now() > give_up) {
-        *error = "bacsim-report did not finish";
+        *error = edition::Tr("bacsim-report ei saanut monistetta valmiiksi");
         return false;
       }
       // A look at the pipe between turns of the platform's wait, which does the waiting,
@@ -209,7 +229,7 @@ class ReportRun {
     }
     pid_ = 0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || pdf->empty()) {
-      *error = "bacsim-report failed";
+      *error = edition::Tr("bacsim-report ei onnistunut");
       return false;
     }
     return true;
@@ -217,7 +237,7 @@ class ReportRun {
 
  private:
   static bool Fail(std::string* error, const std::string& what) {
-    *error = what + ": " + std::strerror(errno);
+    *error = what + ": " + SystemError(errno);
     return false;
   }
   int in_ = -1, out_ = -1;
@@ -230,7 +250,8 @@ void SaveScreen() {
                          png::Widen(platform::CurrentPalette()));
   std::string error;
   std::string path = SaveNewFile(PicturesFolder(), TimeStampedStem(), ".png", data, &error);
-  Say(path.empty() ? "kuvaa ei voitu tallentaa: " + error : "kuva tallennettu: " + ShortPath(path));
+  Say(path.empty() ? edition::TrFormat("kuvaa ei voitu tallentaa: %s", error.c_str())
+                   : edition::TrFormat("kuva tallennettu: %s", ShortPath(path).c_str()));
 }
 
 void PrintResult() {
@@ -243,22 +264,24 @@ void PrintResult() {
   else if (top == kWeekResultScreen.picture)
     text = WeekReportText();
   else
-    return Say("Ctrl+P tekee monisteen tulosnäytöstä");
+    return Say(edition::Tr("Ctrl+P tekee monisteen tulosnäytöstä"));
 
   std::string program = platform::ProgramFilePath("");
   std::string tool = std::filesystem::path(program).parent_path().string() + "/bacsim-report";
-  if (::access(tool.c_str(), X_OK) != 0) return Say("bacsim-report puuttuu ohjelman vierestä");
+  if (::access(tool.c_str(), X_OK) != 0)
+    return Say(edition::Tr("bacsim-report puuttuu ohjelman vierestä"));
   // A tool that dies early must not take the program with it.
   ::signal(SIGPIPE, SIG_IGN);
   std::vector<uint8_t> pdf;
   std::string error;
   {
     ReportRun run;
-    if (!run.Run(tool, text, &pdf, &error)) return Say("monistetta ei voitu tehdä: " + error);
+    if (!run.Run(tool, text, &pdf, &error))
+      return Say(edition::TrFormat("monistetta ei voitu tehdä: %s", error.c_str()));
   }
   std::string path = SaveNewFile(PicturesFolder(), TimeStampedStem(), ".pdf", pdf, &error);
-  Say(path.empty() ? "monistetta ei voitu tallentaa: " + error
-                   : "moniste tallennettu: " + ShortPath(path));
+  Say(path.empty() ? edition::TrFormat("monistetta ei voitu tallentaa: %s", error.c_str())
+                   : edition::TrFormat("moniste tallennettu: %s", ShortPath(path).c_str()));
 }
 
 }  // namespace
@@ -289,7 +312,7 @@ std::string SaveNewFile(const std::string& dir, const std::string& stem, const s
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      *error = std::strerror(errno);
+      *error = SystemError(errno);
       return "";
     }
     bool ok = platform::WriteAll(fd, data.data(), data.size());
@@ -301,12 +324,12 @@ std::string SaveNewFile(const std::string& dir, const std::string& stem, const s
     if (!ok) {
       // Half a file is no picture: it goes.
       ::unlink(path.c_str());
-      *error = std::strerror(saved);
+      *error = SystemError(saved);
       return "";
     }
     return path;
   }
-  *error = "every name is taken";
+  *error = edition::Tr("jokainen nimi on jo käytössä");
   return "";
 }
 

@@ -3,12 +3,21 @@
 
 #include <cmath>
 
+#include "imaging/edition.h"
+
 namespace bacsim {
 
 PersonData Person;
 
 void InitPersonData() {
   Person = PersonData{};
+}
+
+std::string SexFieldText(int16_t sexCode) {
+  // The field's own words, apart from any picture's "Mies" that another language may say
+  // otherwise.
+  return sexCode == 1 ? edition::TrCtx("sex field", "Mies")
+                      : edition::TrCtx("sex field", "Nainen");
 }
 
 bool KeypadTakesDigit(double entered, int digit) {

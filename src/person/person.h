@@ -13,7 +13,7 @@ struct PersonData {
   int16_t sexCode = 1;             // 1 man, 2 woman; any other value is treated as a woman
   double height = 180.0;           // centimetres, whole numbers 50..250 outside the dialogs
   double weight = 75.0;            // kilograms, whole numbers 20..200 outside the dialogs
-  std::string sexText = "Mies";    // "Mies" or "Nainen"
+  std::string sexText = "Mies";    // SexFieldText of sexCode: "Mies" or "Nainen" in Finnish
   std::string weightText = "75";   // whole-number text of weight
   std::string heightText = "180";  // whole-number text of height
 };
@@ -29,6 +29,10 @@ inline std::string& HeightText = Person.heightText;
 
 // Module start: the start values again.
 void InitPersonData();
+
+// The sex field's word in the edition's language: "Mies"/"Nainen", "Man"/"Kvinna",
+// "Man"/"Woman"; any code but 1 is a woman.
+std::string SexFieldText(int16_t sexCode);
 
 inline constexpr double kHeightMin = 50.0;
 inline constexpr double kHeightMax = 250.0;

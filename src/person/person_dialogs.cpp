@@ -57,13 +57,8 @@ void ShowPersonField(const ButtonEntry& entry, const std::string& text, int alig
 }
 
 void ToggleSex(const ButtonEntry& field) {
-  if (SexCode == 1) {
-    SexCode = 2;
-    SexText = "Nainen";
-  } else {
-    SexCode = 1;
-    SexText = "Mies";
-  }
+  SexCode = SexCode == 1 ? 2 : 1;
+  SexText = SexFieldText(SexCode);
   ShowPersonField(field, SexText, kAlignLeft);
 }
 

@@ -53,6 +53,7 @@ std::vector<uint8_t> BlankFrame() {
 
 struct Core {
   Backend* backend = nullptr;
+  std::string program_name = "Promillelaskuri";
   std::vector<uint8_t> frame = BlankFrame();
   Palette palette{};
   // What the next wait must present: the frame or palette changed (the whole frame is
@@ -382,6 +383,17 @@ void ShowStatus(const std::string& text, uint32_t ms) {
 
 const std::string& CurrentStatus() {
   return C().status;
+}
+
+void SetProgramName(const std::string& name) {
+  Core& c = C();
+  c.program_name = name;
+  // An open window takes the new name at once, with the word it shows now.
+  if (c.backend) c.backend->ShowStatus(c.status_until > c.backend->NowMs() ? c.status : "");
+}
+
+const std::string& ProgramName() {
+  return C().program_name;
 }
 
 // ---- Mouse driver --------------------------------------------------------------

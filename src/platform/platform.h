@@ -63,6 +63,10 @@ void SetCommandHandler(CommandHandler handler);
 // Shows text in the window's title for ms milliseconds.
 void ShowStatus(const std::string& text, uint32_t ms);
 const std::string& CurrentStatus();
+// The program's name, which leads the window's title: the edition's own name for it
+// ("Promillelaskuri" until start-up has read the library).
+void SetProgramName(const std::string& name);
+const std::string& ProgramName();
 
 // ---- Mouse driver (INT 33h) ----------------------------------------------------
 // Service 00h: resets the driver (pointer hidden, at the screen's centre); returns a

@@ -1,8 +1,10 @@
 // Number texts and the keypad arithmetic of the person data dialogs.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "imaging/edition.h"
 #include "person/person.h"
 #include "screens/texts.h"
 
@@ -18,13 +20,41 @@ TEST(TextsTest, WholeNumberText) {
   for (auto c : cases) EXPECT_EQ(WholeNumberText(c.value), c.text) << c.value;
 }
 
-TEST(TextsTest, FixedOneDecimal) {
+// Written with the edition's decimal sign: a comma in the Finnish and Swedish editions, a
+// point in the English one.
+TEST(TextsTest, FixedOneDecimalInEveryEdition) {
   const struct {
     double value;
-    const char* text;
+    const char* text;  // with "." standing for the edition's sign
   } cases[] = {{0.5617, "0.6"}, {4.0379, "4.0"}, {0.0, "0.0"},  {0.25, "0.3"},
                {1.1642, "1.2"}, {12.34, "12.3"}, {0.04, "0.0"}, {9.96, "10.0"}};
-  for (auto c : cases) EXPECT_EQ(FixedOneDecimal(c.value), c.text) << c.value;
+  for (const char* language : {"fi", "sv", "en"}) {
+    edition::Catalogue catalogue;
+    catalogue.language = language;
+    edition::Use(catalogue);
+    const char sign = std::string(language) == "en" ? '.' : ',';
+    for (auto c : cases) {
+      std::string expected = c.text;
+      expected[expected.find('.')] = sign;
+      EXPECT_EQ(FixedOneDecimal(c.value), expected) << language << " " << c.value;
+    }
+  }
+  edition::UseFinnish();
+  EXPECT_EQ(FixedOneDecimal(0.46), "0,5");
+}
+
+TEST(TextsTest, SexFieldTextComesFromTheEditionsCatalogue) {
+  edition::Catalogue sv;
+  sv.language = "sv";
+  sv.messages[std::string("sex field") + '\x04' + "Mies"] = "Man";
+  sv.messages[std::string("sex field") + '\x04' + "Nainen"] = "Kvinna";
+  edition::Use(sv);
+  EXPECT_EQ(SexFieldText(1), "Man");
+  EXPECT_EQ(SexFieldText(2), "Kvinna");
+  EXPECT_EQ(SexFieldText(0), "Kvinna");  // anything but a man is a woman, as the model has it
+  edition::UseFinnish();
+  EXPECT_EQ(SexFieldText(1), "Mies");
+  EXPECT_EQ(SexFieldText(2), "Nainen");
 }
 
 struct KeypadCase {

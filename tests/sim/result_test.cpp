@@ -99,10 +99,11 @@ class ResultTest : public SimWalk, public ::testing::WithParamInterface<ResultCa
     return want;
   }
 
-  // The peak in one decimal, halves away from zero, at least three characters.
+  // The peak in one decimal, halves away from zero, at least three characters, with the
+  // Finnish library's decimal comma.
   static std::string Label() {
     long tenths = std::lround(PeakLevel * 10);
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
   }
 };
 
@@ -191,25 +192,25 @@ std::vector<Count> FiveInEveryColumn() {
 }
 
 const ResultCase kCases[] = {
-    {"empty schedule", {}, {}, "Sim31s.pcx", false, Worked{"0.0", 360, 260, 478, 1}},
+    {"empty schedule", {}, {}, "Sim31s.pcx", false, Worked{"0,0", 360, 260, 478, 1}},
     {"four portions in column 1",
      {},
      {{1, 1, 4}},
      "Sim31s.pcx",
      false,
-     Worked{"0.6", 64, 206, 0, 128}},
+     Worked{"0,6", 64, 206, 0, 128}},
     {"four portions, mark at the half hour by count 2",
      {},
      {{1, 1, 4}, {4, 1, 2}},
      "Sim31s.pcx",
      false,
-     Worked{"0.5", 75, 212, 0, -1}},
+     Worked{"0,5", 75, 212, 0, -1}},
     {"four portions, mark on the full hour slows from the first step",
      {},
      {{1, 1, 4}, {4, 1, 1}},
      "Sim31s.pcx",
      false,
-     Worked{"0.5", 70, 209, 5, 129}},
+     Worked{"0,5", 70, 209, 5, 129}},
     {"five portions of each kind over three columns",
      {},
      {{1, 1, 5}, {2, 2, 5}, {3, 3, 5}},
@@ -221,25 +222,25 @@ const ResultCase kCases[] = {
      FiveInEveryColumn(),
      "Sim32s.pcx",
      true,
-     Worked{"4.0", 136, 66, 0, 95}},
+     Worked{"4,0", 136, 66, 0, 95}},
     {"woman 165/60, two portions in columns 1 to 3",
      {true, 165, 60},
      {{2, 1, 2}, {2, 2, 2}, {3, 3, 2}},
      "Sim31s.pcx",
      false,
-     Worked{"1.2", 108, 148, 2, 240}},
+     Worked{"1,2", 108, 148, 2, 240}},
     {"a peak of 0.01 or less draws no curve",
      {false, 0, 80},
      {{1, 1, 1}},
      "Sim31s.pcx",
      false,
-     Worked{"0.0", 47, 259, 15, 27}},
+     Worked{"0,0", 47, 259, 15, 27}},
     {"one portion for 100 kg never rises",
      {false, 0, 100},
      {{1, 1, 1}},
      "Sim31s.pcx",
      false,
-     Worked{"0.0", 360, 260, 478, 1}},
+     Worked{"0,0", 360, 260, 478, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Evenings, ResultTest, ::testing::ValuesIn(kCases),

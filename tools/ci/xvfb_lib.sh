@@ -26,12 +26,13 @@ xvfb_start() {
 }
 
 # Waits up to ten seconds for the program's window; sets wid and, from its geometry, X, Y,
-# WIDTH and HEIGHT. False when no window came.
+# WIDTH and HEIGHT. False when no window came. The window is found by its class: its name
+# is each edition's own, and xdotool cannot read one beyond ASCII ("Promilleräknaren").
 x_wait_window() {
   local _
   wid=""
   for _ in $(seq 100); do
-    wid="$(xdotool search --onlyvisible --name Promillelaskuri 2>/dev/null | head -n1)" || true
+    wid="$(xdotool search --onlyvisible --class '^bacsim$' 2>/dev/null | head -n1)" || true
     [[ -n "$wid" ]] && break
     sleep 0.1
   done

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "imaging/edition.h"
+
 namespace bacsim::pictures {
 namespace {
 
@@ -37,51 +39,13 @@ Catalogue Catalogue::Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), {}};
-  auto fail = [&](const char* what) {
-    return std::runtime_error(path + ": not a gettext catalogue (" + what + ")");
-  };
-  if (data.size() < 28) throw fail("too short");
-  // The magic number tells the byte order the whole file was written in.
-  auto word_le = [&](size_t at) {
-    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-           uint32_t(data[at + 3]) << 24;
-  };
-  bool swap = false;
-  if (word_le(0) == 0xde120495u) {
-    swap = true;
-  } else if (word_le(0) != 0x950412deu) {
-    throw fail("bad magic number");
-  }
-  auto word = [&](size_t at) -> uint32_t {
-    if (at + 4 > data.size()) throw fail("table out of the file");
-    uint32_t w = word_le(at);
-    return swap ? __builtin_bswap32(w) : w;
-  };
-  if (word(4) >> 16 != 0) throw fail("unknown major revision");
-  const uint32_t count = word(8), originals = word(12), translations = word(16);
-  auto string_at = [&](uint32_t table, uint32_t i) {
-    uint64_t entry = uint64_t(table) + uint64_t(i) * 8;
-    if (entry + 8 > data.size()) throw fail("table out of the file");
-    uint32_t length = word(size_t(entry)), offset = word(size_t(entry) + 4);
-    if (uint64_t(offset) + length > data.size()) throw fail("string out of the file");
-    return std::string(reinterpret_cast<const char*>(data.data()) + offset, length);
-  };
+  // The program reads the same catalogue from its library: one reader serves both.
+  edition::Catalogue parsed;
+  std::string error;
+  if (!edition::ParseCatalogue(data, &parsed, &error)) throw std::runtime_error(path + ": " + error);
   Catalogue c;
-  for (uint32_t i = 0; i < count; ++i) {
-    std::string key = string_at(originals, i), value = string_at(translations, i);
-    if (key.empty()) {
-      // The header: "Name: value" lines; only the language is of use here.
-      size_t at = value.find("Language: ");
-      if (at != std::string::npos) {
-        at += 10;
-        c.language_ = value.substr(at, value.find('\n', at) - at);
-      }
-      continue;
-    }
-    // A plural entry holds its forms separated by NULs; the pictures use none, so the
-    // first form stands for it.
-    c.messages_[key.substr(0, key.find('\0'))] = value.substr(0, value.find('\0'));
-  }
+  c.messages_ = std::move(parsed.messages);
+  c.language_ = std::move(parsed.language);
   return c;
 }
 

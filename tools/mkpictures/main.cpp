@@ -2,10 +2,13 @@
 // S0001.LIB; on request also writes each picture as PNG for review, all of them on one
 // labelled contact sheet, and the icon.
 //
-//   bacsim-mkpictures [--catalogue LANG.mo] [--lib FILE] [--texts FILE] [--png DIR]
-//                     [--sheet FILE.png] [--icon FILE.png SIZE] [--translate-js IN OUT]
+//   bacsim-mkpictures [--catalogue LANG.mo] [--messages PROGRAM.mo] [--lib FILE]
+//                     [--texts FILE] [--png DIR] [--sheet FILE.png] [--icon FILE.png SIZE]
+//                     [--translate-js IN OUT]
 //
 // --catalogue draws the pictures in that catalogue's language (Finnish without one);
+// --messages puts the words the program writes itself into the library, as the compiled
+// catalogue it is (the member VIESTIT.MO), which tells the program its edition;
 // --texts writes every text each member shows, with its room and its pixels, one a line;
 // --translate-js copies a script of the web page with each _("Finnish") replaced by the
 // catalogue's translation as a plain string.
@@ -18,6 +21,7 @@
 
 #include "catalogue.h"
 #include "contact_sheet.h"
+#include "imaging/edition.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
 #include "pictures.h"
@@ -26,8 +30,9 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bacsim-mkpictures [--catalogue LANG.mo] [--lib FILE] [--texts FILE]\n"
-               "                         [--png DIR] [--sheet FILE.png] [--icon FILE.png SIZE]\n"
+               "usage: bacsim-mkpictures [--catalogue LANG.mo] [--messages PROGRAM.mo] [--lib FILE]\n"
+               "                         [--texts FILE] [--png DIR] [--sheet FILE.png]\n"
+               "                         [--icon FILE.png SIZE]\n"
                "                         [--translate-js IN.js OUT.js]\n");
   return 2;
 }
@@ -145,7 +150,7 @@ std::string TranslateScript(const std::string& script) {
 
 int main(int argc, char** argv) {
   using namespace bacsim;
-  std::string catalogue, lib, texts, png_dir, sheet, icon, script_in, script_out;
+  std::string catalogue, messages, lib, texts, png_dir, sheet, icon, script_in, script_out;
   int icon_size = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -153,6 +158,8 @@ int main(int argc, char** argv) {
       catalogue = argv[++i];
     } else if (a == "--lib" && i + 1 < argc) {
       lib = argv[++i];
+    } else if (a == "--messages" && i + 1 < argc) {
+      messages = argv[++i];
     } else if (a == "--translate-js" && i + 2 < argc) {
       script_in = argv[++i];
       script_out = argv[++i];
@@ -209,6 +216,16 @@ int main(int argc, char** argv) {
       for (const pictures::Picture& p : all) {
         members.push_back(
             {p.name, pcx::Encode(p.pixels.data(), p.width, p.height, p.width, palette)});
+      }
+      // The program's own words go last, after every picture: a picture's lookup never
+      // walks past them.
+      if (!messages.empty()) {
+        const std::string bytes = ReadText(messages);
+        edition::Catalogue check;
+        std::string error;
+        if (!edition::ParseCatalogue({bytes.begin(), bytes.end()}, &check, &error))
+          throw std::runtime_error(messages + ": " + error);
+        members.push_back({edition::kMessagesMember, {bytes.begin(), bytes.end()}});
       }
       WriteFile(lib, kit::BuildLibrary(members));
     }

@@ -22,7 +22,7 @@ const Input* g_drawing = nullptr;
 
 void SetPerson(const Input& in) {
   SexCode = in.sexCode;
-  SexText = in.sexCode == 1 ? "Mies" : "Nainen";
+  SexText = SexFieldText(in.sexCode);
   Height = in.height;
   HeightText = WholeNumberText(Height);
   Weight = in.weight;
@@ -89,8 +89,10 @@ EveningFigures EvaluateEvening(const Input& in) {
   f.below12 = CrossingOf(f.curve, f.stopped, 1.2, false);
   f.below05 = CrossingOf(f.curve, f.stopped, 0.5, false);
   f.zero = CrossingOf(f.curve, f.stopped, 0.0, true);
-  for (int k = 0; k < kCurveSteps; ++k)
+  for (int k = 0; k < kCurveSteps; ++k) {
     if (f.curve[size_t(k)] >= 0.5) ++f.stepsAtOrAbove05;
+    if (!f.reachesPoisoning && f.curve[size_t(k)] >= kPoisoningLevel) f.reachesPoisoning = k;
+  }
   double portions = 0;
   for (int kind = 1; kind <= kEveningKinds; ++kind) portions += KindTotals[kind];
   f.portions = int(portions);

@@ -32,6 +32,8 @@ struct EveningFigures {
   Crossing below12, below05;
   Crossing zero;  // "below" here is the first step from which the level stays 0
   int stepsAtOrAbove05 = 0;
+  // The first step at or above 3 ‰, from which poisoning can be fatal; none below it.
+  std::optional<int> reachesPoisoning;
   int portions = 0;
   double grams = 0.0;
   double bodyFactor = 0.0;
@@ -50,7 +52,8 @@ struct WeekFigures {
 };
 
 inline constexpr int kStepMinutes = 60 / kStepsPerHour;
-inline constexpr int kCurveSteps = kLastCurveStep;  // steps 0 … 479 are computed; 480 is always 0
+inline constexpr int kCurveSteps = kLastCurveStep;
+inline constexpr double kPoisoningLevel = 3.0;  // steps 0 … 479 are computed; 480 is always 0
 
 // Fills the program's data from the input.
 void LoadIntoProgram(const Input& input);

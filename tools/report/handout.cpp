@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/edition.h"
 #include "imaging/png.h"
 #include "platform/backend.h"
 #include "week/week_data.h"
@@ -14,6 +15,10 @@
 
 namespace bacsim::report {
 namespace {
+
+using edition::Tr;
+using edition::TrCtx;
+using edition::TrFormat;
 
 constexpr double kPageW = 595.28, kPageH = 841.89;
 constexpr double kMargin = 48;
@@ -105,17 +110,17 @@ double Heading(cairo_t* cr, double y, const std::string& title, const std::strin
 
 std::vector<std::vector<std::string>> ScheduleRows(const Input& in) {
   std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> head = {"Kello"};
+  std::vector<std::string> head = {Tr("Kello")};
   for (int c = 1; c <= kEveningColumns; ++c) {
     char h[8];
     std::snprintf(h, sizeof h, "%02d", ColumnHour(c) % 24);
     head.push_back(h);
   }
-  head.push_back("Yht.");
+  head.push_back(Tr("Yht."));
   rows.push_back(head);
-  static const char* const kNames[kEveningKinds] = {"Olut", "Viini", "Väkevät"};
+  const std::string names[kEveningKinds] = {Tr("Olut"), Tr("Viini"), Tr("Väkevät")};
   for (int kind = 1; kind <= kEveningKinds; ++kind) {
-    std::vector<std::string> row = {kNames[kind - 1]};
+    std::vector<std::string> row = {names[kind - 1]};
     int sum = 0;
     for (int c = 1; c <= kEveningColumns; ++c) {
       int n = in.portions[kind][c];
@@ -125,11 +130,8 @@ std::vector<std::vector<std::string>> ScheduleRows(const Input& in) {
     row.push_back(std::to_string(sum));
     rows.push_back(row);
   }
-  std::vector<std::string> meal = {"Ateria"};
-  for (int c = 1; c <= kEveningColumns; ++c)
-    meal.push_back(in.mealColumn == c
-                       ? std::to_string(ColumnHour(c) % 24) + (in.mealHalfHour ? ".30" : ".00")
-                       : "");
+  std::vector<std::string> meal = {Tr("Ateria")};
+  for (int c = 1; c <= kEveningColumns; ++c) meal.push_back(in.mealColumn == c ? MealTime(in) : "");
   meal.push_back("");
   rows.push_back(meal);
   return rows;
@@ -181,16 +183,24 @@ double ScreenPicture(cairo_t* cr, double y, const Screen& screen, double width) 
 double FigureList(cairo_t* cr, double y, const std::vector<Figure>& lines) {
   double start = y;
   for (const Figure& f : lines) {
-    double a = Text(cr, kMargin, y, 150, f.first, {11, true});
-    double b = Text(cr, kMargin + 150, y, kWidth - 150, f.second, {11});
+    // Wide enough for the longest label of every language on one or two lines.
+    const double labels = 175;
+    double a = Text(cr, kMargin, y, labels, f.first, {10.5, true});
+    double b = Text(cr, kMargin + labels, y, kWidth - labels, f.second, {10.5});
     y += std::max(a, b) + 3;
   }
   return y - start;
 }
 
-double Assumptions(cairo_t* cr, double y, const std::string& text) {
-  double h = Text(cr, kMargin, y, kWidth, "Laskelman oletukset", {10, true});
+double Paragraph(cairo_t* cr, double y, const std::string& heading, const std::string& text) {
+  double h = Text(cr, kMargin, y, kWidth, heading, {10, true});
   return h + 2 + Text(cr, kMargin, y + h + 2, kWidth, text, {8.5, false, kMuted});
+}
+
+// The model's assumptions, then for whom it holds, the danger and the driving limits.
+void Assumptions(cairo_t* cr, double y, const std::string& text) {
+  y += Paragraph(cr, y, Tr("Laskelman oletukset"), text) + 6;
+  Paragraph(cr, y, Tr("Kenelle laskelma sopii, vaara ja ajaminen"), ForWhomDangerAndDriving());
 }
 
 // Writing the PDF into memory, so that a failed page never reaches a file.
@@ -234,7 +244,7 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
   for (int n = 0; n <= int(maxLevel * 2 + 0.5); ++n) {
     double level = n / 2.0;
     Rule(cr, left, py(level), right, py(level), n == 0 ? kInk : kRule, n == 0 ? 0.8 : 0.4);
-    Text(cr, kMargin, py(level) - 6, 28, DecimalComma(level, 1),
+    Text(cr, kMargin, py(level) - 6, 28, DecimalText(level, 1),
          {8, false, kMuted, PANGO_ALIGN_RIGHT});
   }
   cairo_save(cr);
@@ -243,7 +253,7 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
   for (double line : {0.5, 1.2}) {
     if (line > maxLevel) continue;
     Rule(cr, left, py(line), right, py(line), kMuted, 0.6);
-    Text(cr, right - 80, py(line) - 11, 80, DecimalComma(line, 1) + " ‰",
+    Text(cr, right - 80, py(line) - 11, 80, DecimalText(line, 1) + " ‰",
          {7.5, false, kMuted, PANGO_ALIGN_RIGHT});
   }
   cairo_restore(cr);
@@ -257,7 +267,7 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
   }
   Rule(cr, left, top, left, bottom, kInk, 0.8);
   Text(cr, kMargin, top - 12, 60, "‰", {8, true, kMuted});
-  Text(cr, left, bottom + 15, right - left, "kello", {8, false, kMuted, PANGO_ALIGN_CENTER});
+  Text(cr, left, bottom + 15, right - left, Tr("kello"), {8, false, kMuted, PANGO_ALIGN_CENTER});
 
   auto curve = [&](const Evening& e, Rgb colour, bool dashed) {
     cairo_save(cr);
@@ -281,17 +291,13 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
   curve(a, kFirstCurve, false);
   curve(b, kSecondCurve, true);
 
-  // The legend, top right inside the graph.
-  double lx = right - 190, ly = top + 6;
-  Colour(cr, {1, 1, 1});
-  cairo_rectangle(cr, lx - 6, ly - 4, 190, 36);
-  cairo_fill_preserve(cr);
-  Colour(cr, kRule);
-  cairo_set_line_width(cr, 0.5);
-  cairo_stroke(cr);
+  // The legend below the graph, under the hours: inside it, it would cover a curve or a
+  // line's label wherever it stood.
+  const double ly = bottom + 34;
+  const double half = (right - left) / 2;
   const Evening* both[2] = {&a, &b};
   for (int i = 0; i < 2; ++i) {
-    double yy = ly + 6 + i * 15;
+    double lx = left + i * half;
     cairo_save(cr);
     Colour(cr, i == 0 ? kFirstCurve : kSecondCurve);
     cairo_set_line_width(cr, 1.6);
@@ -299,13 +305,13 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
       double d[] = {5, 2.5};
       cairo_set_dash(cr, d, 2, 0);
     }
-    cairo_move_to(cr, lx, yy);
-    cairo_line_to(cr, lx + 24, yy);
+    cairo_move_to(cr, lx, ly);
+    cairo_line_to(cr, lx + 24, ly);
     cairo_stroke(cr);
     cairo_restore(cr);
-    Text(cr, lx + 30, yy - 6, 150, both[i]->label, {8.5});
+    Text(cr, lx + 30, ly - 6, half - 36, both[i]->label, {8.5});
   }
-  return bottom + 28 - y;
+  return bottom + 46 - y;
 }
 
 }  // namespace
@@ -313,26 +319,28 @@ double CompareGraph(cairo_t* cr, double y, const Evening& a, const Evening& b) {
 std::vector<uint8_t> EveningHandout(const Evening& e, const Screen& screen) {
   const std::string title = TitleOf(e.input);
   return Page(title, [&](cairo_t* cr) {
-    double y = Heading(cr, kMargin, title, "Promillelaskuri · illan promillet");
-    y += Text(cr, kMargin, y, kWidth, "Henkilö: " + PersonText(e.input), {11, true});
+    double y = Heading(cr, kMargin, title, Tr("Promillelaskuri") + " · " + Tr("illan promillet"));
+    y += Text(cr, kMargin, y, kWidth, TrFormat("Henkilö: %s", PersonText(e.input).c_str()),
+              {11, true});
     y += 6;
     y += Text(cr, kMargin, y, kWidth,
-              "Illan juomat annoksina tunneittain (1 annos = 12 g alkoholia)", {9, false, kMuted});
+              Tr("Illan juomat annoksina tunneittain (1 annos = 12 g alkoholia)"), {9, false, kMuted});
     y += 3;
     y += Schedule(cr, y, e.input);
     y += 12;
-    y += ScreenPicture(cr, y, screen, 400);
+    y += ScreenPicture(cr, y, screen, 340);
     y += 12;
-    y += FigureList(cr, y, EveningFigureLines(e.input, e.figures));
+    y += FigureList(cr, y, EveningFigureLines(e.input, e.figures, true));
     y += 10;
     Assumptions(cr, y, EveningAssumptions(e.figures));
   });
 }
 
 std::vector<uint8_t> CompareHandout(const Evening& a, const Evening& b) {
-  const std::string title = a.label + " ja " + b.label;
+  const std::string title = TrFormat("%s ja %s", a.label.c_str(), b.label.c_str());
   return Page(title, [&](cairo_t* cr) {
-    double y = Heading(cr, kMargin, title, "Promillelaskuri · kaksi iltaa rinnakkain");
+    double y =
+        Heading(cr, kMargin, title, Tr("Promillelaskuri") + " · " + Tr("kaksi iltaa rinnakkain"));
     for (const Evening* e : {&a, &b}) {
       y += Text(cr, kMargin, y, kWidth, e->label + " – " + PersonText(e->input), {10.5, true});
       y += 3;
@@ -366,39 +374,42 @@ std::vector<uint8_t> CompareHandout(const Evening& a, const Evening& b) {
 std::vector<uint8_t> WeekHandout(const Input& in, const WeekFigures& f, const Screen& screen) {
   const std::string title = TitleOf(in);
   return Page(title, [&](cairo_t* cr) {
-    double y = Heading(cr, kMargin, title, "Promillelaskuri · viikon kulutus");
-    y += Text(cr, kMargin, y, kWidth, "Henkilö: " + PersonText(in), {11, true});
+    double y = Heading(cr, kMargin, title, Tr("Promillelaskuri") + " · " + Tr("viikon kulutus"));
+    y += Text(cr, kMargin, y, kWidth, TrFormat("Henkilö: %s", PersonText(in).c_str()), {11, true});
     y += 6;
-    y += Text(cr, kMargin, y, kWidth, "Viikon juomat kappaleina päivittäin", {9, false, kMuted});
+    y += Text(cr, kMargin, y, kWidth, Tr("Viikon juomat kappaleina päivittäin"), {9, false, kMuted});
     y += 3;
-    static const char* const kNames[kWeekKindCount] = {
-        "Keskiolut 0,33 l", "Keskiolut 0,5 l",   "Lonkero tai siideri 0,33 l",
-        "Viinilasi 12 cl",  "Viinipullo 0,75 l", "Väkevä viini 0,75 l",
-        "Viinaryyppy 4 cl", "Viinapullo 0,7 l"};
+    // Each row says what one entry is; a bottle's strength is given where it counts for
+    // many portions.
+    const std::string names[kWeekKindCount] = {
+        Tr("Keskiolut 0,33 l"),           Tr("Keskiolut 0,5 l"),
+        Tr("Lonkero tai siideri 0,33 l"), Tr("Viinilasi 12 cl"),
+        Tr("Viinipullo 0,75 l"),          Tr("Väkevä viini, pullo 0,75 l (21 %)"),
+        Tr("Viinaryyppy 4 cl (40 %)"),    Tr("Viinapullo 0,7 l (30 %)")};
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> head = {"Juoma", "annosta"};
-    for (int d = 0; d < kDayCount; ++d) head.push_back(std::string(kDayWords[size_t(d)]));
+    std::vector<std::string> head = {Tr("Juoma"), TrCtx("handout column", "annosta")};
+    for (int d = 1; d <= kDayCount; ++d) head.push_back(DayShortName(d));
     rows.push_back(head);
     for (int kind = 1; kind <= kWeekKindCount; ++kind) {
       // Factors are quarters: "1", "1,5", "1,25".
-      std::string factor = DecimalComma(DrinkFactors[kind], 2);
+      std::string factor = DecimalText(DrinkFactors[kind], 2);
       while (factor.back() == '0') factor.pop_back();
-      if (factor.back() == ',') factor.pop_back();
-      std::vector<std::string> row = {kNames[kind - 1], factor};
+      if (factor.back() == edition::DecimalSign()) factor.pop_back();
+      std::vector<std::string> row = {names[kind - 1], factor};
       for (int d = 1; d <= kDayCount; ++d)
         row.push_back(in.drinks[kind][d] ? std::to_string(in.drinks[kind][d]) : "");
       rows.push_back(row);
     }
-    std::vector<std::string> sums = {"Annoksia päivässä", ""};
+    std::vector<std::string> sums = {Tr("Annoksia päivässä"), ""};
     for (int d = 1; d <= kDayCount; ++d) sums.push_back(std::to_string(f.dayPortions[d]));
     rows.push_back(sums);
-    std::vector<double> widths = {150, 52};
+    std::vector<double> widths = {196, 62};
     for (int d = 0; d < kDayCount; ++d) widths.push_back(34);
     y += Table(cr, kMargin, y, widths, rows, 9);
     y += 12;
-    y += ScreenPicture(cr, y, screen, 380);
+    y += ScreenPicture(cr, y, screen, 320);
     y += 12;
-    y += FigureList(cr, y, WeekFigureLines(f));
+    y += FigureList(cr, y, WeekFigureLines(in, f));
     y += 10;
     Assumptions(cr, y, WeekAssumptions());
   });

@@ -7,17 +7,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
 #include "evaluate.h"
 #include "handout.h"
+#include "imaging/edition.h"
+#include "imaging/library.h"
 #include "imaging/png.h"
 #include "input.h"
 #include "output.h"
 #include "platform/platform.h"
 #include "wording.h"
+#include "words.h"
 
 namespace {
 
@@ -28,9 +32,10 @@ constexpr int kFailed = 1;
 
 const char* const kUsage =
     "usage: bacsim-report [--png FILE] [--scale 1|2|3] [--pdf FILE] [--csv FILE]\n"
-    "                     [--compare OTHER] INPUT\n"
+    "                     [--compare OTHER] [--lang fi|sv|en] INPUT\n"
     "INPUT (or OTHER) is an evening or a week in the text form of the README; \"-\" reads\n"
-    "standard input and, as FILE, writes standard output.\n";
+    "standard input and, as FILE, writes standard output. The words are those of the\n"
+    "picture library beside the tool, or of the language --lang names.\n";
 
 int Usage(const std::string& message) {
   std::cerr << "bacsim-report: " << message << "\n" << kUsage;
@@ -94,10 +99,42 @@ bool Load(const std::string& path, Input* input, int* code) {
   return true;
 }
 
+// The library whose words and pictures the outputs take: the one beside the tool, or for
+// --lang the one of that language, beside the tool or in the language's folder beside it
+// or beside the tool's own folder (build/sv/bacsim-report --lang en finds build/en). The
+// edition is in use when this returns true; programFile is then a file beside the library.
+bool ChooseEdition(const std::string& tool, const std::string& lang, std::string* programFile,
+                   std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(tool).parent_path();
+  std::vector<fs::path> folders = {dir};
+  if (!lang.empty()) folders.insert(folders.end(), {dir / lang, dir / ".." / lang});
+  for (const fs::path& folder : folders) {
+    bacsim::kit::ImageLibrary library;
+    const std::string path = (folder / "S0001.LIB").string();
+    if (bacsim::kit::OpenLibrary(bacsim::kit::kLibraryFileMode, path, &library, nullptr, 0) != 0)
+      continue;
+    bacsim::edition::UseLibrary(&library);
+    bacsim::kit::CloseLibrary(&library);
+    if (lang.empty() || bacsim::edition::Language() == lang) {
+      *programFile = (folder / "bacsim-report").string();
+      return true;
+    }
+  }
+  bacsim::edition::UseFinnish();
+  // Without a library a curve's file and a comparison are still made, in Finnish; the
+  // result screen, where it is asked for, says what is missing.
+  *programFile = tool;
+  if (lang.empty() || lang == "fi") return true;
+  *error = "no picture library of language " + lang + " beside " + tool + " (nor in " +
+           (dir / lang).string() + " or " + (dir / ".." / lang).string() + ")";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string png, pdf, csv, compare, source;
+  std::string png, pdf, csv, compare, source, lang;
   int scale = 1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -117,6 +154,9 @@ int main(int argc, char** argv) {
       std::string s;
       if (!value(&s) || (s != "1" && s != "2" && s != "3")) return Usage("--scale is 1, 2 or 3");
       scale = s[0] - '0';
+    } else if (a == "--lang") {
+      if (!value(&lang) || (lang != "fi" && lang != "sv" && lang != "en"))
+        return Usage("--lang is fi, sv or en");
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -152,7 +192,13 @@ int main(int argc, char** argv) {
   if (!csv.empty() && input.activity != Activity::kEvening)
     return Usage("--csv writes an evening's curve; a week has none");
 
-  const std::string programFile = bacsim::platform::ProgramFilePath(argv[0]);
+  std::string programFile, edition_error;
+  if (!ChooseEdition(bacsim::platform::ProgramFilePath(argv[0]), lang, &programFile,
+                     &edition_error)) {
+    std::cerr << "bacsim-report: " << edition_error << "\n";
+    return kFailed;
+  }
+  const std::string language = bacsim::edition::Language();
   Screen screen;
   bool needScreen = !png.empty() || (!pdf.empty() && !comparing);
   if (needScreen) {
@@ -163,6 +209,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The screen is drawn with the library's words; the rest is written with the report's.
+  UseReportWords(language);
   Evening first, second;
   WeekFigures week;
   if (input.activity == Activity::kEvening) {

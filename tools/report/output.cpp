@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "evaluate.h"
+#include "imaging/edition.h"
 #include "platform/files.h"
 #include "wording.h"
 
@@ -293,8 +294,11 @@ std::string CsvField(const std::string& cell, char separator) {
 }
 
 std::string CurveCsv(const std::vector<CsvCurve>& curves) {
-  std::string out = "kello";
-  for (const CsvCurve& c : curves) out += ";" + CsvField(c.name, ';');
+  // A spreadsheet reads a decimal comma only between semicolons, and an English one
+  // expects commas between decimal points.
+  const char separator = edition::DecimalSign() == ',' ? ';' : ',';
+  std::string out = edition::Tr("kello");
+  for (const CsvCurve& c : curves) out += separator + CsvField(c.name, separator);
   out += "\n";
   for (int k = 0; k < kCurveSteps; ++k) {
     int minutes = 16 * 60 + k * kStepMinutes;
@@ -302,7 +306,7 @@ std::string CurveCsv(const std::vector<CsvCurve>& curves) {
     std::snprintf(t, sizeof t, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
     out += t;
     for (const CsvCurve& c : curves)
-      out += ";" + (k <= c.lastComputed ? DecimalComma((*c.level)[size_t(k)], 4) : "");
+      out += separator + (k <= c.lastComputed ? DecimalText((*c.level)[size_t(k)], 4) : "");
     out += "\n";
   }
   return out;

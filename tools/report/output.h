@@ -60,8 +60,9 @@ struct CsvCurve {
   int lastComputed = 0;  // later steps are left empty: the model stopped before them
 };
 
-// The curves as text for a spreadsheet: "kello" and one column per curve, semicolons
-// between, decimal commas, one row per three-minute step from 16.00.
+// The curves as text for a spreadsheet: "kello" (in the edition's words) and one column per
+// curve, one row per three-minute step from 16.00; semicolons and decimal commas in the
+// Finnish and Swedish editions, commas and decimal points in the English one.
 std::string CurveCsv(const std::vector<CsvCurve>& curves);
 
 }  // namespace bacsim::report

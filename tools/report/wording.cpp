@@ -1,40 +1,36 @@
-// The handout's Finnish. Everything numeric comes from the figures; nothing here computes
-// a level or a limit.
+// The handout's words, in the edition's language: every text comes from the catalogue the
+// library carries, every number with the edition's decimal sign. Everything numeric comes
+// from the figures; nothing here computes a level or a limit.
 #include "wording.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "imaging/edition.h"
+#include "screens/texts.h"
 #include "week/week_data.h"
 
 namespace bacsim::report {
 
-std::string DecimalComma(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string s = buffer;
-  for (char& c : s)
-    if (c == '.') c = ',';
-  if (s == "-0" || s.rfind("-0,", 0) == 0) {
-    bool zero = s.find_first_not_of("-0,") == std::string::npos;
-    if (zero) s.erase(0, 1);
-  }
-  return s;
+using edition::Tr;
+using edition::TrCtx;
+using edition::TrFormat;
+
+std::string DecimalText(double value, int decimals) {
+  return edition::Decimal(value, decimals);
 }
 
 std::string StepTime(int step, bool* nextDay) {
   int minutes = 16 * 60 + step * kStepMinutes;
   if (nextDay) *nextDay = minutes >= 24 * 60;
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d.%02d", (minutes / 60) % 24, minutes % 60);
-  return buffer;
+  // TRANSLATORS: a time of day, hours and minutes: "17.45" in Finnish and Swedish.
+  return TrFormat("%d.%02d", (minutes / 60) % 24, minutes % 60);
 }
 
 std::string StepTimeText(int step) {
   bool next = false;
-  std::string t = "klo " + StepTime(step, &next);
-  if (next) t += " seuraavana päivänä";
-  return t;
+  std::string t = StepTime(step, &next);
+  return next ? TrFormat("klo %s seuraavana päivänä", t.c_str()) : TrFormat("klo %s", t.c_str());
 }
 
 std::string DurationText(int steps) {
@@ -44,11 +40,11 @@ std::string DurationText(int steps) {
 }
 
 std::string PortionsText(int portions) {
-  return std::to_string(portions) + (portions == 1 ? " annos" : " annosta");
+  return portions == 1 ? Tr("1 annos") : TrFormat("%d annosta", portions);
 }
 
 std::string SexWord(int16_t sexCode) {
-  return sexCode == 1 ? "mies" : "nainen";
+  return sexCode == 1 ? TrCtx("person", "mies") : TrCtx("person", "nainen");
 }
 
 std::string PersonText(const Input& input) {
@@ -57,112 +53,236 @@ std::string PersonText(const Input& input) {
 }
 
 std::string DayName(int day) {
-  static const char* const kNames[kDayCount] = {"maanantai", "tiistai",  "keskiviikko", "torstai",
-                                                "perjantai", "lauantai", "sunnuntai"};
-  return day >= 1 && day <= kDayCount ? kNames[day - 1] : "";
+  switch (day) {
+    case 1:
+      return Tr("maanantai");
+    case 2:
+      return Tr("tiistai");
+    case 3:
+      return Tr("keskiviikko");
+    case 4:
+      return Tr("torstai");
+    case 5:
+      return Tr("perjantai");
+    case 6:
+      return Tr("lauantai");
+    case 7:
+      return Tr("sunnuntai");
+    default:
+      return "";
+  }
+}
+
+std::string DayShortName(int day) {
+  switch (day) {
+    case 1:
+      return TrCtx("day", "ma");
+    case 2:
+      return TrCtx("day", "ti");
+    case 3:
+      return TrCtx("day", "ke");
+    case 4:
+      return TrCtx("day", "to");
+    case 5:
+      return TrCtx("day", "pe");
+    case 6:
+      return TrCtx("day", "la");
+    case 7:
+      return TrCtx("day", "su");
+    default:
+      return "";
+  }
 }
 
 std::string RiskWords(int riskLevel) {
-  static const char* const kWords[4] = {"matala riski", "kohonnut riski", "korkea riski",
-                                        "erittäin korkea riski"};
-  return riskLevel >= 1 && riskLevel <= 4 ? kWords[riskLevel - 1] : "";
+  switch (riskLevel) {
+    case 1:
+      return Tr("matala riski");
+    case 2:
+      return Tr("kohonnut riski");
+    case 3:
+      return Tr("korkea riski");
+    case 4:
+      return Tr("erittäin korkea riski");
+    default:
+      return "";
+  }
 }
 
 std::string MealText(const Input& input) {
-  if (input.mealColumn == 0) return "ei ateriaa";
-  int hour = ColumnHour(input.mealColumn) % 24;
-  return "klo " + std::to_string(hour) + (input.mealHalfHour ? ".30" : ".00");
+  if (input.mealColumn == 0) return Tr("ei ateriaa");
+  return TrFormat("klo %s", MealTime(input).c_str());
+}
+
+std::string MealTime(const Input& input) {
+  return TrFormat("%d.%02d", ColumnHour(input.mealColumn) % 24, input.mealHalfHour ? 30 : 0);
+}
+
+std::string WeekAgainstRiskLevels(int16_t sexCode, int weekTotal) {
+  const std::string n = PortionsText(weekTotal);
+  if (sexCode == 1) {
+    if (weekTotal < 14)
+      return TrFormat("%s: alle miesten kohtalaisen riskin tason (14 annosta viikossa)", n.c_str());
+    if (weekTotal < 23)
+      return TrFormat(
+          "%s: miesten kohtalaisen riskin tasolla (14 annosta viikossa), alle korkean riskin "
+          "tason (23–24)",
+          n.c_str());
+    if (weekTotal <= 24)
+      return TrFormat("%s: miesten korkean riskin tasolla (23–24 annosta viikossa)", n.c_str());
+    return TrFormat("%s: yli miesten korkean riskin tason (23–24 annosta viikossa)", n.c_str());
+  }
+  if (weekTotal < 7)
+    return TrFormat("%s: alle naisten kohtalaisen riskin tason (7 annosta viikossa)", n.c_str());
+  if (weekTotal < 12)
+    return TrFormat(
+        "%s: naisten kohtalaisen riskin tasolla (7 annosta viikossa), alle korkean riskin tason "
+        "(12–16)",
+        n.c_str());
+  if (weekTotal <= 16)
+    return TrFormat("%s: naisten korkean riskin tasolla (12–16 annosta viikossa)", n.c_str());
+  return TrFormat("%s: yli naisten korkean riskin tason (12–16 annosta viikossa)", n.c_str());
 }
 
 namespace {
 
+std::string NotComputed() {
+  return Tr("ei laskettu (laskenta pysähtyi 4 promillessa)");
+}
+
 std::string LineText(const Crossing& c, bool stopped, const std::string& line) {
-  if (!c.reached) return "ei nouse " + line + " promilleen";
-  if (stopped) return "ei laskettu (laskenta pysähtyi 4 promillessa)";
-  if (!c.below) return "ei vuorokauden aikana";
+  if (!c.reached) return TrFormat("ei nouse %s promilleen", line.c_str());
+  if (stopped) return NotComputed();
+  if (!c.below) return Tr("ei vuorokauden aikana");
   return StepTimeText(*c.below);
+}
+
+// The peak as the result screen writes it, without the padding.
+std::string ScreenPeak(double peak) {
+  std::string shown = FixedOneDecimal(peak);
+  return shown.substr(shown.find_first_not_of(' '));
 }
 
 }  // namespace
 
-std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f) {
+std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f,
+                                       bool besideScreen) {
   std::vector<Figure> lines;
-  if (f.peak > 0)
-    lines.push_back(
-        {"Korkein pitoisuus", DecimalComma(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)});
-  else
-    lines.push_back({"Korkein pitoisuus", "0 ‰ (alkoholia ei kerry vereen)"});
-  lines.push_back({"Laskee alle 1,2 ‰", LineText(f.below12, f.stopped, "1,2")});
-  lines.push_back({"Laskee alle 0,5 ‰", LineText(f.below05, f.stopped, "0,5")});
+  const std::string peakLabel = Tr("Korkein pitoisuus");
+  if (f.peak > 0) {
+    std::string value = DecimalText(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep);
+    // The screen's label has one decimal: a reader comparing the two must see why they
+    // differ.
+    const std::string shown = ScreenPeak(f.peak);
+    if (besideScreen && shown + "0" != DecimalText(f.peak, 2))
+      value += " " + TrFormat("(tulosnäytössä yhdellä desimaalilla %s)", shown.c_str());
+    lines.push_back({peakLabel, value});
+  } else {
+    lines.push_back({peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")});
+  }
+  const std::string line12 = DecimalText(1.2, 1), line05 = DecimalText(0.5, 1);
+  lines.push_back(
+      {TrFormat("Laskee alle %s ‰", line12.c_str()), LineText(f.below12, f.stopped, line12)});
+  lines.push_back(
+      {TrFormat("Laskee alle %s ‰", line05.c_str()), LineText(f.below05, f.stopped, line05)});
   std::string zero;
   if (!f.zero.reached)
-    zero = "pitoisuus pysyy nollassa";
+    zero = Tr("pitoisuus pysyy nollassa");
   else if (f.stopped)
-    zero = "ei laskettu (laskenta pysähtyi 4 promillessa)";
+    zero = NotComputed();
   else if (!f.zero.below)
-    zero = "ei vuorokauden aikana";
+    zero = Tr("ei vuorokauden aikana");
   else
     zero = StepTimeText(*f.zero.below);
-  lines.push_back({"Nolla promillea", zero});
-  lines.push_back(
-      {"Vähintään 0,5 ‰",
-       f.stopped ? "ainakin " + DurationText(f.stepsAtOrAbove05) + " ennen laskennan pysähtymistä"
-       : f.stepsAtOrAbove05 == 0 ? "ei lainkaan"
-                                 : DurationText(f.stepsAtOrAbove05)});
-  lines.push_back(
-      {"Juomat", PortionsText(f.portions) + ", " + DecimalComma(f.grams, 0) + " g alkoholia"});
-  lines.push_back({"Ateria", MealText(input)});
-  if (f.stopped)
-    lines.push_back({"Hengenvaara", "pitoisuus nousee 4 promilleen " + StepTimeText(f.peakStep)});
+  lines.push_back({Tr("Nolla promillea"), zero});
+  const std::string duration = DurationText(f.stepsAtOrAbove05);
+  lines.push_back({TrFormat("Vähintään %s ‰", line05.c_str()),
+                   f.stopped ? TrFormat("ainakin %s ennen laskennan pysähtymistä", duration.c_str())
+                   : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
+                                             : duration});
+  lines.push_back({Tr("Juomat"), TrFormat("%s, %s g alkoholia", PortionsText(f.portions).c_str(),
+                                          DecimalText(f.grams, 0).c_str())});
+  lines.push_back({Tr("Ateria"), MealText(input)});
+  // The danger begins well below the calculation's stop: the line says where.
+  if (f.reachesPoisoning) {
+    std::string danger =
+        TrFormat("pitoisuus nousee 3 promilleen %s; jo siitä alkaen alkoholimyrkytys voi olla "
+                 "hengenvaarallinen",
+                 StepTimeText(*f.reachesPoisoning).c_str());
+    if (f.stopped)
+      danger += "; " + TrFormat("laskenta pysähtyy 4 promillessa %s",
+                                StepTimeText(f.peakStep).c_str());
+    lines.push_back({Tr("Hengenvaara"), danger});
+  }
   return lines;
 }
 
-std::vector<Figure> WeekFigureLines(const WeekFigures& f) {
+std::vector<Figure> WeekFigureLines(const Input& input, const WeekFigures& f) {
   std::vector<Figure> lines;
-  lines.push_back({"Viikon annokset", PortionsText(f.weekTotal)});
-  lines.push_back({"Raskain päivä", f.heaviestDay == 0 ? "ei yhtään juomapäivää"
-                                                       : DayName(f.heaviestDay) + ", " +
-                                                             PortionsText(f.heaviestDayPortions)});
-  lines.push_back({"Viikkorajat", std::to_string(f.limit1) + ", " + std::to_string(f.limit2) +
-                                      " ja " + std::to_string(f.limit3) + " annosta"});
-  lines.push_back({"Päiväraja",
-                   PortionsText(f.dayLimit) +
-                       (f.dayOverLimit ? " (ylittyi ainakin yhtenä päivänä)" : " (ei ylittynyt)")});
-  lines.push_back({"Riskin taso", RiskWords(f.riskLevel)});
+  lines.push_back({Tr("Viikon annokset"), PortionsText(f.weekTotal)});
+  lines.push_back({Tr("Raskain päivä"),
+                   f.heaviestDay == 0
+                       ? Tr("ei yhtään juomapäivää")
+                       : DayName(f.heaviestDay) + ", " + PortionsText(f.heaviestDayPortions)});
+  lines.push_back(
+      {Tr("Ohjelman viikkorajat"), TrFormat("%d, %d ja %d annosta", f.limit1, f.limit2, f.limit3)});
+  const std::string day = PortionsText(f.dayLimit);
+  lines.push_back({Tr("Ohjelman päiväraja"),
+                   f.dayOverLimit ? TrFormat("%s (ylittyi ainakin yhtenä päivänä)", day.c_str())
+                                  : TrFormat("%s (ei ylittynyt)", day.c_str())});
+  lines.push_back({Tr("Riskin taso"), RiskWords(f.riskLevel)});
+  lines.push_back(
+      {Tr("Käypä hoito -riskitasot"), WeekAgainstRiskLevels(input.sexCode, f.weekTotal)});
   return lines;
 }
 
 std::string EveningAssumptions(const EveningFigures& f, const EveningFigures* other) {
   // Two people of different build have different shares: a compared page states both.
-  std::string share = DecimalComma(f.bodyFactor * 100, 0) + " %";
+  std::string share = DecimalText(f.bodyFactor * 100, 0) + " %";
   if (other) {
-    std::string second = DecimalComma(other->bodyFactor * 100, 0) + " %";
-    if (second != share) share += " ja " + second;
+    std::string second = DecimalText(other->bodyFactor * 100, 0) + " %";
+    if (second != share) share = TrFormat("%s ja %s", share.c_str(), second.c_str());
   }
-  return "Laskelma on malli eikä mittaus. Annos on 12 g alkoholia. Tunnin juomat juodaan "
-         "tasaisesti tunnin aikana ja mahasta imeytyy kolmen minuutin välein kymmenesosa "
-         "jäljellä olevasta alkoholista; ateria hidastaa imeytymistä noin puolentoista tunnin "
-         "ajan. Alkoholi jakautuu kehon nesteisiin, joiden osuus painosta arvioidaan "
-         "sukupuolen, pituuden ja painon mukaan (tässä " +
-         share +
-         "). Elimistö poistaa alkoholia 0,1 g painokiloa kohti tunnissa. Laskelma kattaa "
-         "vuorokauden kello 16:sta alkaen ja pysähtyy, jos pitoisuus nousee 4 promilleen. "
-         "Todellinen pitoisuus vaihtelee ihmisestä ja tilanteesta toiseen: tuloksen "
-         "perusteella ei saa koskaan päättää, voiko ajaa autoa.";
+  return TrFormat(
+      "Laskelma on malli eikä mittaus. Annos on 12 g alkoholia. Tunnin juomat juodaan "
+      "tasaisesti tunnin aikana ja mahasta imeytyy kolmen minuutin välein kymmenesosa "
+      "jäljellä olevasta alkoholista; ateria hidastaa imeytymistä noin puolentoista tunnin "
+      "ajan. Alkoholi jakautuu vain osaan kehon painosta: tämän osuuden, mallin "
+      "jakautumiskertoimen, malli arvioi sukupuolen, pituuden ja painon mukaan (tässä %s). "
+      "Elimistö poistaa alkoholia 0,1 g painokiloa kohti tunnissa. Laskelma kattaa "
+      "vuorokauden kello 16:sta alkaen ja pysähtyy, jos pitoisuus nousee 4 promilleen. "
+      "Tulosnäyttö kirjoittaa korkeimman pitoisuuden yhdellä desimaalilla.",
+      share.c_str());
 }
 
 std::string WeekAssumptions() {
-  return "Juomat muutetaan annoksiksi (1 annos = 12 g alkoholia) taulukon kertoimilla ja "
-         "viikon sekä raskaimman päivän annokset pyöristetään alaspäin kokonaisiksi. "
-         "Henkilökohtaiset rajat saadaan samaa sukupuolta olevan vertailuhenkilön rajoista "
-         "painon ja kehon nesteosuuden suhteessa. Viikon annosmäärä sijoittuu kolmen rajan "
-         "väliin: raja itse kuuluu alempaan luokkaan. Rajat ovat terveysriskin arvioita, eivät "
-         "turvallisen juomisen määriä: täysin riskitöntä juomista ei ole.";
+  return Tr(
+      "Juomat muutetaan annoksiksi (1 annos = 12 g alkoholia) taulukon kertoimilla ja "
+      "viikon sekä raskaimman päivän annokset pyöristetään alaspäin kokonaisiksi. Ohjelman "
+      "rajat ovat sen oma skaalaus kehon koon mukaan: samaa sukupuolta olevan "
+      "vertailuhenkilön rajat kerrotaan painon ja jakautumiskertoimen (sen painon osuuden, "
+      "johon alkoholi jakautuu) suhteella, joten suuremmalla keholla rajat ovat suuremmat. "
+      "Ne eroavat Käypä hoito -suosituksen riskitasoista terveille työikäisille aikuisille: "
+      "kohtalainen riski alkaa miehillä 14 ja naisilla 7 annoksesta viikossa, korkea riski "
+      "miehillä 23–24 ja naisilla 12–16 annoksesta viikossa. Viikon annosmäärä sijoittuu "
+      "ohjelman kolmen rajan väliin: raja itse kuuluu alempaan luokkaan. Rajat ovat "
+      "terveysriskin arvioita, eivät turvallisen juomisen määriä: täysin riskitöntä juomista "
+      "ei ole.");
+}
+
+std::string ForWhomDangerAndDriving() {
+  return Tr(
+      "Malli ja rajat koskevat terveitä aikuisia: ne eivät sovi nuorille eivätkä raskauden, "
+      "sairauden tai lääkityksen aikana. Jo noin 3 promillen pitoisuudesta alkaen "
+      "alkoholimyrkytys voi olla hengenvaarallinen; laskenta pysähtyy 4 promillessa, mutta "
+      "vaara alkaa paljon aiemmin. Suomessa rattijuopumuksen raja on 0,5 promillea ja "
+      "törkeän rattijuopumuksen 1,2 promillea. Todellinen pitoisuus vaihtelee ihmisestä ja "
+      "tilanteesta toiseen: tuloksen perusteella ei saa koskaan päättää, voiko ajaa autoa.");
 }
 
 std::string TitleOf(const Input& input) {
   if (!input.title.empty()) return input.title;
-  return input.activity == Activity::kEvening ? "Illan promillet" : "Viikon kulutus";
+  return input.activity == Activity::kEvening ? Tr("Illan promillet") : Tr("Viikon kulutus");
 }
 
 }  // namespace bacsim::report

@@ -318,13 +318,15 @@ bool SdlBackend::OpenWindow(std::string* error) {
     w *= 2;
     h *= 2;
   }
-  window_ = SDL_CreateWindow("Promillelaskuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+  window_ = SDL_CreateWindow(platform::ProgramName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                              h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     if (error) *error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+  // A name beyond ASCII ("Promilleräknaren") reaches X11 only the way a status does.
+  ShowStatus("");
   // The picture goes straight onto the window's surface: no renderer, no texture, and
   // only the parts that changed are sent to the display.
   if (!Surface()) {
@@ -674,7 +676,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>* events
 
 void SdlBackend::ShowStatus(std::string_view text) {
   if (!window_) return;
-  std::string title = "Promillelaskuri";
+  std::string title = platform::ProgramName();
   if (!text.empty()) title += " – " + std::string(text);
   // X11 takes a title beyond ASCII only in a character type that holds it, and then
   // stores it in that type; the program runs in the C locale, so a UTF-8 one is lent for

@@ -18,6 +18,7 @@
 
 #include "canvas.h"
 #include "catalogue.h"
+#include "imaging/edition.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
 #include "tables.h"
@@ -242,8 +243,10 @@ LanguagesTest::Data* LanguagesTest::data_ = nullptr;
 
 TEST_F(LanguagesTest, EveryLibraryHasTheSameMembersInTheSameOrderAndSizes) {
   const Library& fi = Lib("fi");
-  EXPECT_EQ(fi.order.size(), 46u);
-  EXPECT_EQ(fi.members.size(), fi.order.size()) << "a Finnish member does not decode";
+  // 46 pictures, then the program's own words.
+  ASSERT_EQ(fi.order.size(), 47u);
+  EXPECT_EQ(kit::NormaliseName(fi.order.back()), kit::NormaliseName(edition::kMessagesMember));
+  EXPECT_EQ(fi.members.size(), fi.order.size() - 1) << "a Finnish picture does not decode";
   for (const std::string& lang : kTranslated) {
     const Library& other = Lib(lang);
     EXPECT_EQ(other.order, fi.order) << lang;
@@ -258,6 +261,37 @@ TEST_F(LanguagesTest, EveryLibraryHasTheSameMembersInTheSameOrderAndSizes) {
       EXPECT_EQ(it->second.palette, im.palette) << lang << " " << name;
     }
   }
+}
+
+// The words the program writes itself travel in each library, in that library's language
+// and whole: every message the Finnish one carries, translated.
+TEST_F(LanguagesTest, EachLibraryCarriesTheProgramsWordsInItsLanguage) {
+  std::map<std::string, edition::Catalogue> words;
+  for (const std::string& lang : kLanguages) {
+    kit::ImageLibrary lib;
+    const std::string path = std::string(BACSIM_BUILD_DIR) + "/" + lang + "/S0001.LIB";
+    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, path, &lib, nullptr, 0), 0) << path;
+    std::vector<uint8_t> data;
+    ASSERT_EQ(kit::ReadMember(&lib, edition::kMessagesMember, &data), 0) << lang;
+    kit::CloseLibrary(&lib);
+    std::string error;
+    ASSERT_TRUE(edition::ParseCatalogue(data, &words[lang], &error)) << lang << ": " << error;
+    EXPECT_EQ(words[lang].language, lang);
+  }
+  const auto& fi = words["fi"].messages;
+  // The window's title, the sex field and the title's messages among them.
+  for (const char* key : {"Promillelaskuri", "sex field\x04Mies", "kuva tallennettu: %s"})
+    EXPECT_TRUE(fi.count(key)) << key;
+  for (const std::string& lang : kTranslated) {
+    for (const auto& [key, finnish] : fi) {
+      auto it = words[lang].messages.find(key);
+      EXPECT_TRUE(it != words[lang].messages.end() && !it->second.empty())
+          << lang << " lacks \"" << key << "\"";
+    }
+  }
+  EXPECT_EQ(words["sv"].messages.at("Promillelaskuri"), "Promilleräknaren");
+  EXPECT_EQ(words["sv"].messages.at(std::string("sex field\x04Nainen")), "Kvinna");
+  EXPECT_EQ(words["en"].messages.at(std::string("sex field\x04Nainen")), "Woman");
 }
 
 TEST_F(LanguagesTest, TheLibraryBesideTheProgramIsTheFinnishOne) {

@@ -616,10 +616,10 @@ TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
     has("Viikon annokset " + std::to_string(int(WeekTotal)) + " annosta");
     has("Raskain päivä " + std::string(kDays[heaviest - 1]) + ", " + std::to_string(int(most)) +
         " annosta");
-    has("Viikkorajat " + std::to_string(int(risk.WeekLimit1)) + ", " +
+    has("Ohjelman viikkorajat " + std::to_string(int(risk.WeekLimit1)) + ", " +
         std::to_string(int(risk.WeekLimit2)) + " ja " + std::to_string(int(risk.WeekLimit3)) +
         " annosta");
-    has("Päiväraja " + std::to_string(int(risk.DayLimit)) + " annosta");
+    has("Ohjelman päiväraja " + std::to_string(int(risk.DayLimit)) + " annosta");
     has(std::string("Riskin taso ") + kLevels[risk.RiskLevel - 1]);
   }
 }

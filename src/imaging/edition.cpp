@@ -1,0 +1,254 @@
+// The edition's words and number format, read from the picture library's catalogue.
+#include "imaging/edition.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string_view>
+
+namespace bacsim::edition {
+namespace {
+
+// The words in use: a parsed catalogue (Use), or the library's catalogue as its bytes
+// (UseLibrary), searched in place through its sorted table of originals. The program
+// itself only ever takes the second way, which needs no container of its own: the
+// browser edition downloads none of the first.
+struct State {
+  std::string (*lookup)(const std::string& key, const char* finnish) = nullptr;
+  std::vector<uint8_t> raw;
+  bool swap = false;
+  uint32_t count = 0, originals = 0, translations = 0;
+  std::string language = "fi";
+};
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+std::string Lookup(const std::string& key, const char* finnish) {
+  const State& s = Current();
+  return s.lookup ? s.lookup(key, finnish) : std::string(finnish);
+}
+
+// Kept apart from State, so that only a caller of Use brings the parsed form's code in.
+Catalogue& Parsed() {
+  static Catalogue catalogue;
+  return catalogue;
+}
+
+std::string FromParsed(const std::string& key, const char* finnish) {
+  const auto& m = Parsed().messages;
+  auto it = m.find(key);
+  return it == m.end() ? std::string(finnish) : it->second;
+}
+
+uint32_t WordAt(const std::vector<uint8_t>& data, bool swap, size_t at) {
+  uint32_t w = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+  return swap ? __builtin_bswap32(w) : w;
+}
+
+// The i-th string of a table, checked to lie in the file when the bytes were taken.
+std::string_view StringAt(const State& s, uint32_t table, uint32_t i) {
+  const size_t entry = size_t(table) + size_t(i) * 8;
+  const uint32_t length = WordAt(s.raw, s.swap, entry), offset = WordAt(s.raw, s.swap, entry + 4);
+  return {reinterpret_cast<const char*>(s.raw.data()) + offset, length};
+}
+
+std::string FromRaw(const std::string& key, const char* finnish) {
+  const State& s = Current();
+  uint32_t low = 0, high = s.count;
+  while (low < high) {
+    const uint32_t mid = low + (high - low) / 2;
+    const std::string_view original = StringAt(s, s.originals, mid);
+    // A plural entry's original runs on past a NUL to its plural form.
+    const std::string_view id = original.substr(0, original.find('\0'));
+    const int order = id.compare(key);
+    if (order == 0) {
+      std::string_view t = StringAt(s, s.translations, mid);
+      return std::string(t.substr(0, t.find('\0')));
+    }
+    if (order < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return finnish;
+}
+
+// The Language field of a catalogue's header ("Language: sv\n"); empty when there is none.
+std::string HeaderLanguage(std::string_view header) {
+  constexpr std::string_view kField = "Language: ";
+  for (size_t at = 0; at + kField.size() <= header.size(); ++at) {
+    if ((at == 0 || header[at - 1] == '\n') && header.compare(at, kField.size(), kField) == 0) {
+      size_t end = at + kField.size();
+      while (end < header.size() && header[end] != '\n') ++end;
+      return std::string(header.data() + at + kField.size(), end - at - kField.size());
+    }
+  }
+  return "";
+}
+
+// Takes a catalogue's bytes for searching in place: its header, tables and strings within
+// the bytes and its originals in ascending order, as msgfmt writes them.
+bool TakeRaw(std::vector<uint8_t>&& data) {
+  if (data.size() < 28) return false;
+  State& s = Current();
+  s = State{};
+  const uint32_t magic = WordAt(data, false, 0);
+  if (magic != 0x950412deu && magic != 0xde120495u) return false;
+  s.swap = magic == 0xde120495u;
+  s.count = WordAt(data, s.swap, 8);
+  s.originals = WordAt(data, s.swap, 12);
+  s.translations = WordAt(data, s.swap, 16);
+  if (WordAt(data, s.swap, 4) >> 16 != 0 ||
+      uint64_t(s.originals) + uint64_t(s.count) * 8 > data.size() ||
+      uint64_t(s.translations) + uint64_t(s.count) * 8 > data.size())
+    return false;
+  s.raw = std::move(data);
+  for (uint32_t i = 0; i < 2 * s.count; ++i) {
+    const size_t entry =
+        size_t(i < s.count ? s.originals : s.translations) + size_t(i % s.count) * 8;
+    if (uint64_t(WordAt(s.raw, s.swap, entry + 4)) + WordAt(s.raw, s.swap, entry) > s.raw.size())
+      return false;
+    if (i > 0 && i < s.count && !(StringAt(s, s.originals, i - 1) < StringAt(s, s.originals, i)))
+      return false;
+  }
+  if (s.count > 0 && StringAt(s, s.originals, 0).empty()) {
+    std::string language = HeaderLanguage(StringAt(s, s.translations, 0));
+    if (!language.empty()) s.language = language;
+  }
+  s.lookup = FromRaw;
+  return true;
+}
+
+}  // namespace
+
+bool ParseCatalogue(const std::vector<uint8_t>& data, Catalogue* catalogue, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string("not a gettext catalogue (") + what + ")";
+    return false;
+  };
+  if (data.size() < 28) return fail("too short");
+  auto word_le = [&](size_t at) {
+    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+           uint32_t(data[at + 3]) << 24;
+  };
+  // The magic number tells the byte order the whole file was written in.
+  bool swap = false;
+  if (word_le(0) == 0xde120495u) {
+    swap = true;
+  } else if (word_le(0) != 0x950412deu) {
+    return fail("bad magic number");
+  }
+  bool inside = true;
+  auto word = [&](uint64_t at) -> uint32_t {
+    if (at + 4 > data.size()) {
+      inside = false;
+      return 0;
+    }
+    uint32_t w = word_le(size_t(at));
+    return swap ? __builtin_bswap32(w) : w;
+  };
+  if (word(4) >> 16 != 0) return fail("unknown major revision");
+  const uint32_t count = word(8), originals = word(12), translations = word(16);
+  Catalogue c;
+  auto string_at = [&](uint32_t table, uint32_t i, std::string* out) {
+    uint64_t entry = uint64_t(table) + uint64_t(i) * 8;
+    uint32_t length = word(entry), offset = word(entry + 4);
+    if (!inside || uint64_t(offset) + length > data.size()) return false;
+    out->assign(reinterpret_cast<const char*>(data.data()) + offset, length);
+    return true;
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string key, value;
+    if (!string_at(originals, i, &key) || !string_at(translations, i, &value))
+      return fail("a string lies outside the file");
+    if (key.empty()) {
+      // The header: "Name: value" lines; only the language is of use here.
+      size_t at = value.find("Language: ");
+      if (at != std::string::npos) {
+        at += 10;
+        c.language = value.substr(at, value.find('\n', at) - at);
+      }
+      continue;
+    }
+    // A plural entry holds its forms separated by NULs; none is used, so the first form
+    // stands for it.
+    c.messages[key.substr(0, key.find('\0'))] = value.substr(0, value.find('\0'));
+  }
+  *catalogue = std::move(c);
+  return true;
+}
+
+void Use(const Catalogue& catalogue) {
+  Parsed() = catalogue;
+  State s;
+  s.lookup = FromParsed;
+  s.language = catalogue.language.empty() ? "fi" : catalogue.language;
+  Current() = std::move(s);
+}
+
+void UseFinnish() {
+  Current() = State{};
+}
+
+bool UseLibrary(kit::ImageLibrary* library, std::string* error) {
+  std::vector<uint8_t> data;
+  if (kit::ReadMember(library, kMessagesMember, &data) != kit::kOk) {
+    UseFinnish();
+    if (error) *error = std::string("the library has no ") + kMessagesMember;
+    return false;
+  }
+  if (TakeRaw(std::move(data))) return true;
+  UseFinnish();
+  if (error) *error = std::string(kMessagesMember) + " is not a gettext catalogue";
+  return false;
+}
+
+const std::string& Language() {
+  return Current().language;
+}
+
+char DecimalSign() {
+  return Current().language == "en" ? '.' : ',';
+}
+
+std::string Tr(const char* finnish) {
+  return Lookup(finnish, finnish);
+}
+
+std::string TrCtx(const char* context, const char* finnish) {
+  return Lookup(std::string(context) + '\x04' + finnish, finnish);
+}
+
+std::string TrFormat(const char* finnish, ...) {
+  // The translation's directives were checked against the Finnish ones by msgfmt --check
+  // when the catalogue was compiled.
+  const std::string format = Tr(finnish);
+  va_list args;
+  va_start(args, finnish);
+  va_list again;
+  va_copy(again, args);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  int n = std::vsnprintf(nullptr, 0, format.c_str(), args);
+  std::string out(n > 0 ? size_t(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), size_t(n) + 1, format.c_str(), again);
+#pragma GCC diagnostic pop
+  va_end(again);
+  va_end(args);
+  return out;
+}
+
+std::string Decimal(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string s = buffer;
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  for (char& c : s)
+    if (c == '.') c = DecimalSign();
+  return s;
+}
+
+}  // namespace bacsim::edition
