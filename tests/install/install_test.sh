@@ -369,6 +369,29 @@ launch XDG_CACHE_HOME="$work/cache" --
 [[ "$(field 2)" == "$dir" ]] || fail "after the first run ended its folder was not reused"
 [[ ! -e "$dir/TEMP00.PCX" ]] || fail "the killed run's TEMP00.PCX was not removed"
 
+# The lock: a planted link under its name is not followed (nothing is made where it
+# points) and a lock that is not a regular file is refused; each refusal ends the launch
+# before the program runs, and the folder is usable again once the name is a file.
+lock="$dir/.lock"
+rm -f "$lock"
+ln -s "$work/lock-target" "$lock"
+launch XDG_CACHE_HOME="$work/cache" --
+[[ "$rc" == 1 && ! -e "$log" && ! -e "$work/lock-target" ]] ||
+  fail "a .lock that is a symbolic link was followed (exit $rc)"
+rm -f "$lock"
+mkfifo "$lock"
+timeout 10 env -u XDG_RUNTIME_DIR HOME="$home" XDG_CACHE_HOME="$work/cache" FAKE_LOG="$log" \
+  "$launcher" >"$work/launch.out" 2>&1
+rc=$?
+[[ "$rc" == 1 && ! -e "$log" ]] || fail "a .lock that is a FIFO was used (exit $rc)"
+rm -f "$lock"
+mkdir "$lock"
+launch XDG_CACHE_HOME="$work/cache" --
+[[ "$rc" == 1 && ! -e "$log" ]] || fail "a .lock that is a folder was used (exit $rc)"
+rmdir "$lock"
+launch XDG_CACHE_HOME="$work/cache" --
+[[ "$rc" == 0 && -f "$lock" && ! -L "$lock" ]] || fail "a fresh .lock was not made (exit $rc)"
+
 # --- The desktop entry starts the launcher the way a menu does.
 if command -v gio >/dev/null; then
   rm -f "$log"
