@@ -172,6 +172,35 @@ int OpenRegularFile(const std::string& path, int* error) {
   return fd;
 }
 
+int OpenDirectory(const std::string& path, int* error) {
+  int fd = OpenLong(FolderFor(path), path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  *error = fd < 0 ? errno : 0;
+  return fd;
+}
+
+bool ReadFileStart(const std::string& path, size_t limit, std::string* text, int* error) {
+  text->clear();
+  int fd = OpenRegularFile(path, error);
+  if (fd < 0) return false;
+  // A file that grows while we read it still gives no more than limit.
+  text->resize(limit);
+  size_t got = 0;
+  bool ok = true;
+  while (got < limit) {
+    ssize_t n = ::read(fd, text->data() + got, limit - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = errno;
+      ok = false;
+    }
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  text->resize(ok ? got : 0);
+  return ok;
+}
+
 int OpenForAppending(const std::string& fileName) {
   int fd = OpenLong(FolderFor(fileName), fileName,
                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);

@@ -617,6 +617,10 @@ int SignalWakeFd() {
   return g_wake_pipe[0];
 }
 
+bool StopSignalReceived() {
+  return g_signalled != 0;
+}
+
 int FinishProcess(int exit_code) {
   RemoveTemporaryFiles();
   const int sig = g_signalled;

@@ -119,6 +119,8 @@ void InstallSignalHandlers();
 // on a timer. -1 before InstallSignalHandlers. The core still decides at the wait what
 // the signal does; a backend only drains the bytes.
 int SignalWakeFd();
+// Whether a stop signal has come since Attach (the next wait ends the run for it).
+bool StopSignalReceived();
 // The very end of a program's process: removes the temporary files, then returns exit_code
 // for main to return, or, when a signal asked the program to stop, ends the process by
 // that signal (its default action, without a core file), so the parent sees it ended by
