@@ -47,6 +47,9 @@ void RemoveTemporaryFile(const std::string& name);
 void RegisterTemporaryFile(const std::string& path);
 void ForgetTemporaryFile(const std::string& path);
 void RemoveTemporaryFiles();
+// The same from a handler of a crash: system calls only, no memory taken, no lock; each
+// file still removed only while its name holds the very file that was made.
+void RemoveTemporaryFilesInCrash();
 
 // Writes all of data to fd, going on after an interrupted or partial write. False on an
 // error (errno says which) or when the descriptor takes nothing more.
