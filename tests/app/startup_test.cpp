@@ -96,6 +96,34 @@ TEST_F(StartUpTest, NoUsableLibraryBesideTheProgram) {
   }
 }
 
+// A library cut short, as a copy that stopped half-way leaves it, opens like a whole one:
+// the start refuses it before a screen is shown, naming the first picture that is cut,
+// whether the cut falls in the directory, in the first picture or near the end.
+TEST_F(StartUpTest, ALibraryCutShortIsRefusedAtTheStart) {
+  const std::string whole = ReadText(kBuildDir + "/S0001.LIB");
+  ASSERT_GT(whole.size(), 800000u);
+  const struct {
+    size_t keep;
+    const char* first_cut;
+  } cases[] = {
+      {1000, "Speli.pcx"},           // the directory itself is cut
+      {5000, "Speli.pcx"},           // the start picture is cut
+      {whole.size() - 1, "RISKI41.PCX"},  // only the last byte is missing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keep);
+    fs::path dir = scratch / "prog" / std::to_string(c.keep);
+    LiveIn(dir);
+    WriteText(dir / "S0001.LIB", whole.substr(0, c.keep));
+    platform::Attach(&user);
+    user.ClearConsole();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(user.ConsoleText(), "\n\nError: file " + dir.string() + "/S0001.LIB is damaged: " +
+                                      c.first_cut + " is cut short.\n");
+    ExpectEverythingReleased();
+  }
+}
+
 TEST_F(StartUpTest, VideoSystemThatDoesNotStart) {
   user.FailVideo("no video device here");
   EXPECT_EQ(Run(), 1);
