@@ -627,6 +627,15 @@ void OnFault(int sig, siginfo_t* info, void*) {
   ::_exit(128 + sig);
 }
 
+// A write of ours to a pipe nobody reads raises SIGPIPE with our own process as its
+// sender; the write fails with EPIPE all the same, and that is all it means. A library
+// writing to a closed standard error must not end the program as if asked to stop; only a
+// SIGPIPE another process sends does.
+void OnPipe(int sig, siginfo_t* info, void*) {
+  if (info && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+  OnSignal(sig);
+}
+
 std::vector<int> HandledSignals() {
   std::vector<int> all(std::begin(kStopSignals), std::end(kStopSignals));
   all.insert(all.end(), std::begin(kFaultSignals), std::end(kFaultSignals));
@@ -663,6 +672,9 @@ void InstallSignalHandlers() {
       act.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
       // A fault in the handler itself must still end the process, not wait for it.
       for (int f : kFaultSignals) sigdelset(&act.sa_mask, f);
+    } else if (sig == SIGPIPE) {
+      act.sa_sigaction = OnPipe;
+      act.sa_flags = SA_SIGINFO | SA_RESTART;
     } else {
       act.sa_handler = OnSignal;
       // Reads and writes go on after the signal; the next wait sees it.

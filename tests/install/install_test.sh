@@ -138,11 +138,12 @@ else
   fail "DESTDIR=$stage cmake --install"
 fi
 
-# --- The real program, started by the launcher without a display.
+# --- The real program, started by the launcher. It refuses a video driver that shows no
+# window, so it needs a display: ctest runs this script under xvfb-run -a when it can.
 home="$work/home"
 mkdir -p "$home"
 run_env=(env -u LC_ALL -u LC_MESSAGES -u LANG -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME
-  HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+  -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy)
 real_start() { # the program keeps running when it found its library
   local what="$1"
   shift
@@ -159,13 +160,17 @@ real_start() { # the program keeps running when it found its library
   fi
 }
 launcher_args=()
-real_start "Finnish"
-for lang in "$libdir"/*/; do
-  [[ -f "$lang/S0001.LIB" ]] || continue
-  lang="$(basename "$lang")"
-  launcher_args=(--lang "$lang")
-  real_start "$lang"
-done
+if [[ -n "${DISPLAY:-}" ]]; then
+  real_start "Finnish"
+  for lang in "$libdir"/*/; do
+    [[ -f "$lang/S0001.LIB" ]] || continue
+    lang="$(basename "$lang")"
+    launcher_args=(--lang "$lang")
+    real_start "$lang"
+  done
+else
+  skip "no display: the real program is not started"
+fi
 launcher_args=()
 
 # --- The launcher's choices, with a stand-in program that reports what it was given.
