@@ -430,6 +430,11 @@ void MouseRead(int* buttons, int* x, int* y) {
 void MouseSetPosition(int x, int y) {
   Core& c = C();
   Clamp(&x, &y);
+  // Put where the program last read it, the pointer already is, as far as the program
+  // knows; it may well have moved on since, in input taken but not read yet or not even
+  // taken. Moving it back would undo the user's move, and a click that follows at once
+  // (a scripted one, or a quick hand) would land on the old place.
+  if (x == c.reported.x && y == c.reported.y) return;
   c.latest.x = x;
   c.latest.y = y;
   if (c.pointer_shown) c.pointer_dirty = true;
