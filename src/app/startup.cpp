@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "app/screen_flow.h"
 #include "app/take_away.h"
@@ -71,6 +73,27 @@ std::string LibraryFailure(const std::string& path, int error) {
   return "Error: file " + path + " is not a picture library.";
 }
 
+// Every picture a screen asks the library for.
+const std::vector<std::string>& PicturesTheProgramShows() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {
+        "Speli.pcx",   "Lopetus.pcx", "pms.pcx",    "ohjes.pcx",  "abouts.pcx", "Sim11s.pcx",
+        "Sim21s.pcx",  "Teksti1.pcx", "Teksti2.pcx", "Sim31s.pcx", "Sim32s.pcx", "Kallo.pcx",
+        "aik12.pcx",   "aik13.pcx",   "sim12.pcx",  "sim13.pcx",  "aik11s.pcx", "aik21s.pcx",
+        "aik31s.pcx"};
+    for (int i = 1; i <= 4; ++i) n.push_back("JUOMA" + std::to_string(i) + ".PCX");
+    for (int i = 1; i <= 15; ++i) n.push_back((i < 10 ? "ANN0" : "ANN") + std::to_string(i) + ".PCX");
+    for (int level = 1; level <= 4; ++level)
+      for (int variant = 0; variant <= 1; ++variant)
+        n.push_back("RISKI" + std::to_string(level) + std::to_string(variant) + ".PCX");
+    // The edition's own words, where the library has them: a catalogue cut short would
+    // turn them back into Finnish half-way through a sentence.
+    n.push_back(edition::kMessagesMember);
+    return n;
+  }();
+  return names;
+}
+
 // What start-up has prepared, released again; the results are not looked at.
 void ReleaseWhatIsOpen() {
   if (platform::VideoMode() == platform::kGraphicsMode) {
@@ -116,6 +139,18 @@ int Run(const char* argv0, void (*flow)()) {
     Line(LibraryFailure(LibraryPath, TheImageLibrary.error));
     return 1;
   }
+  // A library cut short (a copy that stopped half-way) opens like a whole one and would
+  // show half a picture and then nothing: every picture the screens ask for must lie whole
+  // inside the file before a screen is shown.
+  std::string cut_member;
+  status = kit::CheckMembersWhole(&TheImageLibrary, PicturesTheProgramShows(), &cut_member);
+  if (status != 0) {
+    ReleaseBufferAndLibrary(false);
+    Line("");
+    Line("Error: file " + LibraryPath + " is damaged: " + cut_member + " is cut short.");
+    return 1;
+  }
+
   // The library tells the edition: its words from here on, the title and the sex field
   // (given its start value before the edition was known) among them.
   edition::UseLibrary(&TheImageLibrary);

@@ -4,18 +4,9 @@
 #include "app/take_away.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,76 +16,19 @@
 #include "person/person.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/user_folders.h"
 #include "screens/screens.h"
 #include "sim/model.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
 
-extern char** environ;
-
 namespace bacsim {
 namespace {
 
 constexpr uint32_t kStatusMs = 5000;
-constexpr auto kReportTimeLimit = std::chrono::seconds(30);
-constexpr int kLookMs = 10;
-
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string Home() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  struct passwd* pw = ::getpwuid(::getuid());
-  return pw && pw->pw_dir && pw->pw_dir[0] == '/' ? pw->pw_dir : "";
-}
-
-// XDG_PICTURES_DIR="$HOME/Kuvat" or an absolute path, in double quotes, as the user-dirs
-// format has it; anything else (other variables, relative paths) is not guessed at.
-std::string FromUserDirs(const std::string& home) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string base = config && config[0] == '/' ? config : home.empty() ? "" : home + "/.config";
-  if (base.empty()) return "";
-  // Read with stdio: an iostream here would bring the whole locale machinery into the
-  // browser edition's download.
-  std::FILE* file = std::fopen((base + "/user-dirs.dirs").c_str(), "r");
-  if (!file) return "";
-  std::string line, found;
-  auto next_line = [&] {
-    line.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n') line += char(c);
-    return c != EOF || !line.empty();
-  };
-  while (next_line()) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, 17, "XDG_PICTURES_DIR=") != 0) continue;
-    std::string value = line.substr(start + 17);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
-      value.pop_back();
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
-    value = value.substr(1, value.size() - 2);
-    std::string path;
-    bool ok = true;
-    for (size_t i = 0; i < value.size(); ++i) {
-      if (value[i] == '\\' && i + 1 < value.size()) {
-        path += value[++i];
-      } else if (value[i] == '"' || (value[i] == '$' && i != 0)) {
-        ok = false;
-      } else {
-        path += value[i];
-      }
-    }
-    if (ok && path.rfind("$HOME", 0) == 0 && (path.size() == 5 || path[5] == '/') && !home.empty())
-      path = home + path.substr(5);
-    if (!ok || path.empty() || path[0] != '/') continue;
-    found = path;  // the last line that says it wins, as the shell reading it would have it
-  }
-  std::fclose(file);
-  return found;
-}
+// A handout is one page of some 50 kB; a tool that writes megabytes is not making one.
+constexpr size_t kLargestHandout = 8u << 20;
 
 // The title names the folder the user can find: "./" means nothing to someone who did not
 // choose the working folder (the launcher's is a private one).
@@ -104,7 +38,7 @@ std::string ShortPath(std::string path) {
     std::filesystem::path here = std::filesystem::current_path(failed);
     if (!failed) path = (here / path.substr(2)).string();
   }
-  std::string home = Home();
+  std::string home = platform::HomeFolder();
   if (!home.empty() && path.rfind(home + "/", 0) == 0) return "~" + path.substr(home.size());
   return path;
 }
@@ -141,108 +75,35 @@ std::string PersonLines() {
          Number(Height) + "\npaino " + Number(Weight) + "\n";
 }
 
-// The report tool, its input written and its output read; a child that outlives the wait
-// (the window closed meanwhile) is stopped and reaped.
-class ReportRun {
- public:
-  ~ReportRun() {
-    if (in_ >= 0) ::close(in_);
-    if (out_ >= 0) ::close(out_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status;
-      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-  }
-
-  bool Run(const std::string& tool, const std::string& text, std::vector<uint8_t>* pdf,
-           std::string* error) {
-    int to_child[2], from_child[2];
-    if (::pipe2(to_child, O_CLOEXEC) != 0) return Fail(error, "pipe");
-    in_ = to_child[1];
-    int child_in = to_child[0];
-    if (::pipe2(from_child, O_CLOEXEC) != 0) {
-      ::close(child_in);
-      return Fail(error, "pipe");
-    }
-    out_ = from_child[0];
-    int child_out = from_child[1];
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, child_in, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, child_out, STDOUT_FILENO);
-    // The tool gets the signals' usual meaning back, whatever the program ignores.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    std::string pdf_arg = "--pdf", dash = "-";
-    char* argv[] = {const_cast<char*>(tool.c_str()), pdf_arg.data(), dash.data(), dash.data(),
-                    nullptr};
-    pid_t pid = 0;
-    int spawned = ::posix_spawn(&pid, tool.c_str(), &actions, &attr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    ::close(child_in);
-    ::close(child_out);
-    if (spawned != 0) {
-      errno = spawned;
-      return Fail(error, tool);
-    }
-    pid_ = pid;
-
-    // The text is small next to a pipe's buffer, and the tool reads all of it first.
-    bool written = platform::WriteAll(in_, text.data(), text.size());
-    ::close(in_);
-    in_ = -1;
-    if (!written) return Fail(error, "bacsim-report");
-
-    const auto give_up = std::chrono::steady_clock::now() + kReportTimeLimit;
-    uint8_t buffer[65536];
-    for (;;) {
-      if (std::chrono::steady_clock::now() > give_up) {
-        *error = edition::Tr("bacsim-report ei saanut monistetta valmiiksi");
+// The report tool's handout for text, or false with what went wrong.
+bool MakeHandout(const platform::Folder& folder, const std::string& text,
+                 std::vector<uint8_t>* pdf, std::string* error) {
+  platform::ToolLimits limits;
+  limits.output_limit = kLargestHandout;
+  platform::ToolResult run =
+      platform::RunTool(folder, "bacsim-report", {"bacsim-report", "--pdf", "-", "-"}, text, limits);
+  switch (run.outcome) {
+    case platform::ToolOutcome::kFinished:
+      if (run.exit_code != 0 || run.output.empty()) {
+        *error = edition::Tr("bacsim-report ei onnistunut");
         return false;
       }
-      // A look at the pipe between turns of the platform's wait, which does the waiting,
-      // so the window stays alive and input is kept while the tool works.
-      pollfd p{out_, POLLIN, 0};
-      int ready = ::poll(&p, 1, 0);
-      if (ready < 0 && errno != EINTR) return Fail(error, "poll");
-      if (ready <= 0) {
-        platform::Delay(kLookMs);
-        continue;
-      }
-      ssize_t n = ::read(out_, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Fail(error, "bacsim-report");
-      if (n == 0) break;
-      pdf->insert(pdf->end(), buffer, buffer + n);
-    }
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || pdf->empty()) {
-      *error = edition::Tr("bacsim-report ei onnistunut");
+      *pdf = std::move(run.output);
+      return true;
+    case platform::ToolOutcome::kTimedOut:
+      *error = edition::Tr("bacsim-report ei saanut monistetta valmiiksi");
       return false;
-    }
-    return true;
+    case platform::ToolOutcome::kOutputTooLarge:
+      *error = edition::Tr("bacsim-report kirjoitti enemmän kuin monisteen verran");
+      return false;
+    case platform::ToolOutcome::kNotAvailable:
+    case platform::ToolOutcome::kCannotStart:
+    case platform::ToolOutcome::kBrokenExchange:
+      break;
   }
-
- private:
-  static bool Fail(std::string* error, const std::string& what) {
-    *error = what + ": " + SystemError(errno);
-    return false;
-  }
-  int in_ = -1, out_ = -1;
-  pid_t pid_ = 0;
-};
+  *error = "bacsim-report: " + SystemError(run.error);
+  return false;
+}
 
 void SaveScreen() {
   std::vector<uint8_t> data =
@@ -266,19 +127,18 @@ void PrintResult() {
   else
     return Say(edition::Tr("Ctrl+P tekee monisteen tulosnäytöstä"));
 
+  // Found and started from a descriptor of the program's folder: its path may be longer
+  // than the system takes in one piece.
   std::string program = platform::ProgramFilePath("");
-  std::string tool = std::filesystem::path(program).parent_path().string() + "/bacsim-report";
-  if (::access(tool.c_str(), X_OK) != 0)
+  int error_number = 0;
+  platform::Folder folder =
+      platform::OpenFolder(std::filesystem::path(program).parent_path().string(), &error_number);
+  if (!folder || !folder.HasProgram("bacsim-report", &error_number))
     return Say(edition::Tr("bacsim-report puuttuu ohjelman vierestä"));
-  // A tool that dies early must not take the program with it.
-  ::signal(SIGPIPE, SIG_IGN);
   std::vector<uint8_t> pdf;
   std::string error;
-  {
-    ReportRun run;
-    if (!run.Run(tool, text, &pdf, &error))
-      return Say(edition::TrFormat("monistetta ei voitu tehdä: %s", error.c_str()));
-  }
+  if (!MakeHandout(folder, text, &pdf, &error))
+    return Say(edition::TrFormat("monistetta ei voitu tehdä: %s", error.c_str()));
   std::string path = SaveNewFile(PicturesFolder(), TimeStampedStem(), ".pdf", pdf, &error);
   Say(path.empty() ? edition::TrFormat("monistetta ei voitu tallentaa: %s", error.c_str())
                    : edition::TrFormat("moniste tallennettu: %s", ShortPath(path).c_str()));
@@ -287,13 +147,7 @@ void PrintResult() {
 }  // namespace
 
 std::string PicturesFolder() {
-  const char* env = std::getenv("XDG_PICTURES_DIR");
-  if (env && env[0] == '/' && IsFolder(env)) return env;
-  std::string home = Home();
-  std::string configured = FromUserDirs(home);
-  if (IsFolder(configured)) return configured;
-  if (!home.empty() && IsFolder(home + "/Pictures")) return home + "/Pictures";
-  return ".";
+  return platform::PicturesFolder();
 }
 
 std::string TimeStampedStem() {

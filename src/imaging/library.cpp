@@ -251,6 +251,30 @@ int16_t FindLibraryEntry(ImageLibrary* lib, const std::string& name, LibraryEntr
   return kNoSuchMember;
 }
 
+// Every member is a PCX file, which begins with a header of this size.
+constexpr uint32_t kPictureHeaderSize = 128;
+
+int16_t CheckMembersWhole(ImageLibrary* lib, const std::vector<std::string>& names,
+                          std::string* which) {
+  if (lib->mode != kLibraryFileMode && lib->mode != kAfterExecutableMode) return kOk;
+  if (!lib->file || std::fseek(lib->file, 0, SEEK_END) != 0) return kReadFailed;
+  const long long length = ftello(lib->file);
+  if (length < 0) return kReadFailed;
+  for (const std::string& name : names) {
+    LibraryEntry entry;
+    const int16_t found = FindLibraryEntry(lib, name, &entry);
+    if (found == kNoSuchMember) continue;
+    // The reader decodes until the picture is complete, whatever the size says: a member
+    // too short for its header, or one that begins or ends past the file, would show half.
+    if (found != kOk || entry.size < kPictureHeaderSize ||
+        uint64_t(entry.offset) + entry.size > uint64_t(length)) {
+      *which = name;
+      return found == kOk ? kNotLibrary : found;
+    }
+  }
+  return kOk;
+}
+
 int16_t OpenMember(ImageLibrary* lib, const std::string& name, std::FILE** file,
                    LibraryEntry* entry_out) {
   LibraryEntry entry;

@@ -73,6 +73,14 @@ int16_t CloseLibrary(ImageLibrary* library);
 std::string NormaliseName(const std::string& name);
 
 int16_t FindLibraryEntry(ImageLibrary* library, const std::string& name, LibraryEntry* entry);
+
+// Whether each named member that the directory holds lies whole inside the file: its
+// offset and size within the file's length, and room for a picture's header. kOk, or the
+// first status that says otherwise with *which naming that member (kNotLibrary for a
+// member cut short, a read's status for a directory cut short). Names the directory
+// lacks are passed over: such a picture only leaves its place empty.
+int16_t CheckMembersWhole(ImageLibrary* library, const std::vector<std::string>& names,
+                          std::string* which);
 int16_t LoadDirectoryWindow(ImageLibrary* library, int index);
 
 // Positions a file at the member's first byte: the library's own file, or in plain-file

@@ -4,9 +4,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <map>
 
 namespace bacsim::platform {
@@ -49,12 +53,55 @@ bool Identify(int folder, const char* name, FileId* id) {
   return true;
 }
 
+// The device as Identify records it, from a plain stat.
+uint64_t DeviceOf(const struct stat& st) {
+#if defined(STATX_BTIME)
+  return uint64_t(major(st.st_dev)) << 32 | minor(st.st_dev);
+#else
+  return uint64_t(st.st_dev);
+#endif
+}
+
 bool IsOurs(int folder, const char* name, const FileId& ours) {
   FileId now;
   return ours.ino != 0 && Identify(folder, name, &now) && now == ours;
 }
 
 int g_work_folder = -1;
+
+// The same files once more, for a crash: a handler may not walk a map or take memory, so
+// each file also has a slot here, filled while the program runs and read by the handler
+// with plain system calls only. A name too long for a slot (an absolute path registered
+// from elsewhere) has none; only a crash misses it.
+struct CrashSlot {
+  volatile std::sig_atomic_t used = 0;
+  int folder = -1;
+  uint64_t dev = 0, ino = 0;
+  char name[256] = {};
+};
+constexpr size_t kCrashSlots = 32;
+CrashSlot g_crash_slots[kCrashSlots];
+
+void ForgetCrashSlot(const std::string& name) {
+  for (CrashSlot& slot : g_crash_slots)
+    if (slot.used && name == slot.name) slot.used = 0;
+}
+
+void KeepCrashSlot(const std::string& name, int folder, const FileId& id) {
+  ForgetCrashSlot(name);
+  if (name.size() >= sizeof CrashSlot::name) return;
+  for (CrashSlot& slot : g_crash_slots) {
+    if (slot.used) continue;
+    slot.folder = folder;
+    slot.dev = id.dev;
+    slot.ino = id.ino;
+    std::memcpy(slot.name, name.c_str(), name.size() + 1);
+    // A handler that interrupts us here sees a slot whole or not at all.
+    std::atomic_signal_fence(std::memory_order_release);
+    slot.used = 1;
+    return;
+  }
+}
 
 // Never destroyed: the exit handler that removes the files runs after the statics made
 // since its registration are gone, and a map made later would be gone by then. Made with
@@ -156,6 +203,7 @@ int WorkFolder() {
 }
 
 void ResetFiles() {
+  for (CrashSlot& slot : g_crash_slots) slot.used = 0;
   if (g_work_folder >= 0) ::close(g_work_folder);
   g_work_folder = -1;
 }
@@ -170,6 +218,35 @@ int OpenRegularFile(const std::string& path, int* error) {
   if (!KeepIfRegular(fd, &st, error)) return -1;
   *error = 0;
   return fd;
+}
+
+int OpenDirectory(const std::string& path, int* error) {
+  int fd = OpenLong(FolderFor(path), path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  *error = fd < 0 ? errno : 0;
+  return fd;
+}
+
+bool ReadFileStart(const std::string& path, size_t limit, std::string* text, int* error) {
+  text->clear();
+  int fd = OpenRegularFile(path, error);
+  if (fd < 0) return false;
+  // A file that grows while we read it still gives no more than limit.
+  text->resize(limit);
+  size_t got = 0;
+  bool ok = true;
+  while (got < limit) {
+    ssize_t n = ::read(fd, text->data() + got, limit - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = errno;
+      ok = false;
+    }
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  text->resize(ok ? got : 0);
+  return ok;
 }
 
 int OpenForAppending(const std::string& fileName) {
@@ -196,11 +273,13 @@ bool WriteTemporaryFile(const std::string& name, const std::vector<uint8_t>& dat
     if (fresh) Temporaries().erase(entry);
     return false;
   }
+  KeepCrashSlot(name, folder, entry->second);
   bool ok = WriteAll(fd, data.data(), data.size());
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     // A half-written picture would come back as a wrong screen.
     RemoveIfOurs(name, entry->second);
+    ForgetCrashSlot(name);
     Temporaries().erase(entry);
   }
   return ok;
@@ -238,22 +317,39 @@ void RemoveTemporaryFile(const std::string& name) {
   auto it = Temporaries().find(name);
   if (it == Temporaries().end()) return;
   RemoveIfOurs(name, it->second);
+  ForgetCrashSlot(name);
   Temporaries().erase(it);
 }
 
 void RegisterTemporaryFile(const std::string& path) {
   FileId id;
-  if (Identify(FolderFor(path), path.c_str(), &id)) Temporaries()[path] = id;
+  if (Identify(FolderFor(path), path.c_str(), &id)) {
+    Temporaries()[path] = id;
+    KeepCrashSlot(path, FolderFor(path), id);
+  }
 }
 
 void ForgetTemporaryFile(const std::string& path) {
   if (g_temporaries) g_temporaries->erase(path);
+  ForgetCrashSlot(path);
 }
 
 void RemoveTemporaryFiles() {
+  for (CrashSlot& slot : g_crash_slots) slot.used = 0;
   if (!g_temporaries) return;
   for (const auto& [name, id] : *g_temporaries) RemoveIfOurs(name, id);
   g_temporaries->clear();
+}
+
+void RemoveTemporaryFilesInCrash() {
+  for (CrashSlot& slot : g_crash_slots) {
+    if (!slot.used) continue;
+    struct stat st;
+    if (::fstatat(slot.folder, slot.name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        uint64_t(st.st_ino) == slot.ino && DeviceOf(st) == slot.dev && S_ISREG(st.st_mode))
+      ::unlinkat(slot.folder, slot.name, 0);
+    slot.used = 0;
+  }
 }
 
 }  // namespace bacsim::platform

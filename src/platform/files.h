@@ -23,6 +23,15 @@ int WorkFolder();
 // number, or to 0 when the file exists but is not a regular file.
 int OpenRegularFile(const std::string& path, int* error);
 
+// Opens a folder as a path descriptor (relative paths in the work folder, paths of any
+// length). -1 with *error set to the system's error number.
+int OpenDirectory(const std::string& path, int* error);
+
+// The first limit bytes of a regular file (the rest is not read), opened as
+// OpenRegularFile opens: a FIFO or a device under the name gives nothing and never
+// blocks. False with *error as OpenRegularFile sets it, or the read's error.
+bool ReadFileStart(const std::string& path, size_t limit, std::string* text, int* error);
+
 // Opens fileName in the work folder for appending, creating it with mode 0644; never
 // through a symbolic link, and only a regular file. -1 with errno on failure.
 int OpenForAppending(const std::string& fileName);
@@ -38,6 +47,9 @@ void RemoveTemporaryFile(const std::string& name);
 void RegisterTemporaryFile(const std::string& path);
 void ForgetTemporaryFile(const std::string& path);
 void RemoveTemporaryFiles();
+// The same from a handler of a crash: system calls only, no memory taken, no lock; each
+// file still removed only while its name holds the very file that was made.
+void RemoveTemporaryFilesInCrash();
 
 // Writes all of data to fd, going on after an interrupted or partial write. False on an
 // error (errno says which) or when the descriptor takes nothing more.

@@ -442,6 +442,11 @@ void MouseRead(int* buttons, int* x, int* y) {
 void MouseSetPosition(int x, int y) {
   Core& c = C();
   Clamp(&x, &y);
+  // Put where the program last read it, the pointer already is, as far as the program
+  // knows; it may well have moved on since, in input taken but not read yet or not even
+  // taken. Moving it back would undo the user's move, and a click that follows at once
+  // (a scripted one, or a quick hand) would land on the old place.
+  if (x == c.reported.x && y == c.reported.y) return;
   c.latest.x = x;
   c.latest.y = y;
   if (c.pointer_shown) c.pointer_dirty = true;
@@ -595,8 +600,65 @@ std::string AbsolutePath(std::string_view path) {
 
 namespace {
 
-constexpr int kQuitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
-                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// Every signal whose default action ends the process, besides SIGKILL: those that only end
+// it, and those that also dump core. The real-time ones are added at run time, since the
+// C library keeps the first few of them for itself.
+constexpr int kStopSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM,
+                                SIGUSR1,   SIGUSR2, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF,
+                                SIGIO,     SIGPWR,  SIGSTKFLT};
+// The signals a fault of our own raises. Sent from outside they are a stop like the rest.
+constexpr int kFaultSignals[] = {SIGABRT, SIGTRAP, SIGSYS, SIGBUS, SIGSEGV, SIGFPE, SIGILL};
+
+bool IsFaultSignal(int sig) {
+  for (int f : kFaultSignals)
+    if (f == sig) return true;
+  return false;
+}
+
+// A stack of its own for the fault handler, so that a stack that ran over still gets its
+// files removed.
+alignas(16) char g_fault_stack[64 * 1024];
+
+// A fault signal: sent by another process (kill, sigqueue, tgkill) it asks us to stop
+// like SIGTERM; raised by our own fault, or by ourselves (abort), the program cannot go
+// on, so its temporary files go here, with system calls only, and the signal then ends
+// the process with its default action. No core file follows: the limit is 0 from the
+// start.
+void OnFault(int sig, siginfo_t* info, void*) {
+  const bool sent = info && info->si_code <= 0 && info->si_pid != ::getpid();
+  if (sent) {
+    OnSignal(sig);
+    return;
+  }
+  RemoveTemporaryFilesInCrash();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  // A fault comes back as the instruction runs again; a raised one needs raising again.
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+// A write of ours to a pipe nobody reads raises SIGPIPE with our own process as its
+// sender; the write fails with EPIPE all the same, and that is all it means. A library
+// writing to a closed standard error must not end the program as if asked to stop; only a
+// SIGPIPE another process sends does.
+void OnPipe(int sig, siginfo_t* info, void*) {
+  if (info && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+  OnSignal(sig);
+}
+
+std::vector<int> HandledSignals() {
+  std::vector<int> all(std::begin(kStopSignals), std::end(kStopSignals));
+  all.insert(all.end(), std::begin(kFaultSignals), std::end(kFaultSignals));
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+  return all;
+}
 
 }  // namespace
 
@@ -605,17 +667,36 @@ void InstallSignalHandlers() {
   // and closed on exec, so no program started from here holds it.
   if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
     g_wake_pipe[0] = g_wake_pipe[1] = -1;
-  for (int sig : kQuitSignals) {
+  // No end of ours leaves a core file: an end asked for is no crash, a crash has had its
+  // files removed, and the working folder where a core would land is the user's.
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+  stack_t alternate{};
+  alternate.ss_sp = g_fault_stack;
+  alternate.ss_size = sizeof g_fault_stack;
+  ::sigaltstack(&alternate, nullptr);
+  const std::vector<int> handled = HandledSignals();
+  for (int sig : handled) {
     struct sigaction now {};
     if (::sigaction(sig, nullptr, &now) != 0) continue;
     // nohup, or a shell's background job: the one who started us asked for it ignored.
     if (now.sa_handler == SIG_IGN) continue;
     struct sigaction act {};
-    act.sa_handler = OnSignal;
     sigemptyset(&act.sa_mask);
-    for (int other : kQuitSignals) sigaddset(&act.sa_mask, other);
-    // Reads and writes go on after the signal; the next wait sees it.
-    act.sa_flags = SA_RESTART;
+    for (int other : handled) sigaddset(&act.sa_mask, other);
+    if (IsFaultSignal(sig)) {
+      act.sa_sigaction = OnFault;
+      act.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+      // A fault in the handler itself must still end the process, not wait for it.
+      for (int f : kFaultSignals) sigdelset(&act.sa_mask, f);
+    } else if (sig == SIGPIPE) {
+      act.sa_sigaction = OnPipe;
+      act.sa_flags = SA_SIGINFO | SA_RESTART;
+    } else {
+      act.sa_handler = OnSignal;
+      // Reads and writes go on after the signal; the next wait sees it.
+      act.sa_flags = SA_RESTART;
+    }
     ::sigaction(sig, &act, nullptr);
   }
   static bool registered = false;
@@ -627,6 +708,10 @@ void InstallSignalHandlers() {
 
 int SignalWakeFd() {
   return g_wake_pipe[0];
+}
+
+bool StopSignalReceived() {
+  return g_signalled != 0;
 }
 
 int FinishProcess(int exit_code) {

@@ -114,15 +114,21 @@ std::string AbsolutePath(std::string_view path);
 void OverrideProgramFilePath(std::string path);
 
 // The signals that would end the process by default (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF) become a
-// QuitRequested at the next wait, so the program ends as from the quit screen and its
-// temporary files go. A signal the program was started with ignored stays ignored.
+// SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+// SIGPWR, SIGSTKFLT and every real-time signal) become a QuitRequested at the next wait,
+// so the program ends as from the quit screen and its temporary files go. So do the fault
+// signals (SIGABRT, SIGTRAP, SIGSYS, SIGBUS, SIGSEGV, SIGFPE, SIGILL) when another process
+// sends them; raised by a fault or an abort of our own, they remove the temporary files
+// from the handler and end the process by that signal at once. No end leaves a core file.
+// A signal the program was started with ignored stays ignored.
 void InstallSignalHandlers();
 // A descriptor that becomes readable (one byte per stop signal; non-blocking) when a stop
 // signal arrives, so that a backend sleeping in its wait can wake for it without waking
 // on a timer. -1 before InstallSignalHandlers. The core still decides at the wait what
 // the signal does; a backend only drains the bytes.
 int SignalWakeFd();
+// Whether a stop signal has come since Attach (the next wait ends the run for it).
+bool StopSignalReceived();
 // The very end of a program's process: removes the temporary files, then returns exit_code
 // for main to return, or, when a signal asked the program to stop, ends the process by
 // that signal (its default action, without a core file), so the parent sees it ended by

@@ -96,6 +96,34 @@ TEST_F(StartUpTest, NoUsableLibraryBesideTheProgram) {
   }
 }
 
+// A library cut short, as a copy that stopped half-way leaves it, opens like a whole one:
+// the start refuses it before a screen is shown, naming the first picture that is cut,
+// whether the cut falls in the directory, in the first picture or near the end.
+TEST_F(StartUpTest, ALibraryCutShortIsRefusedAtTheStart) {
+  const std::string whole = ReadText(kBuildDir + "/S0001.LIB");
+  ASSERT_GT(whole.size(), 800000u);
+  const struct {
+    size_t keep;
+    const char* first_cut;
+  } cases[] = {
+      {1000, "Speli.pcx"},           // the directory itself is cut
+      {5000, "Speli.pcx"},           // the start picture is cut
+      {whole.size() - 1, "VIESTIT.MO"},  // only the last byte, of the edition's words, is missing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keep);
+    fs::path dir = scratch / "prog" / std::to_string(c.keep);
+    LiveIn(dir);
+    WriteText(dir / "S0001.LIB", whole.substr(0, c.keep));
+    platform::Attach(&user);
+    user.ClearConsole();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(user.ConsoleText(), "\n\nError: file " + dir.string() + "/S0001.LIB is damaged: " +
+                                      c.first_cut + " is cut short.\n");
+    ExpectEverythingReleased();
+  }
+}
+
 TEST_F(StartUpTest, VideoSystemThatDoesNotStart) {
   user.FailVideo("no video device here");
   EXPECT_EQ(Run(), 1);
@@ -277,6 +305,66 @@ TEST_F(StartUpTest, RunsFromBeyondThePathLimit) {
 // current directory: it looks for the library beside its real file only.
 class ProgramProcessTest : public ::testing::Test {
  protected:
+  // The program refuses a video driver that shows no window, so the runs that must get
+  // past the start show theirs on a virtual display: one for the whole suite, made by
+  // xvfb-run -a (a free display of its choice), ended with the suite.
+  static void SetUpTestSuite() {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return;
+    char tmpl[] = "/tmp/bacsim_xvfb_XXXXXX";
+    if (!::mkdtemp(tmpl)) return;
+    xvfb_dir = tmpl;
+    const std::string said = (xvfb_dir / "display").string();
+    xvfb_run = ::fork();
+    if (xvfb_run == 0) {
+      ::setpgid(0, 0);
+      const int log = ::open((xvfb_dir / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(log, 1);
+      ::dup2(log, 2);
+      ::execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", "sh",
+               "-c", "printf '%s %s %s' \"$$\" \"$DISPLAY\" \"$XAUTHORITY\" >\"$0.tmp\" && mv \"$0.tmp\" \"$0\" && exec sleep 600",
+               said.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 200 && xvfb_run > 0; ++i) {
+      const std::string text = ReadText(said);
+      const size_t space = text.find(' '), second = text.find(' ', space + 1);
+      if (second != std::string::npos) {
+        xvfb_shell = std::stoi(text.substr(0, space));
+        display = text.substr(space + 1, second - space - 1);
+        xauthority = text.substr(second + 1);
+        return;
+      }
+      ::usleep(50000);
+    }
+  }
+  static void TearDownTestSuite() {
+    // Its command ended, xvfb-run stops its server and ends.
+    if (xvfb_shell > 0) ::kill(xvfb_shell, SIGTERM);
+    if (xvfb_run > 0) {
+      for (int i = 0; i < 100 && ::waitpid(xvfb_run, nullptr, WNOHANG) == 0; ++i) ::usleep(50000);
+      if (::waitpid(xvfb_run, nullptr, WNOHANG) == 0) {
+        ::kill(-xvfb_run, SIGKILL);
+        ::waitpid(xvfb_run, nullptr, 0);
+      }
+    }
+    if (!xvfb_dir.empty()) fs::remove_all(xvfb_dir);
+    xvfb_run = xvfb_shell = -1;
+    display.clear();
+    xauthority.clear();
+  }
+  // The environment of a run on the virtual display, SDL choosing its driver as it would
+  // for a user; a test that needs it is skipped without xvfb-run.
+  std::vector<std::pair<const char*, const char*>> OnDisplay() {
+    return {{"DISPLAY", display.c_str()},
+            {"XAUTHORITY", xauthority.c_str()},
+            {"WAYLAND_DISPLAY", nullptr},
+            {"SDL_VIDEODRIVER", nullptr},
+            {"SDL_AUDIODRIVER", "dummy"}};
+  }
+  static inline pid_t xvfb_run = -1, xvfb_shell = -1;
+  static inline std::string display, xauthority;
+  static inline fs::path xvfb_dir;
+
   void SetUp() override {
     root = ScratchFolder("process");
     fs::create_directories(root / "real");
@@ -287,18 +375,23 @@ class ProgramProcessTest : public ::testing::Test {
     fs::create_symlink(root / "real" / "bacsim", root / "link" / "bacsim");
     // A library beside the link would be found if the link's directory were used.
     fs::copy_file(kBuildDir + "/S0001.LIB", root / "link" / "S0001.LIB");
+    WriteText(root / "stdin", "");
   }
   void TearDown() override { fs::remove_all(root); }
+  // For a run that must get past the start.
+  bool HaveDisplay() const { return !display.empty(); }
 
-  // Runs the program through the link from cwd with SDL's window-less video driver;
-  // returns its exit code and keeps what it wrote on the text screen (standard error).
+  // Runs the program through the link from cwd on the virtual display; returns its exit
+  // code and keeps what it wrote on the text screen (standard error).
   // With stop_after, the program is asked to stop by SIGTERM after that many seconds, and
   // not before its first line: on a loaded machine the start can take longer.
   int RunThroughLink(const char* stop_after = nullptr) {
     const std::string err = "'" + (root / "stderr.txt").string() + "'";
     std::string run =
-        "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "
-        "../link/bacsim </dev/null >/dev/null 2>" + err;
+        "env -u SDL_VIDEODRIVER DISPLAY='" + display + "' XAUTHORITY='" + xauthority +
+        "' SDL_AUDIODRIVER=dummy timeout 20 "
+        "../link/bacsim <'" + (root / "stdin").string() + "' >'" + (root / "stdout.txt").string() +
+        "' 2>" + err;
     if (stop_after)
       run = "{ " + run + " & pid=$!; sleep " + stop_after + "; while [ ! -s " + err +
             " ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -TERM $pid; wait $pid; }";
@@ -326,7 +419,7 @@ class ProgramProcessTest : public ::testing::Test {
     if (pid < 0) return -2;
     if (pid == 0) {
       int err = closed_stderr ? p[1] : ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int none = ::open("/dev/null", O_RDWR);
+      int none = ::open((root / "stdin").c_str(), O_RDWR | O_CREAT, 0644);
       ::dup2(none, 0);
       ::dup2(none, 1);
       ::dup2(err, 2);
@@ -381,9 +474,6 @@ class ProgramProcessTest : public ::testing::Test {
     if (!ended) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  // SDL's window-less drivers, asked for by name.
-  const std::vector<std::pair<const char*, const char*>> kWindowless = {
-      {"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
 
   // Whether the last Spawn ended by sig, not by an exit with the same code.
   bool KilledBy(int sig) const { return WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == sig; }
@@ -406,6 +496,7 @@ TEST_F(ProgramProcessTest, LooksBesideItsRealFileNotBesideTheLinkOrInTheCurrentD
 // Asked to stop while it waits on the start picture, it tears down as after a normal quit
 // and then ends by the signal: the shell shows 128 + SIGTERM.
 TEST_F(ProgramProcessTest, FindsTheLibraryBesideItsRealFileAndStopsCleanly) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no xvfb-run for a display";
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
   EXPECT_EQ(RunThroughLink("0.5"), 128 + SIGTERM);
   EXPECT_EQ(console, "\n");
@@ -415,7 +506,7 @@ TEST_F(ProgramProcessTest, FindsTheLibraryBesideItsRealFileAndStopsCleanly) {
 // A FIFO under the library's name holds no start in its open: it is no picture library.
 TEST_F(ProgramProcessTest, ALibraryThatIsAFifoIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((root / "real" / "S0001.LIB").c_str(), 0644), 0);
-  EXPECT_EQ(Spawn(kWindowless), 1);
+  EXPECT_EQ(Spawn(OnDisplay()), 1);
   EXPECT_EQ(console, "\n\nError: file " + (root / "real").string() +
                          "/S0001.LIB is not a picture library.\n");
 }
@@ -424,10 +515,20 @@ TEST_F(ProgramProcessTest, ALibraryThatIsAFifoIsRefusedAtOnce) {
 // ends as it would have: its own exit code after a failed start, and SIGTERM's end, not
 // SIGPIPE's, when asked to stop.
 TEST_F(ProgramProcessTest, AClosedPipeForStandardErrorEndsNothing) {
-  EXPECT_EQ(Spawn(kWindowless, /*closed_stderr=*/true), 1) << "no library: the failed start's code";
+  EXPECT_EQ(Spawn(OnDisplay(), /*closed_stderr=*/true), 1) << "no library: the failed start's code";
   EXPECT_TRUE(WIFEXITED(wait_status));
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
-  EXPECT_EQ(Spawn(kWindowless, /*closed_stderr=*/true, /*stop_after_ms=*/500), 128 + SIGTERM);
+  // No display: the video system cannot start, whatever SDL's libraries write on the way.
+  EXPECT_EQ(Spawn({{"DISPLAY", nullptr},
+                   {"WAYLAND_DISPLAY", nullptr},
+                   {"SDL_VIDEODRIVER", nullptr},
+                   {"SDL_AUDIODRIVER", "dummy"}},
+                  /*closed_stderr=*/true),
+            1)
+      << "no display: the failed start's code";
+  EXPECT_TRUE(WIFEXITED(wait_status));
+  if (!HaveDisplay()) GTEST_SKIP() << "no xvfb-run for a display";
+  EXPECT_EQ(Spawn(OnDisplay(), /*closed_stderr=*/true, /*stop_after_ms=*/500), 128 + SIGTERM);
   EXPECT_TRUE(KilledBy(SIGTERM));
   EXPECT_TRUE(fs::is_empty(root / "cwd"));
 }
@@ -436,11 +537,13 @@ TEST_F(ProgramProcessTest, AClosedPipeForStandardErrorEndsNothing) {
 // it waits on the start picture, ends it by that signal after the teardown, and those
 // whose default also dumps core (SIGQUIT, SIGXCPU, SIGXFSZ) leave no core file behind.
 TEST_F(ProgramProcessTest, EachStopSignalEndsTheProgramByThatSignal) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no xvfb-run for a display";
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
-                  SIGXFSZ, SIGVTALRM, SIGPROF}) {
-    SCOPED_TRACE(sigabbrev_np(sig));
-    EXPECT_EQ(Spawn(kWindowless, false, /*stop_after_ms=*/300, sig), 128 + sig);
+                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX,
+                  SIGABRT, SIGSEGV, SIGBUS}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EQ(Spawn(OnDisplay(), false, /*stop_after_ms=*/300, sig), 128 + sig);
     EXPECT_TRUE(KilledBy(sig)) << "wait status " << wait_status;
     EXPECT_FALSE(WCOREDUMP(wait_status));
     EXPECT_EQ(console, "\n");
@@ -455,10 +558,11 @@ TEST_F(ProgramProcessTest, EachStopSignalEndsTheProgramByThatSignal) {
 // next wake-up, which may be a second away. The wake-up's phase against the signal is
 // chance, so several runs at different moments each must end promptly.
 TEST_F(ProgramProcessTest, AStopSignalEndsAnIdleWaitPromptly) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no xvfb-run for a display";
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
   for (int stop_after_ms : {700, 1000, 1250, 1600}) {
     SCOPED_TRACE(stop_after_ms);
-    EXPECT_EQ(Spawn(kWindowless, false, stop_after_ms, SIGTERM), 128 + SIGTERM);
+    EXPECT_EQ(Spawn(OnDisplay(), false, stop_after_ms, SIGTERM), 128 + SIGTERM);
     EXPECT_TRUE(KilledBy(SIGTERM));
     EXPECT_GE(ms_after_signal, 0);
     EXPECT_LT(ms_after_signal, 300) << "the idle program ran on after SIGTERM";
@@ -468,7 +572,7 @@ TEST_F(ProgramProcessTest, AStopSignalEndsAnIdleWaitPromptly) {
 
 // With no display at all and no video driver named, SDL would fall back to one that shows
 // nothing and the program would run unseen for ever: it stops as a video system that
-// cannot start. A driver named in SDL_VIDEODRIVER is still obeyed (the tests above).
+// cannot start.
 TEST_F(ProgramProcessTest, NoDisplayAtAllIsAVideoSystemThatCannotStart) {
   fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
   EXPECT_EQ(Spawn({{"DISPLAY", nullptr},
@@ -480,6 +584,29 @@ TEST_F(ProgramProcessTest, NoDisplayAtAllIsAVideoSystemThatCannotStart) {
   EXPECT_NE(console.find("\nError registering graphics driver: "), std::string::npos) << console;
   EXPECT_EQ(console.back(), '\n');
   EXPECT_TRUE(fs::is_empty(root / "cwd"));
+}
+
+// A driver that shows no window, named in SDL_VIDEODRIVER, is refused the same way, with
+// or without a display to show a window on.
+TEST_F(ProgramProcessTest, AVideoDriverThatShowsNoWindowIsRefusedEvenWhenNamed) {
+  fs::copy_file(kBuildDir + "/S0001.LIB", root / "real" / "S0001.LIB");
+  for (const char* driver : {"dummy", "offscreen", "evdev"}) {
+    for (bool with_display : {false, true}) {
+      if (with_display && !HaveDisplay()) continue;
+      SCOPED_TRACE(std::string(driver) + (with_display ? " with a display" : ""));
+      EXPECT_EQ(Spawn({{"DISPLAY", with_display ? display.c_str() : nullptr},
+                       {"XAUTHORITY", with_display ? xauthority.c_str() : nullptr},
+                       {"WAYLAND_DISPLAY", nullptr},
+                       {"SDL_VIDEODRIVER", driver},
+                       {"SDL_AUDIODRIVER", "dummy"}}),
+                1)
+          << "the program ran unseen";
+      EXPECT_NE(console.find("\nError registering graphics driver: no display to show the window on"),
+                std::string::npos)
+          << console;
+      EXPECT_TRUE(fs::is_empty(root / "cwd"));
+    }
+  }
 }
 
 }  // namespace

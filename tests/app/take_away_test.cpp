@@ -2,11 +2,22 @@
 // is bacsim-report's for the result on the screen, both land in the pictures folder under
 // a new name, the title says so for a while, and the user's screen is left as it was.
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/resource.h>
 
 #include "app/take_away.h"
 #include "app_harness.h"
@@ -205,6 +216,120 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
   EXPECT_NE(text.find("klo 18.30"), std::string::npos) << text;
 }
 
+// The handout's tool replaced by a stand-in that misbehaves as FAKE_TOOL asks, beside a
+// copy of the program's library in a folder of the test's own; deep makes that folder's
+// path longer than the system takes in one piece.
+class HandoutToolTest : public TakeAwayTest {
+ protected:
+  void TearDown() override {
+    platform::OverrideProgramFilePath("");
+    TakeAwayTest::TearDown();
+  }
+  void UseTool(const char* mode, bool deep = false) {
+    env.Set("FAKE_TOOL", mode);
+    env.Set("FAKE_TOOL_PID", (scratch / "tool.pid").string());
+    fs::create_directories(scratch / "prog");
+    std::string folder = (scratch / "prog").string();
+    int at = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    const std::string part(200, 'p');
+    while (deep && folder.size() <= PATH_MAX + 100) {
+      ASSERT_EQ(::mkdirat(at, part.c_str(), 0755), 0);
+      int next = ::openat(at, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      ASSERT_GE(next, 0);
+      at = next;
+      folder += "/" + part;
+    }
+    CopyInto(at, BACSIM_FAKE_TOOL, "bacsim-report", 0755);
+    CopyInto(at, std::string(BACSIM_BUILD_DIR) + "/S0001.LIB", "S0001.LIB", 0644);
+    ::close(at);
+    platform::OverrideProgramFilePath(folder + "/bacsim");
+  }
+  // Ctrl+P on the evening's result; what the title said after it.
+  std::string PrintEvening() {
+    EnterEvening();
+    user.Do(platform::Command::kPrintResult);
+    std::string status;
+    user.Then([&] { status = platform::CurrentStatus(); });
+    EXPECT_EQ(Run(), 0);
+    return status;
+  }
+  std::string SavedHandout() {
+    std::vector<std::string> saved = Saved(pictures, ".pdf");
+    return saved.size() == 1 ? ReadText(pictures / saved[0]) : "";
+  }
+  bool ToolStillThere() {
+    const std::string pid = ReadText(scratch / "tool.pid");
+    return !pid.empty() && ::kill(std::stoi(pid), 0) == 0;
+  }
+
+ private:
+  static void CopyInto(int folder, const std::string& from, const char* name, mode_t mode) {
+    std::string bytes = ReadText(from);
+    int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    ASSERT_GE(fd, 0) << name;
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+  }
+};
+
+// Under a folder deeper than PATH_MAX the tool is still found and run.
+TEST_F(HandoutToolTest, TheToolIsFoundAndRunUnderAPathLongerThanPathMax) {
+  UseTool("echo", /*deep=*/true);
+  const std::string status = PrintEvening();
+  EXPECT_EQ(status.rfind("moniste tallennettu: ", 0), 0u) << status;
+  EXPECT_EQ(SavedHandout().rfind("%PDF-fake\nilta\n", 0), 0u);
+}
+
+// The tool gets only its input, its output and our standard error: not a descriptor the
+// program holds open without close-on-exec, as it holds the launcher's lock.
+TEST_F(HandoutToolTest, NoDescriptorOfTheProgramReachesTheTool) {
+  UseTool("fds");
+  const int lock = ::open((scratch / ".lock").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(lock, 0);
+  const int nine = ::dup2(lock, 9);
+  const std::string status = PrintEvening();
+  ::close(lock);
+  ::close(nine);
+  EXPECT_EQ(status.rfind("moniste tallennettu: ", 0), 0u) << status;
+  EXPECT_EQ(SavedHandout(), "0 1 2\n");
+}
+
+// The tool runs with SIGPIPE as a new program has it, and the program keeps its own.
+TEST_F(HandoutToolTest, CtrlPLeavesTheProgramsSigpipeAsItWas) {
+  UseTool("echo");
+  struct sigaction before {}, after {};
+  ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &before), 0);
+  PrintEvening();
+  ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &after), 0);
+  EXPECT_EQ(after.sa_handler, before.sa_handler) << "SIGPIPE's disposition changed";
+  EXPECT_FALSE(SavedHandout().empty());
+}
+
+// More than a handout can be is refused, and nothing is saved.
+TEST_F(HandoutToolTest, AnOutputLargerThanAHandoutIsRefused) {
+  UseTool("flood");
+  env.Set("FAKE_TOOL_BYTES", std::to_string(16 << 20));
+  const std::string status = PrintEvening();
+  EXPECT_EQ(status, "monistetta ei voitu tehdä: bacsim-report kirjoitti enemmän kuin monisteen verran");
+  EXPECT_TRUE(Saved(pictures, ".pdf").empty());
+  EXPECT_FALSE(ToolStillThere());
+}
+
+// A tool that closes its output and ignores SIGTERM: after the time limit it is stopped
+// (SIGKILL after the grace), the title says so, and the program goes on.
+TEST_F(HandoutToolTest, AToolThatHangsIsStoppedAfterTheTimeLimit) {
+  UseTool("hang");
+  const auto start = std::chrono::steady_clock::now();
+  const std::string status = PrintEvening();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(status, "monistetta ei voitu tehdä: bacsim-report ei saanut monistetta valmiiksi");
+  EXPECT_LT(took, std::chrono::seconds(40));
+  EXPECT_FALSE(ToolStillThere());
+  EXPECT_TRUE(Saved(pictures, ".pdf").empty());
+}
+
 TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
   platform::HeadlessBackend headless;
   platform::Attach(&headless);
@@ -307,6 +432,78 @@ TEST(TakeAwayFiles, ThePicturesFolderByTheUsersOwnSettings) {
   fs::remove(home / ".config" / "user-dirs.dirs");
   fs::remove(home / "Pictures");
   EXPECT_EQ(PicturesFolder(), ".");
+  fs::remove_all(home);
+}
+
+// user-dirs.dirs that is no plain settings file: a FIFO nobody writes to, a device
+// that never ends, a file whose setting lies past any settings file's size. The pictures
+// folder is chosen at once without it. Each lookup runs in a child process with a
+// deadline, so a lookup that blocks or fills the memory fails the case instead of the run.
+TEST(TakeAwayFiles, AUserDirsFileThatIsNoSettingsFileIsPassedOverAtOnce) {
+  const fs::path home = ScratchFolder("home");
+  fs::create_directories(home / ".config");
+  fs::create_directories(home / "Kuvat");
+  fs::create_directories(home / "Pictures");
+  Env env;
+  env.Set("HOME", home.string());
+  env.Unset("XDG_CONFIG_HOME");
+  env.Unset("XDG_PICTURES_DIR");
+  const fs::path dirs = home / ".config" / "user-dirs.dirs";
+  const std::string setting = "XDG_PICTURES_DIR=\"$HOME/Kuvat\"\n";
+  // The folder a child's lookup chose, or "(no answer)" when it gave none in time.
+  auto lookup = [] {
+    int p[2];
+    if (::pipe(p) != 0) return std::string("(no pipe)");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(p[0]);
+      rlimit memory{256u << 20, 256u << 20};
+      ::setrlimit(RLIMIT_AS, &memory);
+      const std::string found = PicturesFolder();
+      [[maybe_unused]] ssize_t n = ::write(p[1], found.data(), found.size());
+      ::_exit(0);
+    }
+    ::close(p[1]);
+    std::string got;
+    pollfd pf{p[0], POLLIN, 0};
+    char buf[4096];
+    bool done = false;
+    while (!done && ::poll(&pf, 1, 3000) > 0) {
+      ssize_t n = ::read(p[0], buf, sizeof buf);
+      if (n <= 0) done = true;
+      else got.append(buf, size_t(n));
+    }
+    ::close(p[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return done && WIFEXITED(status) ? got : std::string("(no answer)");
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(dirs.c_str(), 0644), 0); }},
+      {"an endless device",
+       [&] { ASSERT_EQ(::mknod(dirs.c_str(), S_IFCHR | 0644, makedev(1, 5)), 0); }},
+      {"a link to an endless device",
+       [&] {
+         ASSERT_EQ(::mknod((home / "zero").c_str(), S_IFCHR | 0644, makedev(1, 5)), 0);
+         fs::create_symlink(home / "zero", dirs);
+       }},
+      {"a setting past 64 KiB", [&] { WriteText(dirs, std::string(70000, '#') + "\n" + setting); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dirs);
+    fs::remove(home / "zero");
+    c.make();
+    EXPECT_EQ(lookup(), (home / "Pictures").string());
+  }
+  // A plain settings file is still read.
+  fs::remove(dirs);
+  WriteText(dirs, std::string(1000, '#') + "\n" + setting);
+  EXPECT_EQ(lookup(), (home / "Kuvat").string());
   fs::remove_all(home);
 }
 

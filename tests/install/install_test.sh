@@ -138,11 +138,12 @@ else
   fail "DESTDIR=$stage cmake --install"
 fi
 
-# --- The real program, started by the launcher without a display.
+# --- The real program, started by the launcher. It refuses a video driver that shows no
+# window, so it needs a display: ctest runs this script under xvfb-run -a when it can.
 home="$work/home"
 mkdir -p "$home"
 run_env=(env -u LC_ALL -u LC_MESSAGES -u LANG -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME
-  HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+  -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy)
 real_start() { # the program keeps running when it found its library
   local what="$1"
   shift
@@ -159,13 +160,17 @@ real_start() { # the program keeps running when it found its library
   fi
 }
 launcher_args=()
-real_start "Finnish"
-for lang in "$libdir"/*/; do
-  [[ -f "$lang/S0001.LIB" ]] || continue
-  lang="$(basename "$lang")"
-  launcher_args=(--lang "$lang")
-  real_start "$lang"
-done
+if [[ -n "${DISPLAY:-}" ]]; then
+  real_start "Finnish"
+  for lang in "$libdir"/*/; do
+    [[ -f "$lang/S0001.LIB" ]] || continue
+    lang="$(basename "$lang")"
+    launcher_args=(--lang "$lang")
+    real_start "$lang"
+  done
+else
+  skip "no display: the real program is not started"
+fi
 launcher_args=()
 
 # --- The launcher's choices, with a stand-in program that reports what it was given.
@@ -368,6 +373,29 @@ launch XDG_CACHE_HOME="$work/cache" --
 launch XDG_CACHE_HOME="$work/cache" --
 [[ "$(field 2)" == "$dir" ]] || fail "after the first run ended its folder was not reused"
 [[ ! -e "$dir/TEMP00.PCX" ]] || fail "the killed run's TEMP00.PCX was not removed"
+
+# The lock: a planted link under its name is not followed (nothing is made where it
+# points) and a lock that is not a regular file is refused; each refusal ends the launch
+# before the program runs, and the folder is usable again once the name is a file.
+lock="$dir/.lock"
+rm -f "$lock"
+ln -s "$work/lock-target" "$lock"
+launch XDG_CACHE_HOME="$work/cache" --
+[[ "$rc" == 1 && ! -e "$log" && ! -e "$work/lock-target" ]] ||
+  fail "a .lock that is a symbolic link was followed (exit $rc)"
+rm -f "$lock"
+mkfifo "$lock"
+timeout 10 env -u XDG_RUNTIME_DIR HOME="$home" XDG_CACHE_HOME="$work/cache" FAKE_LOG="$log" \
+  "$launcher" >"$work/launch.out" 2>&1
+rc=$?
+[[ "$rc" == 1 && ! -e "$log" ]] || fail "a .lock that is a FIFO was used (exit $rc)"
+rm -f "$lock"
+mkdir "$lock"
+launch XDG_CACHE_HOME="$work/cache" --
+[[ "$rc" == 1 && ! -e "$log" ]] || fail "a .lock that is a folder was used (exit $rc)"
+rmdir "$lock"
+launch XDG_CACHE_HOME="$work/cache" --
+[[ "$rc" == 0 && -f "$lock" && ! -L "$lock" ]] || fail "a fresh .lock was not made (exit $rc)"
 
 # --- The desktop entry starts the launcher the way a menu does.
 if command -v gio >/dev/null; then

@@ -372,7 +372,7 @@ TEST(Letterbox, InASmallWindowThePointersOwnMovesReadBackExactly) {
 TEST(SdlKeys, KeysWithoutAnAsciiCharacterReachTheProgram) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto backend = MakeSdlBackend();
+  auto backend = std::make_unique<SdlBackend>(/*hidden_ok=*/true);
   std::string error;
   ASSERT_TRUE(backend->StartVideo(&error)) << error;
   ASSERT_TRUE(backend->OpenWindow(&error)) << error;

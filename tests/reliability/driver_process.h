@@ -22,6 +22,7 @@ namespace bacsim::testing {
 
 struct DriverOptions {
   bool leave = false;
+  const char* crash = nullptr;  // "segv" or "abort": crashes after Go()
   int ignored_signal = 0;  // started with this signal ignored, as nohup does
 };
 
@@ -57,8 +58,8 @@ class DriverProcess {
         ::setrlimit(RLIMIT_CORE, &core);
       }
       if (::chdir(folder_.c_str()) != 0) ::_exit(99);
-      ::execl(BACSIM_IDLE_DRIVER, BACSIM_IDLE_DRIVER, options.leave ? "leave" : nullptr,
-              static_cast<char*>(nullptr));
+      ::execl(BACSIM_IDLE_DRIVER, BACSIM_IDLE_DRIVER,
+              options.leave ? "leave" : options.crash, static_cast<char*>(nullptr));
       ::_exit(98);
     }
     ::close(out[1]);
@@ -78,6 +79,7 @@ class DriverProcess {
   }
 
   void Signal(int sig) { ASSERT_EQ(::kill(pid_, sig), 0); }
+  pid_t Pid() const { return pid_; }
   void Go() { ASSERT_EQ(::write(in_, "go\n", 3), 3); }
 
   // Whether the process is still running after the given time.

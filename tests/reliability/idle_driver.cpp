@@ -2,8 +2,11 @@
 // who opens the schedule (so a temporary file exists), says "ready" on standard output
 // and then idles until the process is told to stop. With the argument "leave", it waits
 // instead for a line on standard input, then leaves the schedule and quits the program.
-// It ends its process as the program's main does, so a signal ends it by that signal.
+// With "segv" or "abort" it waits for that line and then crashes: a fault of its own, or
+// an abort as a failed check gives. It ends its process as the program's main does, so a
+// signal ends it by that signal.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -16,6 +19,8 @@ using namespace bacsim;
 
 int main(int argc, char** argv) {
   const bool leave = argc > 1 && std::strcmp(argv[1], "leave") == 0;
+  const bool segv = argc > 1 && std::strcmp(argv[1], "segv") == 0;
+  const bool abort = argc > 1 && std::strcmp(argv[1], "abort") == 0;
   platform::HeadlessBackend user;
   platform::Attach(&user);
   platform::InstallSignalHandlers();
@@ -40,6 +45,17 @@ int main(int argc, char** argv) {
     click(PaaMenuNapit[2]);
     click(LopetusNapit[2]);
     return platform::FinishProcess(StartUp("bacsim"));
+  }
+  if (segv || abort) {
+    user.Then([segv] {
+      char line[16];
+      if (!std::fgets(line, sizeof line, stdin)) return;
+      if (segv) {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+      }
+      std::abort();
+    });
   }
   // Idle for ever: each pause queues the next.
   std::function<void()> idle = [&] {

@@ -387,5 +387,87 @@ TEST_F(ScheduleTest, ACountClickedDuringTheCellsPauseIsTaken) {
   EXPECT_TRUE(user.ScriptDone());
 }
 
+// A cell and then a count clicked so fast that both clicks, press and release each at its
+// own place, arrive in one batch (as xdotool's back-to-back clicks do): the count still
+// fills that cell. Every cell of a row in turn; the pauses of the program taking the
+// input that comes meanwhile (as the SDL backend's do) or leaving it for the next wait.
+class BatchedClicks : public SimWalk, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BatchedClicks, ACountClickedInTheSameBatchAsItsCellIsTaken) {
+  user.TakeInputInPauses(GetParam());
+  WalkToSchedule();
+  auto at = [](const ButtonEntry& e, platform::InputEvent::Kind kind, int buttons) {
+    platform::InputEvent b;
+    b.kind = kind;
+    b.x = e.x + e.cx / 2;
+    b.y = e.y + e.cy / 2;
+    b.buttons = buttons;
+    return b;
+  };
+  using Kind = platform::InputEvent::Kind;
+  for (int column = 1; column <= 10; ++column) {
+    const ButtonEntry cell = Cell(2, column);
+    const ButtonEntry count = CountButton(column % 5 + 1);
+    user.Push({{at(cell, Kind::kMouseMove, 0), at(cell, Kind::kMouseButton, platform::kLeftButton),
+                at(cell, Kind::kMouseButton, 0), at(count, Kind::kMouseMove, 0),
+                at(count, Kind::kMouseButton, platform::kLeftButton),
+                at(count, Kind::kMouseButton, 0)},
+               nullptr,
+               0});
+    user.Idle(400);
+  }
+  std::vector<double> row;
+  user.Then([&] {
+    for (int column = 1; column <= 10; ++column) row.push_back(DrinkGrid[2][column]);
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(row.size(), 10u);
+  for (int column = 1; column <= 10; ++column)
+    EXPECT_EQ(row[size_t(column - 1)], column % 5 + 1) << "column " << column;
+}
+
+// The move to the count came in the cell's batch, its press only after the program took
+// the cell: the press lands wherever the pointer then is, as on a real display. The wait
+// that follows the cell must not put the pointer back on the cell it still holds, which
+// would take the count's press there.
+TEST_P(BatchedClicks, AMoveThatCameWithTheCellIsNotUndoneBeforeTheCountsPress) {
+  user.TakeInputInPauses(GetParam());
+  WalkToSchedule();
+  using Kind = platform::InputEvent::Kind;
+  auto move = [](const ButtonEntry& e) {
+    platform::InputEvent m;
+    m.kind = Kind::kMouseMove;
+    m.x = e.x + e.cx / 2;
+    m.y = e.y + e.cy / 2;
+    return m;
+  };
+  auto buttons = [](int b) {  // at the pointer
+    platform::InputEvent e;
+    e.kind = Kind::kMouseButton;
+    e.x = e.y = -1;
+    e.buttons = b;
+    return e;
+  };
+  for (int column = 1; column <= 10; ++column) {
+    user.Push({{move(Cell(2, column)), buttons(platform::kLeftButton), buttons(0),
+                move(CountButton(column % 5 + 1))},
+               nullptr,
+               0});
+    user.Push({{buttons(platform::kLeftButton), buttons(0)}, nullptr, 0});
+    user.Idle(400);
+  }
+  std::vector<double> row;
+  user.Then([&] {
+    for (int column = 1; column <= 10; ++column) row.push_back(DrinkGrid[2][column]);
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(row.size(), 10u);
+  for (int column = 1; column <= 10; ++column)
+    EXPECT_EQ(row[size_t(column - 1)], column % 5 + 1) << "column " << column;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, BatchedClicks, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TakeInput" : "LeaveInput"; });
+
 }  // namespace
 }  // namespace bacsim::testing

@@ -201,6 +201,8 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
 
 }  // namespace
 
+SdlBackend::SdlBackend(bool hidden_ok) : hidden_ok_(hidden_ok) {}
+
 SdlBackend::~SdlBackend() {
   if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
   CloseWindow();
@@ -284,17 +286,15 @@ bool SdlBackend::StartVideo(std::string* error) {
   // and a few milliseconds a frame. Normal priority: the environment still decides.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Asked for by name, any driver is obeyed (the tests run on SDL's window-less one).
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  const bool named = asked && *asked;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  // With no display SDL falls back to a driver that shows nothing: the program would run
-  // unseen and never end. That is a video system that cannot start.
+  // With no display SDL falls back to a driver that shows nothing, and SDL_VIDEODRIVER
+  // may name one: either way the program would run unseen and never end. That is a video
+  // system that cannot start.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!named && driver && sdl::ShowsNothing(driver)) {
+  if (!hidden_ok_ && driver && sdl::ShowsNothing(driver)) {
     if (error)
       *error = std::string("no display to show the window on (SDL found only its \"") + driver +
                "\" video driver)";

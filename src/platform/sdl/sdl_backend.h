@@ -20,6 +20,9 @@ namespace bacsim::platform {
 class SdlBackend : public Backend {
  public:
   SdlBackend() = default;
+  // hidden_ok: a video driver that shows no window is taken too. Only for tests that
+  // drive the backend in their own process; the program refuses such a driver.
+  explicit SdlBackend(bool hidden_ok);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -112,6 +115,7 @@ class SdlBackend : public Backend {
   void StopSignalWatch();
   std::thread signal_watch_;
   int watch_stop_[2] = {-1, -1};  // written once to end the thread
+  bool hidden_ok_ = false;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend();
