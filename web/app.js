@@ -1,7 +1,10 @@
 // The page around the program: it puts the picture library (fetched by web/boot.js
-// from the page's head) into the program's file system, fits the canvas to the window
-// by whole multiples, shows the text screen and the end of the program, and offers full
-// screen and a saved picture. The program itself (bacsim.js, the web backend) draws the canvas and reads its input.
+// from the page's head) into the program's file system, fits the canvas to the window,
+// shows the text screen and the end of the program, offers full screen and a saved
+// picture, and keeps the accessible layer over the picture: the waiting screen's buttons
+// and values as HTML, from what the program tells of its screen (the web backend) and the
+// words of the pictures (BACSIM_LAYER, written by the picture tool). The program itself
+// (bacsim.js, the web backend) draws the canvas and reads its input.
 "use strict";
 
 // Where the program looks for the picture library: beside its own file, as on the
@@ -16,6 +19,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   var consoleText = document.getElementById("console");
   var endNote = document.getElementById("end-note");
   var restart = document.getElementById("restart");
+  var layer = document.getElementById("layer");
+  var language = document.documentElement.lang;
 
   document.title = T.title;
   document.querySelectorAll("[data-text]").forEach(function (element) {
@@ -25,17 +30,19 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   endNote.textContent = T.loading;
   endNote.hidden = false;
 
-  // The largest whole multiple that fits; below the picture's own size it shrinks to
-  // fit. The corner stays on whole CSS pixels, so a page position maps to one picture
-  // pixel exactly.
+  // The largest whole multiple of device pixels that fits (125 % and 150 % displays
+  // counted, so every picture pixel is the same number of screen pixels); where not even
+  // one fits, the picture takes the width or height there is. The corner stays on a
+  // whole device pixel, so a page position maps to one picture pixel exactly.
   function fit() {
     var w = stage.clientWidth, h = stage.clientHeight;
-    var scale = Math.floor(Math.min(w / 640, h / 480));
-    if (scale < 1) scale = Math.max(0.25, Math.min(w / 640, h / 480));
-    var cw = Math.floor(640 * scale), ch = Math.floor(480 * scale);
-    var left = Math.max(0, Math.floor((w - cw) / 2)) + "px";
-    var top = Math.max(0, Math.floor((h - ch) / 2)) + "px";
-    [canvas, textScreen].forEach(function (element) {
+    var ratio = window.devicePixelRatio || 1;
+    var scale = Math.floor(Math.min(w * ratio / 640, h * ratio / 480)) / ratio;
+    if (scale * ratio < 1 || w < 640) scale = Math.max(0.25, Math.min(w / 640, h / 480));
+    var cw = Math.floor(640 * scale * ratio) / ratio, ch = Math.floor(480 * scale * ratio) / ratio;
+    var left = Math.max(0, Math.floor((w - cw) / 2 * ratio) / ratio) + "px";
+    var top = Math.max(0, Math.floor((h - ch) / 2 * ratio) / ratio) + "px";
+    [canvas, textScreen, layer].forEach(function (element) {
       element.style.width = cw + "px";
       element.style.height = ch + "px";
       element.style.left = left;
@@ -43,6 +50,14 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     });
   }
   window.addEventListener("resize", fit);
+  if (window.matchMedia) {
+    // A move to a display of another scale changes the ratio without resizing.
+    var watchRatio = function () {
+      var query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+      query.addEventListener("change", function () { fit(); watchRatio(); }, {once: true});
+    };
+    watchRatio();
+  }
   document.addEventListener("fullscreenchange", fit);
   fit();
 
@@ -74,14 +89,152 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   canvas.addEventListener("mousedown", function () { canvas.focus(); });
 
+  // ---- The accessible layer -------------------------------------------------------
+  var WORDS = window.BACSIM_LAYER || {};
+  var layerTitle = document.getElementById("layer-title");
+  var layerNote = document.getElementById("layer-note");
+  var layerItems = document.getElementById("layer-items");
+  var announcer = document.getElementById("announce");
+  var offlineNote = document.getElementById("offline-note");
+  var shown = null;  // the last description, as the layer shows it
+  var layerTimes = [];
+
+  // Numbers as the page's language writes them: a decimal comma in Finnish and Swedish,
+  // a colon in English clock times.
+  function number(text) {
+    return language === "en" ? text : text.replace(".", ",");
+  }
+  function clock(text) {
+    return language === "en" ? text.replace(".", ":") : text;
+  }
+  function say(parts) {
+    var text = parts.filter(Boolean).join(" ");
+    if (!text) return;
+    // The same words again are still news (a count set twice): the region hears a change.
+    announcer.textContent = announcer.textContent === text ? text + "\u00a0" : text;
+  }
+  function same(a, b) {
+    return a[0] === b[0] && a[1] === b[1] && a[2] === b[2] && a[3] === b[3];
+  }
+
+  // The screen as words: every entry with its label and value, the notes (the small
+  // pictures placed on it that are no entry's value) and the figures in sentences.
+  function read(d) {
+    var words = WORDS[d.picture] || [[""], {}];
+    var labels = words[0], units = words[1];
+    var entries = d.entries.map(function (e) {
+      return {number: e[0], box: e[1], field: !!e[2], label: labels[e[0]] || "",
+              unit: units[e[0]] || "", value: ""};
+    });
+    function at(box) {
+      for (var i = 0; i < entries.length; ++i) if (same(entries[i].box, box)) return entries[i];
+      return null;
+    }
+    d.values.forEach(function (v) {
+      var entry = at(v[0]);
+      if (!entry) return;
+      var from = v[2] && at(v[2]);
+      entry.value = from ? from.label : number(v[1]);
+    });
+    var notes = [];
+    d.pictures.forEach(function (p) {
+      var title = (WORDS[p[0]] || [[""]])[0][0];
+      var entry = null;
+      for (var i = 0; i < entries.length; ++i)
+        if (entries[i].box[0] === p[1] && entries[i].box[1] === p[2]) entry = entries[i];
+      if (entry) entry.value = title;
+      else if (title) notes.push(title);
+    });
+    var f = d.figures, figures = [];
+    if (f.peakTime) figures.push(T.resultPeak.replace("%s", number(f.peak)).replace("%s", clock(f.peakTime)));
+    if (f.below05Time) figures.push(T.resultBelow.replace("%s", clock(f.below05Time)));
+    if (f.zeroTime) figures.push(T.resultZero.replace("%s", clock(f.zeroTime)));
+    entries.forEach(function (e) {
+      e.text = e.value ? (e.label ? e.label + ": " : "") + e.value + (e.unit ? " " + e.unit : "")
+                       : e.label;
+    });
+    return {picture: d.picture, title: labels[0], entries: entries, notes: notes.concat(figures)};
+  }
+
+  function build(screen) {
+    var hadFocus = layer.contains(document.activeElement);
+    var focusNumber = hadFocus && document.activeElement.dataset.number;
+    layerTitle.textContent = screen.title;
+    layerNote.textContent = [screen.title].concat(screen.notes).join(". ");
+    var items = document.createDocumentFragment(), focus = null;
+    screen.entries.forEach(function (e) {
+      if (!e.text) return;
+      var element;
+      if (e.field) {
+        element = document.createElement("p");
+        element.className = "sr";
+      } else {
+        element = document.createElement("button");
+        element.type = "button";
+        element.dataset.number = e.number;
+        var b = e.box;
+        element.style.cssText = "left:" + (b[0] + b[2] / 2) / 6.4 + "%;top:" +
+          (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 + "%;height:" + b[3] / 4.8 + "%";
+        var words = document.createElement("span");
+        words.className = "sr";
+        element.appendChild(words);
+        if (!focus || String(e.number) === focusNumber) focus = element;
+      }
+      (element.firstChild || element).textContent = e.text;
+      items.appendChild(element);
+    });
+    screen.notes.forEach(function (text) {
+      var p = document.createElement("p");
+      p.className = "sr";
+      p.textContent = text;
+      items.appendChild(p);
+    });
+    layerItems.replaceChildren(items);
+    if (hadFocus && focus) focus.focus();
+  }
+
+  function describe(json) {
+    var started = performance.now();
+    var screen = read(JSON.parse(json));
+    var before = shown;
+    shown = screen;
+    build(screen);
+    if (!before || before.picture !== screen.picture) {
+      say([screen.title + "."].concat(screen.notes));
+    } else {
+      var news = [];
+      screen.entries.forEach(function (e, i) {
+        var old = before.entries[i];
+        if (e.value && (!old || old.number !== e.number || old.value !== e.value)) news.push(e.text + ".");
+      });
+      screen.notes.forEach(function (n) { if (before.notes.indexOf(n) < 0) news.push(n); });
+      say(news);
+    }
+    layerTimes.push(performance.now() - started);
+  }
+
+  // A layer button chosen (a click, Enter or Space, a tap, a screen reader's action): the
+  // program gets a click at the centre of the picture's button.
+  layerItems.addEventListener("click", function (e) {
+    var button = e.target.closest("button");
+    if (!button || !Module._bacsim_layer_click || !shown) return;
+    var number = +button.dataset.number;
+    shown.entries.forEach(function (entry) {
+      if (entry.number !== number) return;
+      var b = entry.box;
+      Module._bacsim_layer_click(b[0] + (b[2] >> 1), b[1] + (b[3] >> 1));
+    });
+  });
+
   restart.addEventListener("click", function () { location.reload(); });
 
   window.Module = {
     canvas: canvas,
     // What the program has done so far, for the page and for whoever watches it.
     bacsimStatus: {frames: 0, waiting: false, eventsTaken: 0, wakes: 0, ended: false,
-                   exitCode: -1},
+                   exitCode: -1, layerTimes: layerTimes},
     page: {
+      describe: describe,
       showGraphics: function (graphics) {
         textScreen.hidden = graphics;
         if (graphics) {
@@ -148,15 +301,29 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   // (the site's first page otherwise follows the browser's language). Following a link
   // loads the page in that language's folder, which starts the program again beside
   // that language's library.
-  var language = document.documentElement.lang;
   document.querySelectorAll("#languages a").forEach(function (link) {
     if (link.hreflang === language) link.setAttribute("aria-current", "page");
-    link.addEventListener("click", function () {
+    function remember() {
       try {
         localStorage.setItem("bacsim-language", link.hreflang);
       } catch (e) {
         // Without storage the next visit follows the browser's language again.
       }
+    }
+    link.addEventListener("click", function (e) {
+      if (navigator.onLine !== false || !window.caches) return remember();
+      // Without a network only a language this device keeps can start; another one says
+      // so here, and the choice is not remembered.
+      e.preventDefault();
+      caches.match(link.href).then(function (hit) {
+        if (hit) {
+          remember();
+          location.href = link.href;
+        } else {
+          offlineNote.textContent = T.notOffline.replace(/:$/, ".");
+          offlineNote.hidden = false;
+        }
+      });
     });
   });
 

@@ -90,11 +90,11 @@ void PollKey() {
   }
 }
 
-std::vector<int> ReadingOrder(const ButtonTable& table) {
+std::vector<int> ReadingOrder(const ButtonTable& table, bool fields) {
   int count = std::min(table.Count(), kMaxButtons);
   std::vector<int> by_top;
   for (int n = 1; n <= count; ++n)
-    if (table[n].tyyli != StylePassive) by_top.push_back(n);
+    if (fields || table[n].tyyli != StylePassive) by_top.push_back(n);
   std::stable_sort(by_top.begin(), by_top.end(), [&](int a, int b) {
     return table[a].y != table[b].y ? table[a].y < table[b].y : table[a].x < table[b].x;
   });
@@ -142,6 +142,14 @@ bool TabFrom(const ButtonTable& table, Point cur, int step, Point* next) {
   s.tabX = int16_t(next->x);
   s.tabY = int16_t(next->y);
   return true;
+}
+
+// Tells the platform what the screen about to wait offers.
+void DescribeWaitOn(const ButtonTable& table, const std::string& tableName) {
+  std::vector<platform::DescribedEntry> entries;
+  for (int n : ReadingOrder(table, true))
+    entries.push_back({n, BoxOf(table[n]), table[n].tyyli == StylePassive});
+  platform::DescribeWait(tableName, std::move(entries));
 }
 
 }  // namespace
@@ -327,10 +335,12 @@ int ChooseButton(ButtonTable& table, const std::string& tableName, const KeypadK
   if (table.Mode() != kNormalTableMode) {
     if (LayoutEditor(table)) WriteLayout(table, tableName, "Napit.nap");
   }
+  DescribeWaitOn(table, tableName);
   return PointerChoose(PointerX, PointerY, table, keypad);
 }
 
 void WaitForChoice(ButtonTable& table) {
+  DescribeWaitOn(table, {});
   PointerChoose(PointerX, PointerY, table);
 }
 
