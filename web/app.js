@@ -120,6 +120,11 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   // The screen as words: every entry with its label and value, the notes (the small
   // pictures placed on it that are no entry's value) and the figures in sentences.
   function read(d) {
+    // A screen picture put over the whole screen is the screen (the start picture lies
+    // over the quit screen's).
+    d.pictures.forEach(function (p) {
+      if (!p[1] && !p[2] && WORDS[p[0]] && WORDS[p[0]][0].length > 1) d.picture = p[0];
+    });
     var words = WORDS[d.picture] || [[""], {}];
     var labels = words[0], units = words[1];
     var entries = d.entries.map(function (e) {
@@ -138,7 +143,9 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     });
     var notes = [];
     d.pictures.forEach(function (p) {
-      var title = (WORDS[p[0]] || [[""]])[0][0];
+      var words = WORDS[p[0]] || [[""]];
+      if (words[0].length > 1) return;
+      var title = words[0][0];
       var entry = null;
       for (var i = 0; i < entries.length; ++i)
         if (entries[i].box[0] === p[1] && entries[i].box[1] === p[2]) entry = entries[i];
@@ -222,7 +229,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     shown.entries.forEach(function (entry) {
       if (entry.number !== number) return;
       var b = entry.box;
-      Module._bacsim_layer_click(b[0] + (b[2] >> 1), b[1] + (b[3] >> 1));
+      // The same centre as the program's Tab finds: the inclusive edges' middle.
+      Module._bacsim_layer_click(b[0] + ((b[2] - 1) >> 1), b[1] + ((b[3] - 1) >> 1));
     });
   });
 

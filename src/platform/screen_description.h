@@ -52,6 +52,7 @@ struct ScreenDescription {
 // below comes back with what it showed).
 void DescribeScreenPushed(std::string_view picture);
 void DescribeScreenPopped();
+// The screen below came back redrawn from this picture.
 void DescribeScreenRenamed(std::string_view picture);
 void DescribeText(Box box, std::string_view text);
 void DescribeFill(Box box);

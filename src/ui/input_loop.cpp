@@ -144,11 +144,12 @@ bool TabFrom(const ButtonTable& table, Point cur, int step, Point* next) {
   return true;
 }
 
-// Tells the platform what the screen about to wait offers.
-void DescribeWaitOn(const ButtonTable& table, const std::string& tableName) {
+// Tells the platform what the screen about to wait offers. Where any choice goes on (the
+// start picture), every entry is a button, whatever its style.
+void DescribeWaitOn(const ButtonTable& table, const std::string& tableName, bool anyChoice) {
   std::vector<platform::DescribedEntry> entries;
   for (int n : ReadingOrder(table, true))
-    entries.push_back({n, BoxOf(table[n]), table[n].tyyli == StylePassive});
+    entries.push_back({n, BoxOf(table[n]), !anyChoice && table[n].tyyli == StylePassive});
   platform::DescribeWait(tableName, std::move(entries));
 }
 
@@ -335,12 +336,12 @@ int ChooseButton(ButtonTable& table, const std::string& tableName, const KeypadK
   if (table.Mode() != kNormalTableMode) {
     if (LayoutEditor(table)) WriteLayout(table, tableName, "Napit.nap");
   }
-  DescribeWaitOn(table, tableName);
+  DescribeWaitOn(table, tableName, false);
   return PointerChoose(PointerX, PointerY, table, keypad);
 }
 
 void WaitForChoice(ButtonTable& table) {
-  DescribeWaitOn(table, {});
+  DescribeWaitOn(table, {}, true);
   PointerChoose(PointerX, PointerY, table);
 }
 

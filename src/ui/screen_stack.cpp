@@ -120,6 +120,7 @@ void PopScreen() {
   if (!SlotExists(stack.top)) return;
   ScreenSlot& lower = stack.slots[stack.top];
   if (redrawBelow) {
+    platform::DescribeScreenRenamed(lower.name);
     if (!SlotExists(popped_index)) return;
     const ScreenSlot& popped = stack.slots[popped_index];
     KitStatus = kit::LoadPictureToBuffer(&TheImageLibrary, lower.name, &ScreenBuffer, 0, 0);
@@ -139,8 +140,8 @@ void PutPicture(const std::string& name, int16_t x, int16_t y) {
 }
 
 void RenameTopScreen(const std::string& name) {
+  // The screen still shows the picture it was pushed with: only its next redraw is another.
   if (SlotExists(TheScreenStack.top)) TheScreenStack.slots[TheScreenStack.top].name = CutName(name);
-  platform::DescribeScreenRenamed(CutName(name));
 }
 
 }  // namespace bacsim
