@@ -163,41 +163,56 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     return {picture: d.picture, title: labels[0], entries: entries, notes: notes.concat(figures)};
   }
 
+  // The same entries as shown: only their words change, in the elements there are.
+  function sameEntries(a, b) {
+    if (!a || a.picture !== b.picture || a.entries.length !== b.entries.length) return false;
+    for (var i = 0; i < a.entries.length; ++i) {
+      var x = a.entries[i], y = b.entries[i];
+      if (x.number !== y.number || x.field !== y.field || !same(x.box, y.box) || !x.text !== !y.text)
+        return false;
+    }
+    return a.notes.join() === b.notes.join();
+  }
+
+  function update(before, screen) {
+    var elements = layerItems.children, k = 0;
+    screen.entries.forEach(function (e, i) {
+      if (!e.text) return;
+      var element = elements[k++];
+      if (e.text !== before.entries[i].text) (element.firstChild || element).textContent = e.text;
+    });
+  }
+
+  function escaped(text) {
+    return text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
+  }
+
+  // One string of HTML for the whole screen: the parser makes the elements faster than
+  // calls for each would.
   function build(screen) {
     var hadFocus = layer.contains(document.activeElement);
     var focusNumber = hadFocus && document.activeElement.dataset.number;
     layerTitle.textContent = screen.title;
     layerNote.textContent = [screen.title].concat(screen.notes).join(". ");
-    var items = document.createDocumentFragment(), focus = null;
+    var html = "";
     screen.entries.forEach(function (e) {
       if (!e.text) return;
-      var element;
       if (e.field) {
-        element = document.createElement("p");
-        element.className = "sr";
-      } else {
-        element = document.createElement("button");
-        element.type = "button";
-        element.dataset.number = e.number;
-        var b = e.box;
-        element.style.cssText = "left:" + (b[0] + b[2] / 2) / 6.4 + "%;top:" +
-          (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 + "%;height:" + b[3] / 4.8 + "%";
-        var words = document.createElement("span");
-        words.className = "sr";
-        element.appendChild(words);
-        if (!focus || String(e.number) === focusNumber) focus = element;
+        html += '<p class="sr">' + escaped(e.text) + "</p>";
+        return;
       }
-      (element.firstChild || element).textContent = e.text;
-      items.appendChild(element);
+      var b = e.box;
+      html += '<button type="button" data-number="' + e.number + '" style="left:' +
+        (b[0] + b[2] / 2) / 6.4 + "%;top:" + (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 +
+        "%;height:" + b[3] / 4.8 + '%"><span class="sr">' + escaped(e.text) + "</span></button>";
     });
-    screen.notes.forEach(function (text) {
-      var p = document.createElement("p");
-      p.className = "sr";
-      p.textContent = text;
-      items.appendChild(p);
-    });
-    layerItems.replaceChildren(items);
-    if (hadFocus && focus) focus.focus();
+    screen.notes.forEach(function (text) { html += '<p class="sr">' + escaped(text) + "</p>"; });
+    layerItems.innerHTML = html;
+    if (hadFocus) {
+      var focus = (focusNumber && layerItems.querySelector('[data-number="' + focusNumber + '"]')) ||
+        layerItems.querySelector("button");
+      if (focus) focus.focus({preventScroll: true});
+    }
   }
 
   function describe(json) {
@@ -205,7 +220,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     var screen = read(JSON.parse(json));
     var before = shown;
     shown = screen;
-    build(screen);
+    if (sameEntries(before, screen)) update(before, screen);
+    else build(screen);
     if (!before || before.picture !== screen.picture) {
       say([screen.title + "."].concat(screen.notes));
     } else {
