@@ -358,8 +358,11 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   function keepForOffline() {
     if (!("serviceWorker" in navigator)) return;
     setTimeout(function () {
+      // Never the worker's script from the HTTP cache: a server that lets the browser keep
+      // files for a month would keep an old worker, and with it the old site, for as long.
       navigator.serviceWorker.register("../sw.js?lang=" + encodeURIComponent(language),
-                                       { scope: "../" }).catch(function () {});
+                                       { scope: "../", updateViaCache: "none" })
+        .catch(function () {});
     }, 0);
   }
 })();

@@ -60,9 +60,10 @@ function notKept(url) {
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
   const url = new URL(event.request.url);
+  // Looked up by name, never opened: a worker that is being replaced must not make its
+  // cache again once the new one has deleted it.
   event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(event.request, {ignoreSearch: true}))
+    caches.match(event.request, {ignoreSearch: true, cacheName: CACHE})
       .then((hit) => hit || fetch(event.request).catch((error) => {
         if (event.request.mode === "navigate") return notKept(url);
         throw error;

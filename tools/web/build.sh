@@ -6,13 +6,22 @@
 # The picture library and the icon come from the desktop build (BACSIM_HOST_BUILD,
 # default build/), which is configured here when it is not there yet; the program is
 # built with Debian's emscripten into build-web/wasm.
+#
+# BACSIM_WEB_SITE_ONLY=1 puts the site together from what is built already, writing
+# nothing but OUTPUT_DIR and BACSIM_WEB_PACKED (the packed files' store, default
+# build-web/packed); BACSIM_WEB_DIR takes the page's files from another folder than web/.
+# The update test makes a changed site that way.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$(mkdir -p "${1:-$root/build-web/site}" && cd "${1:-$root/build-web/site}" && pwd)"
 host="${BACSIM_HOST_BUILD:-$root/build}"
 wasm="$root/build-web/wasm"
 jobs="${BACSIM_JOBS:-$(nproc)}"
+web="${BACSIM_WEB_DIR:-$root/web}"
+packed="${BACSIM_WEB_PACKED:-$root/build-web/packed}"
+mkpictures="$host/tools/mkpictures/bacsim-mkpictures"
 
+if [ -z "${BACSIM_WEB_SITE_ONLY:-}" ]; then
 "$root/tools/web/setup.sh" --build-only
 # emcc's optimiser needs acorn; a Node.js that is not Debian's does not look in Debian's
 # module folder by itself.
@@ -20,7 +29,6 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 [ -f "$host/build.ninja" ] || cmake -S "$root" -B "$host" -G Ninja >/dev/null
 cmake --build "$host" -j"$jobs" --target bacsim_pictures bacsim-mkpictures
-mkpictures="$host/tools/mkpictures/bacsim-mkpictures"
 "$mkpictures" --icon "$host/web-icon.png" 192 >/dev/null
 "$mkpictures" --icon "$host/web-icon-512.png" 512 >/dev/null
 "$mkpictures" --maskable-icon "$host/web-icon-maskable.png" 512 >/dev/null
@@ -30,6 +38,8 @@ mkpictures="$host/tools/mkpictures/bacsim-mkpictures"
 # list is shared by the program and the decoder's timing page, which has none of the
 # screens, so those lines say nothing is wrong. Everything else the build says shows.
 cmake --build "$wasm" -j"$jobs" 2>&1 | { grep -v "^warning: Asyncify removelist contained a non-matching pattern" || true; }
+fi
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 # One folder per language with the page, its words and its picture library; the program
 # and what does not speak is shared one folder up. The site's own first page sends a
@@ -40,7 +50,6 @@ cmake --build "$wasm" -j"$jobs" 2>&1 | { grep -v "^warning: Asyncify removelist 
 # here with zopfli, some 6 % tighter than gzip -9, and unpacked by the page; a library
 # packed once is kept beside its source (build-web/packed), since zopfli takes seconds.
 uncommented() { sed -e '/^[[:space:]]*\/\//d' "$@"; }
-packed="$root/build-web/packed"
 mkdir -p "$packed"
 deflated() {  # SOURCE TARGET
   local key
@@ -49,8 +58,8 @@ deflated() {  # SOURCE TARGET
   cp "$packed/$key.gz" "$2"
 }
 rm -rf "$out"/*
-uncommented "$root/web/app.js" >"$out/app.js"
-cp "$root/web/languages.html" "$out/index.html"
+uncommented "$web/app.js" >"$out/app.js"
+cp "$web/languages.html" "$out/index.html"
 cp "$wasm/bacsim.js" "$out/"
 deflated "$wasm/bacsim.wasm" "$out/bacsim.wasm.gz" &
 cp "$host/web-icon.png" "$out/icon.png"
@@ -60,7 +69,7 @@ cp "$host/web-icon.png" "$out/icons/icon-192.png"
 cp "$host/web-icon-512.png" "$out/icons/icon-512.png"
 cp "$host/web-icon-maskable.png" "$out/icons/maskable-512.png"
 # The downloads' start goes into the page itself (web/boot.js), ahead of its scripts.
-{ echo "<script>"; uncommented "$root/web/boot.js"; echo "</script>"; } >"$packed/boot.html"
+{ echo "<script>"; uncommented "$web/boot.js"; echo "</script>"; } >"$packed/boot.html"
 # One of a language's page words, from its translated texts.js, as HTML or JSON text.
 word() {  # TEXTS.js KEY html|json
   node -e 'const fs = require("fs"); eval(fs.readFileSync(process.argv[1], "utf8") + "; global.T = BACSIM_TEXTS");
@@ -72,7 +81,7 @@ not_offline=""
 for lang in fi sv en; do
   mkdir -p "$out/$lang"
   "$mkpictures" --catalogue "$host/po/$lang.mo" \
-    --translate-js "$root/web/texts.js" "$out/$lang/texts.all.js"
+    --translate-js "$web/texts.js" "$out/$lang/texts.all.js"
   # The accessible layer's words for every screen, from the same catalogue as the pictures.
   "$host/tools/mkpictures/bacsim-mkpictures" --catalogue "$host/po/$lang.mo" \
     --layer "$out/$lang/layer.js"
@@ -80,10 +89,10 @@ for lang in fi sv en; do
   rm "$out/$lang/texts.all.js" "$out/$lang/layer.js"
   description=$(word "$out/$lang/texts.js" description html)
   sed -e "s|@LANG@|$lang|" -e "s|@DESCRIPTION@|$description|" \
-    -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$root/web/index.html" >"$out/$lang/index.html"
+    -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$web/index.html" >"$out/$lang/index.html"
   # The manifest in the language, for an installer.
   "$mkpictures" --catalogue "$host/po/$lang.mo" \
-    --translate-js "$root/web/manifest.webmanifest" "$out/$lang/manifest.all"
+    --translate-js "$web/manifest.webmanifest" "$out/$lang/manifest.all"
   sed -e "s|@LANG@|$lang|" "$out/$lang/manifest.all" >"$out/$lang/manifest.webmanifest"
   rm "$out/$lang/manifest.all"
   not_offline="$not_offline${not_offline:+, }\"$lang\": $(word "$out/$lang/texts.js" notOffline json)"
@@ -105,7 +114,7 @@ done)
 names='"names": {"fi": "Suomi", "sv": "Svenska", "en": "English"}'
 sed -e "s|@VERSION@|$version|" \
   -e "s|@FILES@|{\"shared\": [$shared], \"languages\": {$languages}, $names}|" \
-  -e "s|@NOT_OFFLINE@|{$not_offline}|" "$root/web/sw.js" | uncommented >"$out/sw.js"
+  -e "s|@NOT_OFFLINE@|{$not_offline}|" "$web/sw.js" | uncommented >"$out/sw.js"
 files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 
 # What a visitor downloads: the shared files and one language's folder (the installers'
