@@ -45,11 +45,13 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 # and what does not speak is shared one folder up. The site's own first page sends a
 # visitor on to a language.
 #
-# The page's own scripts go without their comment lines (they are for the source's
-# readers, not the visitor's download). The wasm and the picture libraries are deflated
+# The page's own scripts go without their comments (they are for the source's readers,
+# not the visitor's download). The wasm and the picture libraries are deflated
 # here with zopfli, some 6 % tighter than gzip -9, and unpacked by the page; a library
 # packed once is kept beside its source (build-web/packed), since zopfli takes seconds.
-uncommented() { sed -e '/^[[:space:]]*\/\//d' "$@"; }
+# The scripts are also shortened by terser (tools/web/minify.js): local names, comments
+# and spaces, some 4 KB of the download, most of it in Emscripten's runtime.
+minified() { node "$root/tools/web/minify.js" "$1"; }
 mkdir -p "$packed"
 deflated() {  # SOURCE TARGET
   local key
@@ -58,9 +60,9 @@ deflated() {  # SOURCE TARGET
   cp "$packed/$key.gz" "$2"
 }
 rm -rf "$out"/*
-uncommented "$web/app.js" >"$out/app.js"
+minified "$web/app.js" >"$out/app.js"
 cp "$web/languages.html" "$out/index.html"
-cp "$wasm/bacsim.js" "$out/"
+minified "$wasm/bacsim.js" >"$out/bacsim.js"
 deflated "$wasm/bacsim.wasm" "$out/bacsim.wasm.gz" &
 cp "$host/web-icon.png" "$out/icon.png"
 # The installers' icons, which a visit does not load: the offline copy leaves them out.
@@ -69,7 +71,7 @@ cp "$host/web-icon.png" "$out/icons/icon-192.png"
 cp "$host/web-icon-512.png" "$out/icons/icon-512.png"
 cp "$host/web-icon-maskable.png" "$out/icons/maskable-512.png"
 # The downloads' start goes into the page itself (web/boot.js), ahead of its scripts.
-{ echo "<script>"; uncommented "$web/boot.js"; echo "</script>"; } >"$packed/boot.html"
+{ echo "<script>"; minified "$web/boot.js"; echo; echo "</script>"; } >"$packed/boot.html"
 # One of a language's page words, from its translated texts.js, as HTML or JSON text.
 word() {  # TEXTS.js KEY html|json
   node -e 'const fs = require("fs"); eval(fs.readFileSync(process.argv[1], "utf8") + "; global.T = BACSIM_TEXTS");
@@ -85,7 +87,9 @@ for lang in fi sv en; do
   # The accessible layer's words for every screen, from the same catalogue as the pictures.
   "$host/tools/mkpictures/bacsim-mkpictures" --catalogue "$host/po/$lang.mo" \
     --layer "$out/$lang/layer.js"
-  { uncommented "$out/$lang/texts.all.js"; cat "$out/$lang/layer.js"; } >"$out/$lang/texts.js"
+  cat "$out/$lang/texts.all.js" "$out/$lang/layer.js" >"$out/$lang/texts.both.js"
+  minified "$out/$lang/texts.both.js" >"$out/$lang/texts.js"
+  rm "$out/$lang/texts.both.js"
   rm "$out/$lang/texts.all.js" "$out/$lang/layer.js"
   description=$(word "$out/$lang/texts.js" description html)
   sed -e "s|@LANG@|$lang|" -e "s|@DESCRIPTION@|$description|" \
@@ -114,7 +118,8 @@ done)
 names='"names": {"fi": "Suomi", "sv": "Svenska", "en": "English"}'
 sed -e "s|@VERSION@|$version|" \
   -e "s|@FILES@|{\"shared\": [$shared], \"languages\": {$languages}, $names}|" \
-  -e "s|@NOT_OFFLINE@|{$not_offline}|" "$web/sw.js" | uncommented >"$out/sw.js"
+  -e "s|@NOT_OFFLINE@|{$not_offline}|" "$web/sw.js" >"$packed/sw.js"
+minified "$packed/sw.js" >"$out/sw.js"
 files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 
 # What a visitor downloads: the shared files and one language's folder (the installers'
