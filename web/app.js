@@ -127,13 +127,17 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     });
     var words = WORDS[d.picture] || [[""], {}];
     var labels = words[0], units = words[1];
+    // The entries by their rectangles and by their corners, where values land.
+    var byBox = {}, byCorner = {};
     var entries = d.entries.map(function (e) {
-      return {number: e[0], box: e[1], field: !!e[2], label: labels[e[0]] || "",
-              unit: units[e[0]] || "", value: ""};
+      var entry = {number: e[0], box: e[1], field: !!e[2], label: labels[e[0]] || "",
+                   unit: units[e[0]] || "", value: ""};
+      byBox[e[1].join()] = entry;
+      byCorner[e[1][0] + "," + e[1][1]] = entry;
+      return entry;
     });
     function at(box) {
-      for (var i = 0; i < entries.length; ++i) if (same(entries[i].box, box)) return entries[i];
-      return null;
+      return byBox[box.join()] || null;
     }
     d.values.forEach(function (v) {
       var entry = at(v[0]);
@@ -146,9 +150,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       var words = WORDS[p[0]] || [[""]];
       if (words[0].length > 1) return;
       var title = words[0][0];
-      var entry = null;
-      for (var i = 0; i < entries.length; ++i)
-        if (entries[i].box[0] === p[1] && entries[i].box[1] === p[2]) entry = entries[i];
+      var entry = byCorner[p[1] + "," + p[2]];
       if (entry) entry.value = title;
       else if (title) notes.push(title);
     });
@@ -175,43 +177,91 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   }
 
   function update(before, screen) {
-    var elements = layerItems.children, k = 0;
+    var k = 0;
     screen.entries.forEach(function (e, i) {
       if (!e.text) return;
-      var element = elements[k++];
+      var element = shownElements[k++];
       if (e.text !== before.entries[i].text) (element.firstChild || element).textContent = e.text;
     });
   }
 
-  function escaped(text) {
-    return text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
+  // The layer's elements are made once, while the page is idle, and kept: a new screen
+  // takes them in order and writes only what differs. A focused button is never taken out
+  // of the page (the browser would drop the focus, and focusing another one would make it
+  // lay the page out there and then): it becomes the new screen's first button, with the
+  // others put around it.
+  var pool = {BUTTON: [], P: []}, shownElements = [];
+  function make(tag) {
+    var element = document.createElement(tag);
+    if (tag === "P") {
+      element.className = "sr";
+    } else {
+      element.type = "button";
+      element.appendChild(document.createElement("span")).className = "sr";
+    }
+    element.hidden = true;
+    return element;
+  }
+  function stock() {
+    for (var i = 0; i < 96; ++i) {
+      pool.BUTTON.push(make("BUTTON"));
+      pool.P.push(make("P"));
+    }
   }
 
-  // One string of HTML for the whole screen: the parser makes the elements faster than
-  // calls for each would.
   function build(screen) {
-    var hadFocus = layer.contains(document.activeElement);
-    var focusNumber = hadFocus && document.activeElement.dataset.number;
     layerTitle.textContent = screen.title;
     layerNote.textContent = [screen.title].concat(screen.notes).join(". ");
-    var html = "";
+    var wanted = [];
     screen.entries.forEach(function (e) {
-      if (!e.text) return;
-      if (e.field) {
-        html += '<p class="sr">' + escaped(e.text) + "</p>";
-        return;
-      }
-      var b = e.box;
-      html += '<button type="button" data-number="' + e.number + '" style="left:' +
-        (b[0] + b[2] / 2) / 6.4 + "%;top:" + (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 +
-        "%;height:" + b[3] / 4.8 + '%"><span class="sr">' + escaped(e.text) + "</span></button>";
+      if (e.text) wanted.push(e);
     });
-    screen.notes.forEach(function (text) { html += '<p class="sr">' + escaped(text) + "</p>"; });
-    layerItems.innerHTML = html;
-    if (hadFocus) {
-      var focus = (focusNumber && layerItems.querySelector('[data-number="' + focusNumber + '"]')) ||
-        layerItems.querySelector("button");
-      if (focus) focus.focus({preventScroll: true});
+    screen.notes.forEach(function (text) {
+      wanted.push({field: true, text: text});
+    });
+    var focused = document.activeElement;
+    if (!focused || focused.parentNode !== layerItems || focused.tagName !== "BUTTON") focused = null;
+    var taken = {BUTTON: 0, P: 0}, kept = false, before = [], after = [];
+    shownElements = [];
+    wanted.forEach(function (e) {
+      var tag = e.field ? "P" : "BUTTON", element;
+      if (tag === "BUTTON" && focused && !kept) {
+        element = focused;
+        kept = true;
+      } else {
+        var list = pool[tag];
+        if (list[taken[tag]] === focused) ++taken[tag];
+        element = list[taken[tag]] || (list[taken[tag]] = make(tag));
+        ++taken[tag];
+        (kept || !focused ? after : before).push(element);
+      }
+      element.hidden = false;
+      shownElements.push(element);
+      var words = element.firstChild || element;
+      if (words.textContent !== e.text) words.textContent = e.text;
+      var b = e.box, key = e.number + ":" + b;
+      if (!e.field && element.bacsimKey !== key) {
+        element.bacsimKey = key;
+        element.dataset.number = e.number;
+        element.style.cssText = "left:" + (b[0] + b[2] / 2) / 6.4 + "%;top:" +
+          (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 + "%;height:" + b[3] / 4.8 + "%";
+      }
+    });
+    // The ones not wanted now stay, hidden, where they were.
+    ["BUTTON", "P"].forEach(function (tag) {
+      for (var i = taken[tag]; i < pool[tag].length; ++i)
+        if (pool[tag][i] !== focused) pool[tag][i].hidden = true;
+    });
+    if (focused && kept) {
+      focused.before.apply(focused, before);
+      focused.after.apply(focused, after);
+    } else {
+      if (focused) focused.hidden = true;
+      after.forEach(function (element) { layerItems.appendChild(element); });
+      if (focused) {
+        var first = layerItems.querySelector("button:not([hidden])");
+        if (first) first.focus({preventScroll: true});
+      }
     }
   }
 
@@ -269,6 +319,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       started: function () {
         endNote.hidden = true;
         keepForOffline();
+        (window.requestIdleCallback || setTimeout)(stock);
       },
       console: function (text, clear) {
         if (clear) consoleText.textContent = "";

@@ -90,7 +90,7 @@ async function walkByLayer(page, lang, onScreen) {
     }
     const button = lang === "fi"
       ? page.getByRole("button", { name, exact: true })
-      : page.locator(`#layer button[data-number="${number}"]`);
+      : page.locator(`#layer button:not([hidden])[data-number="${number}"]`);
     assert.equal(await button.count(), 1, `one button ${name} (${number}) on "${title}"`);
     assert.equal(await button.getAttribute("data-number"), String(number), name);
     await button.press("Enter");
@@ -136,8 +136,9 @@ for (const lang of ["fi", "sv", "en"]) {
   });
 }
 
-// The goal, apart from the walk: not met yet (about 1 ms median, 2.7-3 ms p90 in the
-// runs so far), so it is reported as still to do rather than failing the run.
+// The goal, apart from the walk: not met yet (median 0.5-0.7 ms, p90 1.1-1.9 ms in the
+// runs so far, the highest on the first visits of the big screens, while the page's code
+// is still cold), so it is reported as still to do rather than failing the run.
 test("the layer's update after a screen change costs < 1 ms p90 on the main thread",
      { todo: "p90 above 1 ms so far" }, () => {
   assert.ok(layerFigure, "measured on the Finnish walk");
@@ -177,9 +178,9 @@ for (const [name, options] of viewports) {
                 `${pixels} device pixels a picture pixel`);
     }
     if (options.hasTouch) {
-      await page.locator("#layer button").first().tap();
+      await page.locator("#layer button:not([hidden])").first().tap();
       await s.settle(page);
-      const sizes = await page.evaluate(() => [...document.querySelectorAll("#layer button")]
+      const sizes = await page.evaluate(() => [...document.querySelectorAll("#layer button:not([hidden])")]
         .map((b) => b.getBoundingClientRect()).map((r) => Math.min(r.width, r.height)));
       assert.ok(sizes.length >= 5, "the main menu's buttons after a tap on the start");
       assert.ok(Math.min(...sizes) >= 44, `smallest target ${Math.min(...sizes)} px`);
