@@ -1,7 +1,10 @@
 // The page around the program: it puts the picture library (fetched by web/boot.js
-// from the page's head) into the program's file system, fits the canvas to the window
-// by whole multiples, shows the text screen and the end of the program, and offers full
-// screen and a saved picture. The program itself (bacsim.js, the web backend) draws the canvas and reads its input.
+// from the page's head) into the program's file system, fits the canvas to the window,
+// shows the text screen and the end of the program, offers full screen and a saved
+// picture, and keeps the accessible layer over the picture: the waiting screen's buttons
+// and values as HTML, from what the program tells of its screen (the web backend) and the
+// words of the pictures (BACSIM_LAYER, written by the picture tool). The program itself
+// (bacsim.js, the web backend) draws the canvas and reads its input.
 "use strict";
 
 // Where the program looks for the picture library: beside its own file, as on the
@@ -16,6 +19,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   var consoleText = document.getElementById("console");
   var endNote = document.getElementById("end-note");
   var restart = document.getElementById("restart");
+  var layer = document.getElementById("layer");
+  var language = document.documentElement.lang;
 
   document.title = T.title;
   document.querySelectorAll("[data-text]").forEach(function (element) {
@@ -25,17 +30,19 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   endNote.textContent = T.loading;
   endNote.hidden = false;
 
-  // The largest whole multiple that fits; below the picture's own size it shrinks to
-  // fit. The corner stays on whole CSS pixels, so a page position maps to one picture
-  // pixel exactly.
+  // The largest whole multiple of device pixels that fits (125 % and 150 % displays
+  // counted, so every picture pixel is the same number of screen pixels); where not even
+  // one fits, the picture takes the width or height there is. The corner stays on a
+  // whole device pixel, so a page position maps to one picture pixel exactly.
   function fit() {
     var w = stage.clientWidth, h = stage.clientHeight;
-    var scale = Math.floor(Math.min(w / 640, h / 480));
-    if (scale < 1) scale = Math.max(0.25, Math.min(w / 640, h / 480));
-    var cw = Math.floor(640 * scale), ch = Math.floor(480 * scale);
-    var left = Math.max(0, Math.floor((w - cw) / 2)) + "px";
-    var top = Math.max(0, Math.floor((h - ch) / 2)) + "px";
-    [canvas, textScreen].forEach(function (element) {
+    var ratio = window.devicePixelRatio || 1;
+    var scale = Math.floor(Math.min(w * ratio / 640, h * ratio / 480)) / ratio;
+    if (scale * ratio < 1 || w < 640) scale = Math.max(0.25, Math.min(w / 640, h / 480));
+    var cw = Math.floor(640 * scale * ratio) / ratio, ch = Math.floor(480 * scale * ratio) / ratio;
+    var left = Math.max(0, Math.floor((w - cw) / 2 * ratio) / ratio) + "px";
+    var top = Math.max(0, Math.floor((h - ch) / 2 * ratio) / ratio) + "px";
+    [canvas, textScreen, layer].forEach(function (element) {
       element.style.width = cw + "px";
       element.style.height = ch + "px";
       element.style.left = left;
@@ -43,6 +50,14 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     });
   }
   window.addEventListener("resize", fit);
+  if (window.matchMedia) {
+    // A move to a display of another scale changes the ratio without resizing.
+    var watchRatio = function () {
+      var query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+      query.addEventListener("change", function () { fit(); watchRatio(); }, {once: true});
+    };
+    watchRatio();
+  }
   document.addEventListener("fullscreenchange", fit);
   fit();
 
@@ -74,14 +89,226 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   canvas.addEventListener("mousedown", function () { canvas.focus(); });
 
+  // ---- The accessible layer -------------------------------------------------------
+  var WORDS = window.BACSIM_LAYER || {};
+  var layerTitle = document.getElementById("layer-title");
+  var layerNote = document.getElementById("layer-note");
+  var layerItems = document.getElementById("layer-items");
+  var announcer = document.getElementById("announce");
+  var offlineNote = document.getElementById("offline-note");
+  var shown = null;  // the last description, as the layer shows it
+  var layerTimes = [];
+
+  // Numbers as the page's language writes them: a decimal comma in Finnish and Swedish,
+  // a colon in English clock times.
+  function number(text) {
+    return language === "en" ? text : text.replace(".", ",");
+  }
+  function clock(text) {
+    return language === "en" ? text.replace(".", ":") : text;
+  }
+  function say(parts) {
+    var text = parts.filter(Boolean).join(" ");
+    if (!text) return;
+    // The same words again are still news (a count set twice): the region hears a change.
+    announcer.textContent = announcer.textContent === text ? text + "\u00a0" : text;
+  }
+  function same(a, b) {
+    return a[0] === b[0] && a[1] === b[1] && a[2] === b[2] && a[3] === b[3];
+  }
+
+  // The screen as words: every entry with its label and value, the notes (the small
+  // pictures placed on it that are no entry's value) and the figures in sentences.
+  function read(d) {
+    // A screen picture put over the whole screen is the screen (the start picture lies
+    // over the quit screen's).
+    d.pictures.forEach(function (p) {
+      if (!p[1] && !p[2] && WORDS[p[0]] && WORDS[p[0]][0].length > 1) d.picture = p[0];
+    });
+    var words = WORDS[d.picture] || [[""], {}];
+    var labels = words[0], units = words[1];
+    // The entries by their rectangles and by their corners, where values land.
+    var byBox = {}, byCorner = {};
+    var entries = d.entries.map(function (e) {
+      var entry = {number: e[0], box: e[1], field: !!e[2], label: labels[e[0]] || "",
+                   unit: units[e[0]] || "", value: ""};
+      byBox[e[1].join()] = entry;
+      byCorner[e[1][0] + "," + e[1][1]] = entry;
+      return entry;
+    });
+    function at(box) {
+      return byBox[box.join()] || null;
+    }
+    d.values.forEach(function (v) {
+      var entry = at(v[0]);
+      if (!entry) return;
+      var from = v[2] && at(v[2]);
+      entry.value = from ? from.label : number(v[1]);
+    });
+    var notes = [];
+    d.pictures.forEach(function (p) {
+      var words = WORDS[p[0]] || [[""]];
+      if (words[0].length > 1) return;
+      var title = words[0][0];
+      var entry = byCorner[p[1] + "," + p[2]];
+      if (entry) entry.value = title;
+      else if (title) notes.push(title);
+    });
+    var f = d.figures, figures = [];
+    if (f.peakTime) figures.push(T.resultPeak.replace("%s", number(f.peak)).replace("%s", clock(f.peakTime)));
+    if (f.below05Time) figures.push(T.resultBelow.replace("%s", clock(f.below05Time)));
+    if (f.zeroTime) figures.push(T.resultZero.replace("%s", clock(f.zeroTime)));
+    entries.forEach(function (e) {
+      e.text = e.value ? (e.label ? e.label + ": " : "") + e.value + (e.unit ? " " + e.unit : "")
+                       : e.label;
+    });
+    return {picture: d.picture, title: labels[0], entries: entries, notes: notes.concat(figures)};
+  }
+
+  // The same entries as shown: only their words change, in the elements there are.
+  function sameEntries(a, b) {
+    if (!a || a.picture !== b.picture || a.entries.length !== b.entries.length) return false;
+    for (var i = 0; i < a.entries.length; ++i) {
+      var x = a.entries[i], y = b.entries[i];
+      if (x.number !== y.number || x.field !== y.field || !same(x.box, y.box) || !x.text !== !y.text)
+        return false;
+    }
+    return a.notes.join() === b.notes.join();
+  }
+
+  function update(before, screen) {
+    var k = 0;
+    screen.entries.forEach(function (e, i) {
+      if (!e.text) return;
+      var element = shownElements[k++];
+      if (e.text !== before.entries[i].text) (element.firstChild || element).textContent = e.text;
+    });
+  }
+
+  // The layer's elements are made once, while the page is idle, and kept: a new screen
+  // takes them in order and writes only what differs. A focused button is never taken out
+  // of the page (the browser would drop the focus, and focusing another one would make it
+  // lay the page out there and then): it becomes the new screen's first button, with the
+  // others put around it.
+  var pool = {BUTTON: [], P: []}, shownElements = [];
+  function make(tag) {
+    var element = document.createElement(tag);
+    if (tag === "P") {
+      element.className = "sr";
+    } else {
+      element.type = "button";
+      element.appendChild(document.createElement("span")).className = "sr";
+    }
+    element.hidden = true;
+    return element;
+  }
+  function stock() {
+    for (var i = 0; i < 96; ++i) {
+      pool.BUTTON.push(make("BUTTON"));
+      pool.P.push(make("P"));
+    }
+  }
+
+  function build(screen) {
+    layerTitle.textContent = screen.title;
+    layerNote.textContent = [screen.title].concat(screen.notes).join(". ");
+    var wanted = [];
+    screen.entries.forEach(function (e) {
+      if (e.text) wanted.push(e);
+    });
+    screen.notes.forEach(function (text) {
+      wanted.push({field: true, text: text});
+    });
+    var focused = document.activeElement;
+    if (!focused || focused.parentNode !== layerItems || focused.tagName !== "BUTTON") focused = null;
+    var taken = {BUTTON: 0, P: 0}, kept = false, before = [], after = [];
+    shownElements = [];
+    wanted.forEach(function (e) {
+      var tag = e.field ? "P" : "BUTTON", element;
+      if (tag === "BUTTON" && focused && !kept) {
+        element = focused;
+        kept = true;
+      } else {
+        var list = pool[tag];
+        if (list[taken[tag]] === focused) ++taken[tag];
+        element = list[taken[tag]] || (list[taken[tag]] = make(tag));
+        ++taken[tag];
+        (kept || !focused ? after : before).push(element);
+      }
+      element.hidden = false;
+      shownElements.push(element);
+      var words = element.firstChild || element;
+      if (words.textContent !== e.text) words.textContent = e.text;
+      var b = e.box, key = e.number + ":" + b;
+      if (!e.field && element.bacsimKey !== key) {
+        element.bacsimKey = key;
+        element.dataset.number = e.number;
+        element.style.cssText = "left:" + (b[0] + b[2] / 2) / 6.4 + "%;top:" +
+          (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 + "%;height:" + b[3] / 4.8 + "%";
+      }
+    });
+    // The ones not wanted now stay, hidden, where they were.
+    ["BUTTON", "P"].forEach(function (tag) {
+      for (var i = taken[tag]; i < pool[tag].length; ++i)
+        if (pool[tag][i] !== focused) pool[tag][i].hidden = true;
+    });
+    if (focused && kept) {
+      focused.before.apply(focused, before);
+      focused.after.apply(focused, after);
+    } else {
+      if (focused) focused.hidden = true;
+      after.forEach(function (element) { layerItems.appendChild(element); });
+      if (focused) {
+        var first = layerItems.querySelector("button:not([hidden])");
+        if (first) first.focus({preventScroll: true});
+      }
+    }
+  }
+
+  function describe(json) {
+    var started = performance.now();
+    var screen = read(JSON.parse(json));
+    var before = shown;
+    shown = screen;
+    if (sameEntries(before, screen)) update(before, screen);
+    else build(screen);
+    if (!before || before.picture !== screen.picture) {
+      say([screen.title + "."].concat(screen.notes));
+    } else {
+      var news = [];
+      screen.entries.forEach(function (e, i) {
+        var old = before.entries[i];
+        if (e.value && (!old || old.number !== e.number || old.value !== e.value)) news.push(e.text + ".");
+      });
+      screen.notes.forEach(function (n) { if (before.notes.indexOf(n) < 0) news.push(n); });
+      say(news);
+    }
+    layerTimes.push(performance.now() - started);
+  }
+
+  // A layer button chosen (a click, Enter or Space, a tap, a screen reader's action): the
+  // program gets a click at the centre of the picture's button.
+  layerItems.addEventListener("click", function (e) {
+    var button = e.target.closest("button");
+    if (!button || !Module._bacsim_layer_click || !shown) return;
+    var number = +button.dataset.number;
+    shown.entries.forEach(function (entry) {
+      if (entry.number !== number) return;
+      var b = entry.box;
+      // The same centre as the program's Tab finds: the inclusive edges' middle.
+      Module._bacsim_layer_click(b[0] + ((b[2] - 1) >> 1), b[1] + ((b[3] - 1) >> 1));
+    });
+  });
+
   restart.addEventListener("click", function () { location.reload(); });
 
   window.Module = {
     canvas: canvas,
     // What the program has done so far, for the page and for whoever watches it.
     bacsimStatus: {frames: 0, waiting: false, eventsTaken: 0, wakes: 0, ended: false,
-                   exitCode: -1},
+                   exitCode: -1, layerTimes: layerTimes},
     page: {
+      describe: describe,
       showGraphics: function (graphics) {
         textScreen.hidden = graphics;
         if (graphics) {
@@ -92,6 +319,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       started: function () {
         endNote.hidden = true;
         keepForOffline();
+        (window.requestIdleCallback || setTimeout)(stock);
       },
       console: function (text, clear) {
         if (clear) consoleText.textContent = "";
@@ -148,15 +376,29 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   // (the site's first page otherwise follows the browser's language). Following a link
   // loads the page in that language's folder, which starts the program again beside
   // that language's library.
-  var language = document.documentElement.lang;
   document.querySelectorAll("#languages a").forEach(function (link) {
     if (link.hreflang === language) link.setAttribute("aria-current", "page");
-    link.addEventListener("click", function () {
+    function remember() {
       try {
         localStorage.setItem("bacsim-language", link.hreflang);
       } catch (e) {
         // Without storage the next visit follows the browser's language again.
       }
+    }
+    link.addEventListener("click", function (e) {
+      if (navigator.onLine !== false || !window.caches) return remember();
+      // Without a network only a language this device keeps can start; another one says
+      // so here, and the choice is not remembered.
+      e.preventDefault();
+      caches.match(link.href).then(function (hit) {
+        if (hit) {
+          remember();
+          location.href = link.href;
+        } else {
+          offlineNote.textContent = T.notOffline.replace(/:$/, ".");
+          offlineNote.hidden = false;
+        }
+      });
     });
   });
 
@@ -167,8 +409,11 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   function keepForOffline() {
     if (!("serviceWorker" in navigator)) return;
     setTimeout(function () {
+      // Never the worker's script from the HTTP cache: a server that lets the browser keep
+      // files for a month would keep an old worker, and with it the old site, for as long.
       navigator.serviceWorker.register("../sw.js?lang=" + encodeURIComponent(language),
-                                       { scope: "../" }).catch(function () {});
+                                       { scope: "../", updateViaCache: "none" })
+        .catch(function () {});
     }, 0);
   }
 })();

@@ -18,4 +18,13 @@ var BACSIM_TEXTS = {
   failed: _("Ohjelma päättyi virheeseen (koodi %d)."),
   noWebAssembly: _("Tämä selain ei pysty ajamaan ohjelmaa (WebAssembly puuttuu)."),
   restart: _("Käynnistä uudelleen"),
+  // What search engines and installers show of the site.
+  description: _("Promillelaskuri näyttää, miten veren alkoholipitoisuus nousee ja laskee illan juomien mukaan, ja arvioi viikon juomisen terveysriskit."),
+  turnPhone: _("Käännä puhelin vaakasuoraan, niin kuva on suurempi."),
+  // The result screen's graph in words, for a screen reader.
+  resultPeak: _("Huippu %s ‰ klo %s."),
+  resultBelow: _("Alle 0,5 ‰ klo %s."),
+  resultZero: _("Alkoholi on poistunut verestä klo %s."),
+  // A language link followed without a network to a language not kept on this device.
+  notOffline: _("Tätä kieltä ei ole tallennettu tälle laitteelle, eikä verkkoyhteyttä ole. Valitse tallennettu kieli:"),
 };

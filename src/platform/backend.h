@@ -13,6 +13,8 @@
 
 namespace bacsim::platform {
 
+struct ScreenDescription;
+
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
@@ -134,6 +136,10 @@ class Backend {
 
   // A passing word in the window's title ("saved …"); empty gives the title back.
   virtual void ShowStatus(std::string_view text) { (void)text; }
+
+  // What the waiting screen offers, in words (platform/screen_description.h): a page
+  // builds its accessible layer from it. A window has the picture alone.
+  virtual void DescribeScreen(const ScreenDescription& description) { (void)description; }
 
   // The text screen.
   virtual void WriteConsole(std::string_view text) = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/frame_convert.h"
+#include "platform/screen_description.h"
 
 namespace bacsim::platform {
 namespace {
@@ -235,6 +236,7 @@ void Attach(Backend* backend) {
   c.next_tick = backend->NowMs() + kTickMs;
   g_signalled = 0;
   ResetFiles();
+  ResetScreenDescription();
 }
 
 Backend& CurrentBackend() {

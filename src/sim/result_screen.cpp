@@ -3,6 +3,7 @@
 // the warning picture.
 #include "person/person.h"
 #include "platform/graphics.h"
+#include "platform/screen_description.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
@@ -22,6 +23,30 @@ namespace {
 // The gap column's height: halves go upwards, towards the larger y.
 int RoundHalfUp(double v) {
   return int(std::floor(v + 0.5));
+}
+
+// The clock time at the end of a step, 16.00 being step 0, as a Finnish clock writes it.
+std::string StepClock(int step) {
+  int minutes = 16 * 60 + step * 3, hour = minutes / 60 % 24, minute = minutes % 60;
+  return {char('0' + hour / 10), char('0' + hour % 10), '.', char('0' + minute / 10),
+          char('0' + minute % 10)};
+}
+
+// What the graph shows in figures, for a reader who cannot see it: the peak and when, when
+// the level falls below the drink-driving limit and when it is gone. An empty time: it
+// does not happen within the day the graph covers.
+void DescribeCurve() {
+  platform::DescribeFigure("peak", FixedOneDecimal(PeakLevel));
+  platform::DescribeFigure("peakTime", PeakLevel > 0.01 ? StepClock(PeakStep) : "");
+  platform::DescribeFigure("deadly", PeakLevel >= kDeadlyLevel ? "1" : "");
+  std::string below, gone;
+  if (PeakLevel < kDeadlyLevel && PeakLevel > 0.01) {
+    for (int s = PeakStep; s <= kLastCurveStep && below.empty(); ++s)
+      if (PeakLevel >= 0.5 && LevelCurve[s] < 0.5) below = StepClock(s);
+    if (LastStep < kLastCurveStep) gone = StepClock(LastStep);
+  }
+  platform::DescribeFigure("below05Time", below);
+  platform::DescribeFigure("zeroTime", gone);
 }
 
 }  // namespace
@@ -75,6 +100,7 @@ void DrawGraph() {
   // The full stop of the old fixed notation (docs/behaviour.md, "Kept as the old program had it").
   gfx::OutTextXY(PeakX - 10, PeakY - 16, FixedOneDecimal(PeakLevel));
   if (PeakLevel >= kDeadlyLevel) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);
+  DescribeCurve();
 }
 
 void ResultScreen(bool redrawBelow) {

@@ -46,6 +46,10 @@ bool HasNoLook(uint16_t style) {
 
 }  // namespace
 
+platform::Box BoxOf(const ButtonEntry& e) {
+  return {int(e.x), int(e.y), int(e.cx) + 1, int(e.cy) + 1};
+}
+
 void InitToolkit() {
   ResetPaletteCount();
   InitPointerPosition();
@@ -72,11 +76,13 @@ void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour
   int y = e.y + int(std::floor((int(e.cy) - gfx::TextHeight(text)) / 2.0 + 0.5));
   gfx::OutTextXY(x, y, text);
   gfx::SetColor(remembered);
+  platform::DescribeText(BoxOf(e), text);
 }
 
 void FillEntry(const ButtonEntry& e, int colour, int dx, int dy) {
   gfx::SetFillColor(colour);
   gfx::Bar(e.x + dx, e.y + dy, e.x + e.cx - dx, e.y + e.cy - dy);
+  platform::DescribeFill(BoxOf(e));
 }
 
 void SaveRegion(const ButtonEntry& e, SavedImage* image) {
@@ -102,6 +108,7 @@ void CopyRegion(const ButtonEntry& source, const ButtonEntry& target) {
   SaveRegion(source, &CopySlot);
   gfx::PutImage(target.x, target.y, CopySlot.image, gfx::PutMode::kCopy);
   Free(&CopySlot);
+  platform::DescribeCopy(BoxOf(source), BoxOf(target));
 }
 
 void MarkEntry(const ButtonEntry& e) {

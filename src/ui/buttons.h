@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/screen_description.h"
 #include "ui/button_table.h"
 #include "ui/looks.h"
 
@@ -38,6 +39,10 @@ inline int16_t& MarkColour = Toolkit.markColour;
 inline int16_t& UnmarkColour = Toolkit.unmarkColour;
 inline ButtonEntry& MarkedEntry = Toolkit.markedEntry;
 inline bool& HeldPressed = Toolkit.heldPressed;
+
+// The entry's rectangle as the screen's description gives it (edges inclusive here,
+// a width and height there).
+platform::Box BoxOf(const ButtonEntry& e);
 
 // Start values of the toolkit: palette counter, pointer position, mark colours, hold flag.
 void InitToolkit();

@@ -90,30 +90,46 @@ void PollKey() {
   }
 }
 
-std::vector<int> ReadingOrder(const ButtonTable& table) {
+namespace {
+
+// A stable sort of a few dozen numbers by an entry's key: an insertion sort, whose code
+// is a few instructions where the standard library's would bring kilobytes into the
+// browser's download for every key.
+template <typename Before>
+void SortStable(std::vector<int>& v, size_t from, Before before) {
+  for (size_t i = from + 1; i < v.size(); ++i) {
+    int n = v[i];
+    size_t j = i;
+    for (; j > from && before(n, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = n;
+  }
+}
+
+}  // namespace
+
+std::vector<int> ReadingOrder(const ButtonTable& table, bool fields) {
   int count = std::min(table.Count(), kMaxButtons);
   std::vector<int> by_top;
   for (int n = 1; n <= count; ++n)
-    if (table[n].tyyli != StylePassive) by_top.push_back(n);
-  std::stable_sort(by_top.begin(), by_top.end(), [&](int a, int b) {
+    if (fields || table[n].tyyli != StylePassive) by_top.push_back(n);
+  SortStable(by_top, 0, [&](int a, int b) {
     return table[a].y != table[b].y ? table[a].y < table[b].y : table[a].x < table[b].x;
   });
+  auto left_of = [&](int a, int b) { return table[a].x < table[b].x; };
   std::vector<int> order;
   size_t row_start = 0;
   int row_top = 0, row_bottom = -1;
   for (int n : by_top) {
     int centre = Centre(table[n]).y;
     if (order.empty() || centre > row_bottom) {
-      std::stable_sort(order.begin() + long(row_start), order.end(),
-                       [&](int a, int b) { return table[a].x < table[b].x; });
+      SortStable(order, row_start, left_of);
       row_start = order.size();
       row_top = table[n].y;
       row_bottom = row_top + table[n].cy;
     }
     order.push_back(n);
   }
-  std::stable_sort(order.begin() + long(row_start), order.end(),
-                   [&](int a, int b) { return table[a].x < table[b].x; });
+  SortStable(order, row_start, left_of);
   return order;
 }
 
@@ -142,6 +158,15 @@ bool TabFrom(const ButtonTable& table, Point cur, int step, Point* next) {
   s.tabX = int16_t(next->x);
   s.tabY = int16_t(next->y);
   return true;
+}
+
+// Tells the platform what the screen about to wait offers. Where any choice goes on (the
+// start picture), every entry is a button, whatever its style.
+void DescribeWaitOn(const ButtonTable& table, const std::string& tableName, bool anyChoice) {
+  std::vector<platform::DescribedEntry> entries;
+  for (int n : ReadingOrder(table, true))
+    entries.push_back({n, BoxOf(table[n]), !anyChoice && table[n].tyyli == StylePassive});
+  platform::DescribeWait(tableName, std::move(entries));
 }
 
 }  // namespace
@@ -327,10 +352,12 @@ int ChooseButton(ButtonTable& table, const std::string& tableName, const KeypadK
   if (table.Mode() != kNormalTableMode) {
     if (LayoutEditor(table)) WriteLayout(table, tableName, "Napit.nap");
   }
+  DescribeWaitOn(table, tableName, false);
   return PointerChoose(PointerX, PointerY, table, keypad);
 }
 
 void WaitForChoice(ButtonTable& table) {
+  DescribeWaitOn(table, {}, true);
   PointerChoose(PointerX, PointerY, table);
 }
 

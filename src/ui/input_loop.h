@@ -64,7 +64,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
 // Tab and Shift+Tab: the buttons a user can choose (display fields left out) in reading
 // order, rows top to bottom and left to right within a row. A button joins the row of the
 // first button above it whose height its centre lies within.
-std::vector<int> ReadingOrder(const ButtonTable& table);
+// With fields, the display fields take their places in the same order.
+std::vector<int> ReadingOrder(const ButtonTable& table, bool fields = false);
 // The button after (step 1) or before (step −1) button from in that order, round the end;
 // from a button outside the order (0 included) the first or the last.
 int TabTarget(const ButtonTable& table, int from, int step);

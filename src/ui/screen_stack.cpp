@@ -3,6 +3,7 @@
 #include "imaging/kit.h"
 #include "imaging/pcx.h"
 #include "platform/platform.h"
+#include "platform/screen_description.h"
 #include "ui/picture_state.h"
 #include "ui/screen_stack.h"
 
@@ -97,6 +98,7 @@ void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow)
   ScreenSlot scratch;
   ScreenSlot& slot = SlotExists(stack.top) ? stack.slots[stack.top] : scratch;
   slot.name = CutName(name);
+  platform::DescribeScreenPushed(slot.name);
   slot.redrawBelow = redrawBelow;
   slot.x = x;
   slot.y = y;
@@ -111,12 +113,14 @@ void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow)
 void PopScreen() {
   ScreenStack& stack = TheScreenStack;
   if (stack.top < 0) return;
+  platform::DescribeScreenPopped();
   bool redrawBelow = SlotExists(stack.top) ? stack.slots[stack.top].redrawBelow : true;
   int popped_index = stack.top;
   --stack.top;
   if (!SlotExists(stack.top)) return;
   ScreenSlot& lower = stack.slots[stack.top];
   if (redrawBelow) {
+    platform::DescribeScreenRenamed(lower.name);
     if (!SlotExists(popped_index)) return;
     const ScreenSlot& popped = stack.slots[popped_index];
     KitStatus = kit::LoadPictureToBuffer(&TheImageLibrary, lower.name, &ScreenBuffer, 0, 0);
@@ -132,9 +136,11 @@ void PopScreen() {
 void PutPicture(const std::string& name, int16_t x, int16_t y) {
   if (PaletteCount < 2) ApplyPicturePalette(name);
   KitStatus = kit::ShowPicture(&TheImageLibrary, name, x, y, 0);
+  platform::DescribePicture(CutName(name), x, y);
 }
 
 void RenameTopScreen(const std::string& name) {
+  // The screen still shows the picture it was pushed with: only its next redraw is another.
   if (SlotExists(TheScreenStack.top)) TheScreenStack.slots[TheScreenStack.top].name = CutName(name);
 }
 

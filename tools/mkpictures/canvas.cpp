@@ -30,7 +30,8 @@ Picture Canvas::Finish(const std::string& name) {
     index[(uint32_t(kPalette[i].r) << 16) | (uint32_t(kPalette[i].g) << 8) | kPalette[i].b] =
         uint8_t(i);
   }
-  Picture p{name, width_, height_, std::vector<uint8_t>(size_t(width_) * height_), texts_};
+  Picture p{name,   width_, height_, std::vector<uint8_t>(size_t(width_) * height_), texts_,
+            names_, title_};
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   int stride = cairo_image_surface_get_stride(surface_);
   for (int y = 0; y < height_; ++y) {
@@ -67,6 +68,11 @@ void Canvas::Place(const Picture& p, int x, int y) {
     t.ink.x += x;
     t.ink.y += y;
     texts_.push_back(std::move(t));
+  }
+  for (NamedBox n : p.names) {
+    n.box.x += x;
+    n.box.y += y;
+    names_.push_back(std::move(n));
   }
 }
 

@@ -29,11 +29,21 @@ struct DrawnText {
   TextBox ink;   // the pixels it changed; w 0 when it changed none
 };
 
+// What a button or field is called where its face shows no words of its own (a drawing,
+// a cell of a grid, a field whose label stands beside it), for the browser page's
+// accessible layer; unit follows a value written into it ("cm").
+struct NamedBox {
+  TextBox box;
+  std::string name, unit;
+};
+
 struct Picture {
   std::string name;  // library member name
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;   // colour indices, row major
   std::vector<DrawnText> texts;  // still visible, in drawing order
+  std::vector<NamedBox> names;   // later ones win
+  std::string title;             // what the picture is called; empty: its largest text
 };
 
 class Canvas {
@@ -53,12 +63,18 @@ class Canvas {
   void Place(const Picture& p, int x, int y);
 
   void Record(DrawnText t) { texts_.push_back(std::move(t)); }
+  void Name(const ButtonEntry& e, std::string name, std::string unit = {}) {
+    names_.push_back({{e.x, e.y, e.cx + 1, e.cy + 1}, std::move(name), std::move(unit)});
+  }
+  void SetTitle(std::string title) { title_ = std::move(title); }
   // Forgets the texts a fill hid wholly.
   void Cover(const TextBox& b);
 
  private:
   int width_, height_;
   std::vector<DrawnText> texts_;
+  std::vector<NamedBox> names_;
+  std::string title_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };

@@ -4,14 +4,15 @@
 //
 //   bacsim-mkpictures [--catalogue LANG.mo] [--messages PROGRAM.mo] [--lib FILE]
 //                     [--texts FILE] [--png DIR] [--sheet FILE.png] [--icon FILE.png SIZE]
-//                     [--translate-js IN OUT]
+//                     [--translate-js IN OUT] [--layer FILE.js] [--maskable-icon FILE.png SIZE]
 //
 // --catalogue draws the pictures in that catalogue's language (Finnish without one);
 // --messages puts the words the program writes itself into the library, as the compiled
 // catalogue it is (the member VIESTIT.MO), which tells the program its edition;
 // --texts writes every text each member shows, with its room and its pixels, one a line;
 // --translate-js copies a script of the web page with each _("Finnish") replaced by the
-// catalogue's translation as a plain string.
+// catalogue's translation as a plain string; --layer writes the browser page's words for
+// each screen's buttons (their labels by number, the pictures' titles) as a script.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "imaging/library.h"
 #include "imaging/pcx.h"
 #include "pictures.h"
+#include "tables.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: bacsim-mkpictures [--catalogue LANG.mo] [--messages PROGRAM.mo] [--lib FILE]\n"
                "                         [--texts FILE] [--png DIR] [--sheet FILE.png]\n"
-               "                         [--icon FILE.png SIZE]\n"
-               "                         [--translate-js IN.js OUT.js]\n");
+               "                         [--icon FILE.png SIZE] [--translate-js IN.js OUT.js]\n"
+               "                         [--layer FILE.js] [--maskable-icon FILE.png SIZE]\n");
   return 2;
 }
 
@@ -146,12 +148,77 @@ std::string TranslateScript(const std::string& script) {
   return out + script.substr(at);
 }
 
+// What a picture is called: its given title, else its largest words.
+std::string TitleOf(const bacsim::pictures::Picture& p) {
+  if (!p.title.empty()) return p.title;
+  int largest = 0;
+  for (const auto& t : p.texts) largest = std::max(largest, t.design_px);
+  std::string title;
+  for (const auto& t : p.texts) {
+    if (t.design_px != largest) continue;
+    if (!title.empty()) title += ' ';
+    title += t.text;
+  }
+  // A word broken over two lines ("HENGEN-" "VAARA!") is one word again.
+  for (size_t at; (at = title.find("- ")) != std::string::npos;) title.erase(at + 1, 1);
+  return title;
+}
+
+// A button's or field's words: the name given to its rectangle, else the texts drawn
+// inside it, in drawing order; and the unit of a value in it.
+std::pair<std::string, std::string> LabelOf(const bacsim::pictures::Picture& p,
+                                            const bacsim::ButtonEntry& e) {
+  for (auto n = p.names.rbegin(); n != p.names.rend(); ++n) {
+    if (n->box.x == e.x && n->box.y == e.y && n->box.w == e.cx + 1 && n->box.h == e.cy + 1)
+      return {n->name, n->unit};
+  }
+  std::string label;
+  for (const auto& t : p.texts) {
+    int cx = t.room.x + t.room.w / 2, cy = t.room.y + t.room.h / 2;
+    if (cx < e.x || cx > e.x + e.cx || cy < e.y || cy > e.y + e.cy) continue;
+    if (!label.empty()) label += ' ';
+    label += t.text;
+  }
+  for (char& ch : label)
+    if (ch == '\n') ch = ' ';
+  return {label, {}};
+}
+
+// The browser page's layer words, as a script: every picture's title, and for each
+// screen picture its table's button labels by number (element 0 is the title) and the
+// units of the values written into them.
+//   var BACSIM_LAYER = {"Sim11s.pcx": [["Illan promillet", "Ohje", ...], {"8": "cm"}], ...}
+std::string LayerScript(const std::vector<bacsim::pictures::Picture>& all) {
+  std::string out = "var BACSIM_LAYER = {";
+  bool first = true;
+  for (const bacsim::pictures::Picture& p : all) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    out += JsQuoted(p.name) + ": [[" + JsQuoted(TitleOf(p));
+    std::string units;
+    for (const auto& table : bacsim::pictures::ScreenTables()) {
+      if (table.picture != p.name) continue;
+      const bacsim::ButtonTable& t = *table.buttons;
+      for (int n = 1; n <= t.Count(); ++n) {
+        auto [label, unit] = LabelOf(p, t[n]);
+        out += "," + JsQuoted(label);
+        if (!unit.empty())
+          units += (units.empty() ? "" : ",") + JsQuoted(std::to_string(n)) + ":" + JsQuoted(unit);
+      }
+      break;
+    }
+    out += "], {" + units + "}]";
+  }
+  return out + "};\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace bacsim;
-  std::string catalogue, messages, lib, texts, png_dir, sheet, icon, script_in, script_out;
+  std::string catalogue, messages, lib, texts, png_dir, sheet, icon, script_in, script_out, layer;
   int icon_size = 0;
+  bool maskable = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--catalogue" && i + 1 < argc) {
@@ -163,13 +230,16 @@ int main(int argc, char** argv) {
     } else if (a == "--translate-js" && i + 2 < argc) {
       script_in = argv[++i];
       script_out = argv[++i];
+    } else if (a == "--layer" && i + 1 < argc) {
+      layer = argv[++i];
     } else if (a == "--texts" && i + 1 < argc) {
       texts = argv[++i];
     } else if (a == "--png" && i + 1 < argc) {
       png_dir = argv[++i];
     } else if (a == "--sheet" && i + 1 < argc) {
       sheet = argv[++i];
-    } else if (a == "--icon" && i + 2 < argc) {
+    } else if ((a == "--icon" || a == "--maskable-icon") && i + 2 < argc) {
+      maskable = a == "--maskable-icon";
       icon = argv[++i];
       icon_size = std::atoi(argv[++i]);
       if (icon_size < 16 || icon_size > 512) return Usage();
@@ -178,7 +248,7 @@ int main(int argc, char** argv) {
     }
   }
   if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty() && icon.empty() &&
-      script_in.empty()) {
+      script_in.empty() && layer.empty()) {
     return Usage();
   }
   // An untranslated text is drawn in Finnish; the build goes on, and the language tests
@@ -191,18 +261,24 @@ int main(int argc, char** argv) {
   };
   try {
     if (!catalogue.empty()) pictures::UseCatalogue(pictures::Catalogue::Read(catalogue));
-    if (!icon.empty()) pictures::WritePng(pictures::MakeIcon(icon_size), icon);
+    if (!icon.empty())
+      pictures::WritePng(maskable ? pictures::MakeMaskableIcon(icon_size)
+                                  : pictures::MakeIcon(icon_size), icon);
     if (!script_in.empty()) {
       const std::string script = TranslateScript(ReadText(script_in));
       WriteFile(script_out, std::vector<uint8_t>(script.begin(), script.end()));
     }
-    if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty()) {
+    if (lib.empty() && texts.empty() && png_dir.empty() && sheet.empty() && layer.empty()) {
       report_missing();
       return 0;
     }
     std::vector<pictures::Picture> all = pictures::MakePictures();
     report_missing();
     if (!texts.empty()) WriteTexts(texts, all);
+    if (!layer.empty()) {
+      const std::string script = LayerScript(all);
+      WriteFile(layer, std::vector<uint8_t>(script.begin(), script.end()));
+    }
     if (!png_dir.empty()) {
       std::filesystem::create_directories(png_dir);
       for (const pictures::Picture& p : all) {

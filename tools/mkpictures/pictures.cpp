@@ -53,6 +53,7 @@ ButtonEntry At(int x, int y, int cx, int cy) {
 
 void Title(Canvas& c, const std::string& text, int y = 10) {
   TextIn(c, 24, y, 592, 40, text, kTitle);
+  c.SetTitle(text);
 }
 
 void HelpButton(Canvas& c, const ButtonEntry& e) {
@@ -77,7 +78,10 @@ int CentreY(const ButtonEntry& e) {
 // Start, quit, main menu, help and about.
 
 Picture Speli() {
+  const ButtonTable& t = TableOf("Speli.pcx");
   Canvas c(kW, kH, kScreen);
+  // TRANSLATORS: the name a screen reader gives the start picture, which is one button.
+  c.Name(t[1], Tr("Aloita"));
   TextIn(c, 16, 70, 608, 64, Tr("Promillelaskuri"), TextStyle{52, kYellow, true, Align::kCentre});
   TextIn(c, 16, 140, 608, 40, Tr("Alkoholi, elimistö ja terveys"),
          TextStyle{24, kWhite, false, Align::kCentre});
@@ -298,7 +302,9 @@ void HubRows(Canvas& c, const std::vector<HubRow>& rows) {
   for (const HubRow& r : rows) {
     LabelLeftOf(c, 24, r.button->x - 12, CentreY(*r.button), r.button->cy, r.label,
                 TextStyle{18, kWhite, true});
+    c.Name(*r.button, r.label);
     if (r.field) {
+      c.Name(*r.field, r.label, r.unit);
       Field(c, *r.field, kWhite);
       if (!r.unit.empty()) Unit(c, *r.field, r.unit);
     }
@@ -380,7 +386,10 @@ Picture Dialog(Picture hub, const std::string& table_picture, const std::string&
   Outline(c, kPanelLeft + 1, kPanelTop + 1, kPanelRight - 1, kPanelBottom - 1, kWhite);
   for (int n = 1; n <= 10; ++n) BevelButton(c, t[n], std::to_string(n - 1), 22);
   BevelButton(c, t[11], "←", 22);
+  // TRANSLATORS: what a screen reader says for the keypad's ← key.
+  c.Name(t[11], Tr("Pyyhi"));
   BevelButton(c, t[12], Tr("OK"), 18);
+  c.SetTitle(title);
   // The heading and the hints in a column left of the keys, level with their top row.
   const int tx = kPanelLeft + 12, tw = left - 12 - tx;
   TextSize head = TextIn(c, tx, top, tw, 30, title, TextStyle{20, kYellow, true});
@@ -451,6 +460,22 @@ std::string HourText(int hour) {
   return text;
 }
 
+// The schedule's grid as a screen reader names it: each cell by its row's drink and its
+// hour, each total by its row; a value in them counts portions.
+void NameScheduleCells(Canvas& c, const ButtonTable& t, int first_cell, int first_total) {
+  for (int r = 0; r < 4; ++r) {
+    const std::string row = Tr(kEveningRows[r]);
+    for (int col = 0; col < 10; ++col) {
+      // TRANSLATORS: a cell of the evening's schedule: the drink and the hour ("Olut klo 18").
+      c.Name(t[first_cell + 10 * r + col], TrFormat("%s klo %s", row.c_str(),
+                                                    HourText(16 + col).c_str()),
+             r < 3 ? Tr("annosta") : "");
+    }
+    // TRANSLATORS: a row's total in the evening's schedule ("Olut yhteensä").
+    c.Name(t[first_total + r], TrFormat("%s yhteensä", row.c_str()), r < 3 ? Tr("annosta") : "");
+  }
+}
+
 Picture Sim21s() {
   const ButtonTable& t = TableOf("Sim21s.pcx");
   Canvas c(kW, kH, kScreen);
@@ -469,6 +494,7 @@ Picture Sim21s() {
                TextStyle{14, kBlack, true});
   }
   for (int n = 4; n <= 43; ++n) ScheduleCell(c, t[n], 0);
+  NameScheduleCells(c, t, 4, 48);
   // Hour labels above the first row's cells.
   for (int col = 0; col < 10; ++col) {
     const ButtonEntry& e = t[4 + col];
@@ -480,9 +506,13 @@ Picture Sim21s() {
   TextIn(c, t[48].x - 6, 80, kW - (t[48].x - 6) - 2, 20, Tr("Yht."),
          TextStyle{13, kWhite, true, Align::kCentre});
   ScheduleCell(c, t[52], 0);
+  c.Name(t[52], Tr("tyhjä"));
   TextIn(c, t[52].x, t[52].y + t[52].cy + 3, t[52].cx + 1, 18, Tr("tyhjä"),
          TextStyle{13, kWhite, false, Align::kCentre});
-  for (int n = 53; n <= 57; ++n) ScheduleCell(c, t[n], n - 52);
+  for (int n = 53; n <= 57; ++n) {
+    ScheduleCell(c, t[n], n - 52);
+    c.Name(t[n], std::to_string(n - 52));
+  }
   BevelButton(c, t[3], Tr("Tulos"), 20);
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
@@ -517,6 +547,7 @@ Picture Sim3(bool magnified) {
   // title row and the graph stays empty, so the legends share the title's row.
   TextSize title =
       TextIn(c, 16, 8, 330, 40, Tr("Veren alkoholipitoisuus"), TextStyle{23, kYellow, true});
+  c.SetTitle(Tr("Veren alkoholipitoisuus"));
   // The graph area stays plain: the program draws the frame, the lines and the curve.
   Fill(c, kGraphLeft, kGraphTop, kGraphRight - kGraphLeft + 1, kGraphBottom - kGraphTop + 1,
        kBlack);
@@ -593,6 +624,7 @@ Picture Sim3(bool magnified) {
   // The schedule as entered: four rows of ten small fields, and the row totals.
   for (int n = 3; n <= 42; ++n) Field(c, t[n], kRed, kLightGrey);
   for (int n = 43; n <= 46; ++n) Field(c, t[n], kRed, kLightGrey);
+  NameScheduleCells(c, t, 3, 43);
   for (int r = 0; r < 4; ++r) {
     const ButtonEntry& e = t[3 + 10 * r];
     DrawDrink(c, kEveningDrinks[r], 8, e.y + 3, 18, 19);
@@ -610,6 +642,9 @@ Picture Sim3(bool magnified) {
   Field(c, t[47], kRed, kWhite);
   Field(c, t[48], kRed, kWhite);
   Field(c, t[49], kRed, kWhite);
+  c.Name(t[47], Tr("Sukupuoli"));
+  c.Name(t[48], Tr("Pituus"), Tr("cm"));
+  c.Name(t[49], Tr("Paino"), Tr("kg"));
   Unit(c, t[48], Tr("cm"));
   Unit(c, t[49], Tr("kg"));
   LabelLeftOf(c, t[47].x, t[49].x - 6, CentreY(t[49]), t[49].cy, Tr("Paino"), person_label);
@@ -691,6 +726,7 @@ Picture Aik21s() {
   Canvas c(kW, kH, kScreen);
   // The title keeps 3 pixels clear of the day headers, which start at y 24.
   TextIn(c, 8, 0, 420, 20, Tr("Viikon juomat"), TextStyle{17, kYellow, true});
+  c.SetTitle(Tr("Viikon juomat"));
   TextIn(c, 4, 30, 90, 20, Tr("Juoma"), TextStyle{14, kWhite, true});
   TextIn(c, 4, 50, 90, 20, Tr("Päivä"), TextStyle{13, kWhite, false, Align::kRight});
   for (int d = 0; d < 7; ++d) {
@@ -707,6 +743,11 @@ Picture Aik21s() {
            TrCtx(kWeekKinds[k].size_context, kWeekKinds[k].size), TextStyle{13, kBlack});
   }
   for (int n = 34; n <= 89; ++n) DiaryEmptyCell(c, t[n]);
+  for (int k = 0; k < 8; ++k)
+    for (int d = 0; d < 7; ++d)
+      c.Name(t[34 + 7 * k + d], Tr(kWeekKinds[k].name) + " " +
+                                    TrCtx(kWeekKinds[k].size_context, kWeekKinds[k].size) + ", " +
+                                    Tr(kDays[d]));
   // The count keys: 1..15 and 0.
   for (int n = 1; n <= 16; ++n) BevelButton(c, t[n], std::to_string(n - 1), 20);
   BevelButton(c, t[17], Tr("Tyhjennä"), 14);
@@ -744,6 +785,9 @@ Picture Aik31s() {
   Field(c, t[8], kRed, kWhite);
   Field(c, t[9], kRed, kWhite);
   Field(c, t[10], kRed, kWhite);
+  c.Name(t[8], Tr("Sukupuoli"));
+  c.Name(t[9], Tr("Pituus"), Tr("cm"));
+  c.Name(t[10], Tr("Paino"), Tr("kg"));
   Unit(c, t[9], Tr("cm"), t[9].x + t[9].cx + 30, kSmall, 5);
   Unit(c, t[10], Tr("kg"), t[10].x + t[10].cx + 30, kSmall, 5);
   // The scale: a dark strip where the marker's top shows, then the four bands, ending
@@ -766,6 +810,7 @@ Picture Aik31s() {
     Field(c, t[n], kRed, kWhite);
     TextIn(c, t[n].x - 20, t[n].y + t[n].cy + 3, t[n].cx + 41, 18, Tr(limit_names[n - 3]),
            TextStyle{13, kWhite, false, Align::kCentre});
+    c.Name(t[n], Tr(limit_names[n - 3]), Tr("annosta"));
   }
   // Level with the limit fields, below the scale; a longer label wraps downwards, where
   // nothing else stands left of the fields.
@@ -776,6 +821,10 @@ Picture Aik31s() {
   Outline(c, kRiskX, kRiskY, kRiskX + kRiskW - 1, kRiskY + kRiskH - 1, kLightGrey);
   Field(c, t[6], kLightBlue, kWhite);
   Field(c, t[7], kBlue, kWhite);
+  // The risk pictures say what these two are, in the sentences around them.
+  c.Name(t[6], Tr("Välitavoite: juo viikossa enintään"), TrCtx("after the weekly goal", "annosta."));
+  c.Name(t[7], Tr("Ainakin yhtenä päivänä joit yli päivärajasi, joka on"),
+         TrCtx("after the day limit", "annosta."));
   HelpButton(c, t[1]);
   LeaveButton(c, t[2]);
   return c.Finish("aik31s.pcx");
@@ -912,6 +961,13 @@ Picture MakeIcon(int size) {
   Outline(c, 0, 0, size - 1, size - 1, kBlack);
   DrawDrink(c, Drink::kWine, size / 10, size / 10, size * 8 / 10, size * 8 / 10);
   return c.Finish("icon");
+}
+
+Picture MakeMaskableIcon(int size) {
+  Canvas c(size, size, kBlue);
+  const int inner = size * 3 / 5;
+  c.Place(MakeIcon(inner), (size - inner) / 2, (size - inner) / 2);
+  return c.Finish("maskable icon");
 }
 
 }  // namespace bacsim::pictures

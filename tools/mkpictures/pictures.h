@@ -12,5 +12,8 @@ std::vector<Picture> MakePictures();
 
 // The program's icon, size × size, in the same palette.
 Picture MakeIcon(int size);
+// The same for a launcher that cuts its own shape out of the icon (a circle, a rounded
+// square): the icon in the middle three fifths, the rest its background.
+Picture MakeMaskableIcon(int size);
 
 }  // namespace bacsim::pictures

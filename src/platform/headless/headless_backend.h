@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/screen_description.h"
 
 namespace bacsim::platform {
 
@@ -84,6 +85,9 @@ class HeadlessBackend : public Backend {
   void StartTone(int hz) override { tone_hz_ = hz; }
   void StopTone() override { tone_hz_ = 0; }
   void ShowStatus(std::string_view text) override { status_.emplace_back(text); }
+  // Every description of a waiting screen the backend heard, in order.
+  void DescribeScreen(const ScreenDescription& d) override { described_.push_back(d); }
+  const std::vector<ScreenDescription>& Described() const { return described_; }
   void WriteConsole(std::string_view text) override { console_ += text; }
   void ClearConsole() override { console_.clear(); }
 
@@ -107,6 +111,7 @@ class HeadlessBackend : public Backend {
   int tone_hz_ = 0;
   int warp_x_ = -1, warp_y_ = -1;
   std::vector<std::string> status_;
+  std::vector<ScreenDescription> described_;
   size_t largest_free_block_ = Backend::LargestFreeBlock();
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_description.h"
 #include "platform/sdl/input_map.h"
 
 namespace bacsim::platform {
@@ -113,6 +114,11 @@ EM_JS(void, JsCanvasBox, (double* box), {
   HEAPF64[(box >> 3) + 1] = rect.top;
   HEAPF64[(box >> 3) + 2] = rect.width;
   HEAPF64[(box >> 3) + 3] = rect.height;
+});
+
+// The waiting screen's description, for the page's accessible layer.
+EM_JS(void, JsDescribe, (const char* json), {
+  if (Module.page && Module.page.describe) Module.page.describe(UTF8ToString(json));
 });
 
 EM_JS(void, JsToggleFullScreen, (), {
@@ -229,6 +235,28 @@ class WebBackend : public Backend {
   void StartTone(int hz) override { JsTone(hz); }
   void StopTone() override { JsTone(0); }
 
+  void DescribeScreen(const ScreenDescription& description) override {
+    JsDescribe(DescriptionJson(description).c_str());
+  }
+
+  // A button of the page's layer chosen (a screen reader's activation, Enter or Space on
+  // it, a tap): the same press and release a click at that point gives.
+  void ClickAt(int x, int y) {
+    InputEvent ev;
+    ev.x = std::clamp(x, 0, kScreenWidth - 1);
+    ev.y = std::clamp(y, 0, kScreenHeight - 1);
+    last_x_ = ev.x;
+    last_y_ = ev.y;
+    ev.kind = InputEvent::Kind::kMouseMove;
+    Push(ev);
+    ev.kind = InputEvent::Kind::kMouseButton;
+    ev.buttons = kLeftButton;
+    Push(ev);
+    ev.buttons = 0;
+    buttons_ = 0;
+    Push(ev);
+  }
+
   void WriteConsole(std::string_view text) override {
     std::string copy(text);
     JsConsole(copy.c_str(), false);
@@ -323,10 +351,14 @@ class WebBackend : public Backend {
   bool pausing_ = false;
 };
 
+WebBackend* TheWebBackend = nullptr;
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeWebBackend() {
-  return std::make_unique<WebBackend>();
+  auto backend = std::make_unique<WebBackend>();
+  TheWebBackend = backend.get();
+  return backend;
 }
 
 void ReportProgramEnd(int exit_code) {
@@ -334,3 +366,8 @@ void ReportProgramEnd(int exit_code) {
 }
 
 }  // namespace bacsim::platform
+
+// The page's layer calls this for a chosen button: the picture pixel at its centre.
+extern "C" EMSCRIPTEN_KEEPALIVE void bacsim_layer_click(int x, int y) {
+  if (bacsim::platform::TheWebBackend) bacsim::platform::TheWebBackend->ClickAt(x, y);
+}
