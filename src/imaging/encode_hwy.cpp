@@ -28,19 +28,26 @@ int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
 using D = hn::ScalableTag<uint8_t>;
 constexpr size_t N = hn::MaxLanes(D());
 
+// A mask as bits, lane i in bit i, kept in a register.
+HWY_INLINE uint64_t MaskBits(D d, hn::Mask<D> m) {
+  uint64_t bits = 0;
+  hn::StoreMaskBits(d, m, reinterpret_cast<uint8_t*>(&bits));
+  return bits;
+}
+
 void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
   const D d;
   const auto c0 = hn::Set(d, 0xC0);
   for (size_t k = 0; k < words; ++k) {
     const uint8_t* p = row + k * 64;
-    uint8_t s[8], h[8];
+    uint64_t s = 0, h = 0;
     for (size_t i = 0; i < 64; i += N) {
       const auto a = hn::LoadU(d, p + i);
-      hn::StoreMaskBits(d, hn::Eq(a, hn::LoadU(d, p + i + 1)), s + i / 8);
-      hn::StoreMaskBits(d, hn::Eq(hn::Max(a, c0), a), h + i / 8);
+      s |= MaskBits(d, hn::Eq(a, hn::LoadU(d, p + i + 1))) << i;
+      h |= MaskBits(d, hn::Eq(hn::Max(a, c0), a)) << i;
     }
-    std::memcpy(&same[k], s, 8);
-    std::memcpy(&high[k], h, 8);
+    same[k] = s;
+    high[k] = h;
   }
 }
 

@@ -135,6 +135,19 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
     if (b == 0) {
       const int rows_here = std::min(batch, r1 - r);
       rle.Fill(rows_data, row_bytes * size_t(rows_here));
+      // The usual case, whole groups straight into the target: the batch of rows in one
+      // call.
+      const int n = c1 - c0;
+      if (!keep && c0 % 8 == 0 && n % 8 == 0 && n > 0 && t.y + r >= 0) {
+        const uint8_t* lines[4];
+        for (int p = 0; p < 4; ++p) lines[p] = p < planes ? rows_data + bpl * size_t(p) + g0 : nullptr;
+        PlanesToIndices(lines, one_plane_screen, n / 8,
+                        t.pixels + size_t(t.y + r) * t.stride + (t.x + c0), rows_here, row_bytes,
+                        t.stride);
+        r += rows_here - 1;
+        b += rows_here - 1;
+        continue;
+      }
     }
     const uint8_t* const row = rows_data + row_bytes * size_t(b);
     const uint8_t* plane_line[4];

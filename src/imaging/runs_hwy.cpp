@@ -36,6 +36,15 @@ uint8_t DecodeRunsVector(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uin
 using D = hn::ScalableTag<uint8_t>;
 using DI = hn::ScalableTag<int8_t>;
 
+// A mask as bits, lane i in bit i, in a register rather than through memory: two
+// stores of half a word each, read back as one word, would wait for both to land.
+template <class D>
+HWY_INLINE uint64_t MaskBits(D d, hn::Mask<D> m) {
+  uint64_t bits = 0;
+  hn::StoreMaskBits(d, m, reinterpret_cast<uint8_t*>(&bits));
+  return bits;
+}
+
 // What the searches of one block of 64 source bytes need.
 struct BlockTables {
   HWY_ALIGN uint8_t ends[64];    // each piece's token ends, saturating, top bit flipped
@@ -52,13 +61,11 @@ HWY_INLINE void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
   const D d;
   constexpr size_t N = hn::MaxLanes(D());
   const auto c0 = hn::Set(d, 0xC0);
-  uint8_t high_bits[8];
+  uint64_t high = 0;
   for (size_t i = 0; i < 64; i += N) {
     const auto w = hn::LoadU(d, p + i);
-    hn::StoreMaskBits(d, hn::Eq(hn::Max(w, c0), w), high_bits + i / 8);
+    high |= MaskBits(d, hn::Eq(hn::Max(w, c0), w)) << i;
   }
-  uint64_t high;
-  std::memcpy(&high, high_bits, 8);
   high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
   // Adding a stretch's first bit clears the whole stretch: what is left of it is the
   // stretches that start at an odd place.

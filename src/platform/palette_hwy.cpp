@@ -153,10 +153,8 @@ void ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w,
     for (int s = 0, steps = (w + kStep - 1) / kStep; s < steps; ++s) {
       const int x = std::min(kStep * s, w - kStep);
       const V was = hn::LoadU(d, a + x), is = hn::LoadU(d, c + x);
-      uint8_t bits[8] = {};
-      hn::StoreMaskBits(d, hn::Not(hn::Eq(was, is)), bits);
-      uint64_t differ;
-      std::memcpy(&differ, bits, 8);
+      uint64_t differ = 0;
+      hn::StoreMaskBits(d, hn::Not(hn::Eq(was, is)), reinterpret_cast<uint8_t*>(&differ));
       if (differ == 0) continue;
       hn::StoreU(is, d, a + x);
       first = std::min(first, x + std::countr_zero(differ));
