@@ -61,10 +61,13 @@ HWY_INLINE void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
   const D d;
   constexpr size_t N = hn::MaxLanes(D());
   const auto c0 = hn::Set(d, 0xC0);
+  hn::Vec<D> block[64 / N];
+  hn::Mask<D> high_bytes[64 / N];
   uint64_t high = 0;
-  for (size_t i = 0; i < 64; i += N) {
-    const auto w = hn::LoadU(d, p + i);
-    high |= MaskBits(d, hn::Eq(hn::Max(w, c0), w)) << i;
+  for (size_t i = 0; i < 64 / N; ++i) {
+    block[i] = hn::LoadU(d, p + i * N);
+    high_bytes[i] = hn::Eq(hn::Max(block[i], c0), block[i]);
+    high |= MaskBits(d, high_bytes[i]) << (i * N);
   }
   high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
   // Adding a stretch's first bit clears the whole stretch: what is left of it is the
@@ -80,9 +83,9 @@ HWY_INLINE void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
   std::memcpy(value_bits, &values, 8);
   const auto low6 = hn::Set(d, 0x3F), one = hn::Set(d, 1), top_bit = hn::Set(d, 0x80);
   for (size_t i = 0; i < 64; i += N) {
-    const auto w = hn::LoadU(d, p + i);
+    const auto w = block[i / N];
     const auto w1 = hn::LoadU(d, p + i + 1);
-    const auto is_high = hn::Eq(hn::Max(w, c0), w);
+    const auto is_high = high_bytes[i / N];
     // A byte >= C0h that is not a value byte is a count, any other a literal; a value
     // byte's length is 0, and its place in the values is never looked up.
     const auto is_value = hn::LoadMaskBits(d, value_bits + i / 8);
@@ -97,6 +100,25 @@ HWY_INLINE void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
     hn::Store(hn::Xor(end, top_bit), d, t.ends + i);
     hn::Store(hn::IfThenElse(is_high, w1, w), d, t.values + i);
   }
+}
+
+// Constants of the search, read from memory where they are used: short of registers,
+// the compiler would otherwise build each of them again for every piece, from a scalar
+// move and a broadcast.
+struct alignas(16) Bytes16 {
+  uint8_t b[16];
+};
+constexpr Bytes16 Splat(uint8_t v) {
+  Bytes16 r{};
+  for (uint8_t& x : r.b) x = v;
+  return r;
+}
+constexpr Bytes16 kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kSevens = Splat(7);
+template <class D>
+HWY_INLINE hn::Vec<D> Loaded(D d, const Bytes16& v) {
+  const Bytes16* from = &v;
+  asm("" : "+r"(from));  // the bytes unknown to the compiler: loaded, not built
+  return hn::BitCast(d, hn::LoadDup128(hn::Repartition<uint8_t, D>(), from->b));
 }
 
 // How many bytes the tokens of the piece at q give, exactly: counts its count bytes and
@@ -124,8 +146,6 @@ uint8_t DecodeRunsVector(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_i
   // j + 1 for output byte j of a vector, top bit flipped.
   const auto first_after = hn::BitCast(di, hn::Xor(hn::Iota(d, 1), hn::Set(d, 0x80)));
   const auto step = hn::Set(di, int8_t(N));
-  const auto sevens = hn::Set(di, 7);
-  const auto eights = hn::Set(di, 8), fours = hn::Set(di, 4), twos = hn::Set(di, 2);
   BlockTables tables[2];
   BlockTables* now = &tables[0];
   BlockTables* next = &tables[1];
@@ -141,17 +161,17 @@ uint8_t DecodeRunsVector(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_i
         if (total > size_t(stop - out)) goto stopped_at_piece;
         const auto ends = hn::BitCast(di, hn::LoadDup128(d, now->ends + 16 * c));
         const auto values = hn::BitCast(di, hn::LoadDup128(d, now->values + 16 * c));
-        const auto ends7 = hn::TableLookupBytes(ends, sevens);
+        const auto ends7 = hn::TableLookupBytes(ends, Loaded(di, kSevens));
         const auto ends3 = hn::ShiftRightBytes<3>(di, ends);
         const auto ends1 = hn::ShiftRightBytes<1>(di, ends);
         auto after = first_after;
         for (unsigned base = 0; base < total; base += unsigned(N)) {
           // The compares give -1 where an end is at or before j: the last step subtracts it.
-          auto k = hn::And(hn::VecFromMask(di, hn::Gt(after, ends7)), eights);
+          auto k = hn::And(hn::VecFromMask(di, hn::Gt(after, ends7)), Loaded(di, kEights));
           k = hn::Add(k, hn::And(hn::VecFromMask(di, hn::Gt(after, hn::TableLookupBytes(ends3, k))),
-                                 fours));
+                                 Loaded(di, kFours)));
           k = hn::Add(k, hn::And(hn::VecFromMask(di, hn::Gt(after, hn::TableLookupBytes(ends1, k))),
-                                 twos));
+                                 Loaded(di, kTwos)));
           k = hn::Sub(k, hn::VecFromMask(di, hn::Gt(after, hn::TableLookupBytes(ends, k))));
           hn::StoreU(hn::BitCast(d, hn::TableLookupBytes(values, k)), d, out + base);
           after = hn::Add(after, step);
