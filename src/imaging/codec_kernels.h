@@ -23,7 +23,7 @@ uint8_t DecodeRuns(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* 
 
 // Plane conversion: count groups of 8 pixels from their plane bytes into colour indices,
 // 8 bytes a group at out. plane[p] is plane p's bytes, nullptr for a plane the picture
-// lacks (zero bits); spread15 gives plane 0 as the whole index, 0 or 15. The vector form
+// lacks (zero bits; those are the last planes); spread15 gives plane 0 as the whole index, 0 or 15. The vector form
 // takes rows rows at once, in order: row r's planes row_bytes * r further on, its indices
 // at out + stride * r.
 void PlanesToIndicesPlain(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out);

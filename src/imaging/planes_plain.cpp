@@ -28,19 +28,32 @@ inline uint64_t Spread(uint8_t b) {
   return v;
 }
 
+// The loop for a given number of planes, so that the count is no test inside it.
+template <int kPlanes, bool kSpread15>
+void Groups(const uint8_t* const plane[4], int count, uint8_t* out) {
+  for (int g = 0; g < count; ++g) {
+    uint64_t v = 0;
+    if constexpr (kSpread15) {
+      v = Spread(plane[0][g]) * 15;
+    } else {
+      for (int p = 0; p < kPlanes; ++p) v |= Spread(plane[p][g]) << p;
+    }
+    std::memcpy(out + size_t(g) * 8, &v, 8);
+  }
+}
+
 }  // namespace
 
 void PlanesToIndicesPlain(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out) {
-  for (int g = 0; g < count; ++g) {
-    uint64_t v;
-    if (spread15) {
-      v = Spread(plane[0][g]) * 15;
-    } else {
-      v = 0;
-      for (int p = 0; p < 4; ++p)
-        if (plane[p]) v |= Spread(plane[p][g]) << p;
-    }
-    std::memcpy(out + size_t(g) * 8, &v, 8);
+  int planes = 0;  // the planes a picture lacks are its last ones
+  while (planes < 4 && plane[planes]) ++planes;
+  if (spread15) return Groups<1, true>(plane, count, out);
+  switch (planes) {
+    case 1: return Groups<1, false>(plane, count, out);
+    case 2: return Groups<2, false>(plane, count, out);
+    case 3: return Groups<3, false>(plane, count, out);
+    case 4: return Groups<4, false>(plane, count, out);
+    default: return Groups<0, false>(plane, count, out);
   }
 }
 
