@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
       "ImageMagick: MagickCore not found by pkg-config when the bench was configured");
 #endif
   bench::RegisterEncodeBenchmarks();
+  bench::RegisterTargetBenchmarks();
   if (std::string why; !bench::RegisterStackBenchmarks(&why)) skipped.push_back(why);
   bench::RegisterLibraryBenchmarks();
   bench::RegisterModelBenchmarks();
