@@ -139,8 +139,9 @@ uint8_t DecodeRunsVector(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_i
   const DI di;
   constexpr size_t N = hn::MaxLanes(D());
   // Past this, a piece's few long runs are cheaper stored whole than searched a vector at
-  // a time.
-  constexpr unsigned kSearchedBytes = N >= 32 ? 255 : 72;
+  // a time (measured on the screens: 192 and 128 about 2 % and 9 % faster than 255 at
+  // 32 and 16 bytes a vector, 96 or 40 slower again).
+  constexpr unsigned kSearchedBytes = N >= 32 ? 192 : 128;
   const uint8_t* p = p_io;
   uint8_t* out = out_io;
   // j + 1 for output byte j of a vector, top bit flipped.
