@@ -5,6 +5,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "platform/vector_ops-inl.h"
+
 #include <cstring>
 
 #include "imaging/codec_kernels.h"
@@ -13,6 +15,8 @@ HWY_BEFORE_NAMESPACE();
 namespace bacsim::pcx::kernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using bacsim::vec::HWY_NAMESPACE::MaskBits;
+using bacsim::vec::HWY_NAMESPACE::Shuffle;
 
 #if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
 
@@ -27,13 +31,6 @@ int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
 
 using D = hn::ScalableTag<uint8_t>;
 constexpr size_t N = hn::MaxLanes(D());
-
-// A mask as bits, lane i in bit i, kept in a register.
-HWY_INLINE uint64_t MaskBits(D d, hn::Mask<D> m) {
-  uint64_t bits = 0;
-  hn::StoreMaskBits(d, m, reinterpret_cast<uint8_t*>(&bits));
-  return bits;
-}
 
 void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
   const D d;
@@ -60,10 +57,12 @@ int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   const auto reverse = hn::LoadDup128(d, kReverse8);
   int x = 0;
   for (; x + int(N) <= width; x += int(N)) {
-    const auto v = hn::TableLookupBytes(hn::LoadU(d, src + x), reverse);
+    const auto v = Shuffle(hn::LoadU(d, src + x), reverse);
     uint8_t* at = lines + size_t(x) / 8;
-    for (int p = 0; p < 4; ++p)
-      hn::StoreMaskBits(d, hn::TestBit(v, hn::Set(d, uint8_t(1 << p))), at + bpl * size_t(p));
+    for (int p = 0; p < 4; ++p) {
+      const uint64_t bits = MaskBits(d, hn::TestBit(v, hn::Set(d, uint8_t(1 << p))));
+      std::memcpy(at + bpl * size_t(p), &bits, N / 8);  // little-endian: lowest lanes first
+    }
   }
   return x + PackRowPlain(src + x, width - x, bpl, lines + size_t(x) / 8);
 }

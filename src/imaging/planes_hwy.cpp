@@ -8,12 +8,17 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "platform/vector_ops-inl.h"
+
 #include "imaging/codec_kernels.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace bacsim::pcx::kernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using bacsim::vec::HWY_NAMESPACE::MaskBits;
+using bacsim::vec::HWY_NAMESPACE::MaskFromBits;
+using bacsim::vec::HWY_NAMESPACE::Shuffle;
 
 #if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
 
@@ -76,7 +81,7 @@ HWY_INLINE hn::Vec<D> InOrder(D d, hn::Vec<D> v) {
     const hn::Repartition<uint32_t, D> d32;
     const auto in_blocks = hn::LoadDup128(d, kLoadOrder<N>.bytes);
     const auto across = hn::SetTableIndices(d32, kLoadOrder<N>.lanes);
-    v = hn::BitCast(d, hn::TableLookupLanes(hn::BitCast(d32, hn::TableLookupBytes(v, in_blocks)), across));
+    v = hn::BitCast(d, hn::TableLookupLanes(hn::BitCast(d32, Shuffle(v, in_blocks)), across));
   }
   return v;
 }

@@ -14,6 +14,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "platform/vector_ops-inl.h"
+
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -24,6 +26,9 @@ HWY_BEFORE_NAMESPACE();
 namespace bacsim::pcx::kernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using bacsim::vec::HWY_NAMESPACE::MaskBits;
+using bacsim::vec::HWY_NAMESPACE::MaskFromBits;
+using bacsim::vec::HWY_NAMESPACE::Shuffle;
 
 #if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
 
@@ -35,15 +40,6 @@ uint8_t DecodeRunsVector(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uin
 
 using D = hn::ScalableTag<uint8_t>;
 using DI = hn::ScalableTag<int8_t>;
-
-// A mask as bits, lane i in bit i, in a register rather than through memory: two
-// stores of half a word each, read back as one word, would wait for both to land.
-template <class D>
-HWY_INLINE uint64_t MaskBits(D d, hn::Mask<D> m) {
-  uint64_t bits = 0;
-  hn::StoreMaskBits(d, m, reinterpret_cast<uint8_t*>(&bits));
-  return bits;
-}
 
 // What the searches of one block of 64 source bytes need.
 struct BlockTables {
@@ -79,17 +75,21 @@ HWY_INLINE void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
   const uint64_t values = counts << 1 | carry;
   t.counts = counts;
   t.value_bytes = values;
-  uint8_t value_bits[8];
-  std::memcpy(value_bits, &values, 8);
-  const auto low6 = hn::Set(d, 0x3F), one = hn::Set(d, 1), top_bit = hn::Set(d, 0x80);
+  const auto one = hn::Set(d, 1), top_bit = hn::Set(d, 0x80);
   for (size_t i = 0; i < 64; i += N) {
     const auto w = block[i / N];
     const auto w1 = hn::LoadU(d, p + i + 1);
     const auto is_high = high_bytes[i / N];
     // A byte >= C0h that is not a value byte is a count, any other a literal; a value
     // byte's length is 0, and its place in the values is never looked up.
-    const auto is_value = hn::LoadMaskBits(d, value_bits + i / 8);
-    const auto length = hn::IfThenZeroElse(is_value, hn::IfThenElse(is_high, hn::And(w, low6), one));
+    const auto is_value = MaskFromBits(d, values >> i);
+    // As saturating subtracts: a byte >= C0h less C0h is its count, a smaller one gives
+    // 0 and is a literal of length 1 (1 less the mask: 1 or 0), and a value byte's mask
+    // (FFh) takes any length to 0. One instruction each everywhere, where the selects
+    // they stand for take three in the browser.
+    const auto length = hn::SaturatedSub(
+        hn::Or(hn::SaturatedSub(w, c0), hn::SaturatedSub(one, hn::VecFromMask(d, is_high))),
+        hn::VecFromMask(d, is_value));
     // Each token's end in its piece's output (the shifts stay within 16 bytes),
     // saturating: a piece that gives 255 bytes or more goes token by token.
     auto end = hn::SaturatedAdd(length, hn::ShiftLeftBytes<1>(d, length));
@@ -113,7 +113,10 @@ constexpr Bytes16 Splat(uint8_t v) {
   for (uint8_t& x : r.b) x = v;
   return r;
 }
-constexpr Bytes16 kEights = Splat(8), kFours = Splat(4), kTwos = Splat(2), kSevens = Splat(7);
+// The steps of the search as 255 less the step: a compare's FFh less it is the step, 0
+// stays 0 (a saturating subtract for an and, which the browser would make a select).
+constexpr Bytes16 kStep8 = Splat(255 - 8), kStep4 = Splat(255 - 4), kStep2 = Splat(255 - 2),
+                  kSevens = Splat(7);
 template <class D>
 HWY_INLINE hn::Vec<D> Loaded(D d, const Bytes16& v) {
   const Bytes16* from = &v;
@@ -162,19 +165,21 @@ uint8_t DecodeRunsVector(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_i
         if (total > size_t(stop - out)) goto stopped_at_piece;
         const auto ends = hn::BitCast(di, hn::LoadDup128(d, now->ends + 16 * c));
         const auto values = hn::BitCast(di, hn::LoadDup128(d, now->values + 16 * c));
-        const auto ends7 = hn::TableLookupBytes(ends, Loaded(di, kSevens));
+        const auto ends7 = Shuffle(ends, Loaded(di, kSevens));
         const auto ends3 = hn::ShiftRightBytes<3>(di, ends);
         const auto ends1 = hn::ShiftRightBytes<1>(di, ends);
         auto after = first_after;
         for (unsigned base = 0; base < total; base += unsigned(N)) {
           // The compares give -1 where an end is at or before j: the last step subtracts it.
-          auto k = hn::And(hn::VecFromMask(di, hn::Gt(after, ends7)), Loaded(di, kEights));
-          k = hn::Add(k, hn::And(hn::VecFromMask(di, hn::Gt(after, hn::TableLookupBytes(ends3, k))),
-                                 Loaded(di, kFours)));
-          k = hn::Add(k, hn::And(hn::VecFromMask(di, hn::Gt(after, hn::TableLookupBytes(ends1, k))),
-                                 Loaded(di, kTwos)));
-          k = hn::Sub(k, hn::VecFromMask(di, hn::Gt(after, hn::TableLookupBytes(ends, k))));
-          hn::StoreU(hn::BitCast(d, hn::TableLookupBytes(values, k)), d, out + base);
+          const auto found = [&](hn::Vec<DI> ends_at, const Bytes16& less) {
+            return hn::BitCast(di, hn::SaturatedSub(hn::BitCast(d, hn::VecFromMask(di, hn::Gt(after, ends_at))),
+                                                    Loaded(d, less)));
+          };
+          auto k = found(ends7, kStep8);
+          k = hn::Add(k, found(Shuffle(ends3, k), kStep4));
+          k = hn::Add(k, found(Shuffle(ends1, k), kStep2));
+          k = hn::Sub(k, hn::VecFromMask(di, hn::Gt(after, Shuffle(ends, k))));
+          hn::StoreU(hn::BitCast(d, Shuffle(values, k)), d, out + base);
           after = hn::Add(after, step);
         }
         out += total;

@@ -7,6 +7,8 @@
 #include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
+#include "platform/vector_ops-inl.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -17,6 +19,9 @@ HWY_BEFORE_NAMESPACE();
 namespace bacsim::platform::kernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using bacsim::vec::HWY_NAMESPACE::MaskBits;
+using bacsim::vec::HWY_NAMESPACE::MaskFromBits;
+using bacsim::vec::HWY_NAMESPACE::Shuffle;
 
 #if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
 constexpr int kStep = 0;  // no vector steps: every pixel the plain way
@@ -69,8 +74,8 @@ HWY_INLINE void Pixels(const Tables& t, V raw, V32 px[4]) {
   const D32 d32;
   V idx = hn::And(raw, hn::Set(d, 0x0F));
   if constexpr (kBlocks > 1) idx = hn::BitCast(d, hn::TableLookupLanes(hn::BitCast(d32, idx), t.gather));
-  const V b0 = hn::TableLookupBytes(t.t[0], idx), b1 = hn::TableLookupBytes(t.t[1], idx);
-  const V b2 = hn::TableLookupBytes(t.t[2], idx), b3 = hn::TableLookupBytes(t.t[3], idx);
+  const V b0 = Shuffle(t.t[0], idx), b1 = Shuffle(t.t[1], idx);
+  const V b2 = Shuffle(t.t[2], idx), b3 = Shuffle(t.t[3], idx);
   const auto lo01 = hn::BitCast(d16, hn::InterleaveLower(d, b0, b1));
   const auto hi01 = hn::BitCast(d16, hn::InterleaveUpper(d, b0, b1));
   const auto lo23 = hn::BitCast(d16, hn::InterleaveLower(d, b2, b3));
@@ -153,8 +158,7 @@ void ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w,
     for (int s = 0, steps = (w + kStep - 1) / kStep; s < steps; ++s) {
       const int x = std::min(kStep * s, w - kStep);
       const V was = hn::LoadU(d, a + x), is = hn::LoadU(d, c + x);
-      uint64_t differ = 0;
-      hn::StoreMaskBits(d, hn::Not(hn::Eq(was, is)), reinterpret_cast<uint8_t*>(&differ));
+      const uint64_t differ = MaskBits(d, hn::Not(hn::Eq(was, is)));
       if (differ == 0) continue;
       hn::StoreU(is, d, a + x);
       first = std::min(first, x + std::countr_zero(differ));
