@@ -1,13 +1,15 @@
 // What the bench's parts share: the registration of each group of benchmarks, the
 // reporter that keeps every figure for the ratios, and the naming the ratios rely on.
 //
-// Names: "decode/<decoder>/<picture>" (decoders: ours, ours_library, sdl2_image, magick),
+// Names: "decode/<decoder>/<picture>" (decoders: ours, ours_library, sdl2_image, magick,
+// simple_reference, kernels_<TARGET>),
 // "floor/memcpy_frame", "encode/<memory|file|direct|bitmask_reference>/<picture>",
 // "lookup/...", "stack/...", "model/...".
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +22,11 @@ void RegisterDecodeBenchmarks();
 void RegisterEncodeBenchmarks();
 void RegisterLibraryBenchmarks();
 void RegisterModelBenchmarks();
+// The codec on each kernel target ("decode/kernels_<TARGET>/<picture>", the same for
+// encode; TARGET as TargetKey names it) and the simple reference decoder
+// ("decode/simple_reference/<picture>").
+void RegisterTargetBenchmarks();
+std::string TargetKey(int64_t target);
 // Each returns false with the reason when the group cannot run here.
 bool RegisterStackBenchmarks(std::string* why);
 bool RegisterSdlImageBenchmarks(std::string* why);

@@ -7,9 +7,8 @@
 #include <cstring>
 
 #include "imaging/pcx.h"
-#include "platform/simd.h"
 
-#if BACSIM_SSE2
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -37,7 +36,7 @@ uint8_t* EncodeLine(const uint8_t* line, size_t n, uint64_t* same, uint64_t* sto
   std::fill(same, same + words, 0);
   std::fill(high, high + words, 0);
   size_t j = 0;
-#if BACSIM_SSE2
+#if defined(__SSE2__)
   const __m128i c0 = _mm_set1_epi8(char(0xC0));
   for (; j + 17 <= n; j += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + j));
@@ -77,7 +76,7 @@ uint8_t* EncodeLine(const uint8_t* line, size_t n, uint64_t* same, uint64_t* sto
 
 void PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   int x = 0;
-#if BACSIM_SSE2
+#if defined(__SSE2__)
   for (; x + 16 <= width; x += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
     v = _mm_shuffle_epi32(v, 0x4E);

@@ -8,6 +8,8 @@
 //                                             screen, the fastest: "decode NAME MICROSECONDS"
 //   bacsim-decode-timing --rounds [LIBRARY]   warms up, prints "ready", then one round for
 //                                             each line read, its lines closed by "round end"
+//   --kernels NAME (first)                    the kernels on one target: AVX2, SSE4, SSSE3,
+//                                             plain, ... (the processor's choice without it)
 //
 // The browser tests take turns with the --rounds form: a native round, a browser round,
 // and so on, so that a busy machine slows both alike. In the browser, main only reads
@@ -22,6 +24,7 @@
 #include "imaging/kit.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
+#include "platform/kernel_targets.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -108,7 +111,29 @@ BACSIM_TIMING_EXPORT void bacsim_decode_round() {
   std::fflush(stdout);
 }
 
+// The compiled target of that name ("plain": the plain kernels), or 0 when there is none.
+int64_t TargetNamed(const std::string& name) {
+  for (int64_t t : platform::KernelTargets()) {
+    const std::string own = platform::KernelTargetName(t);
+    if (own == name || own.substr(0, own.find(' ')) == name ||
+        (name == "plain" && platform::IsPlainTarget(t)))
+      return t;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--kernels") == 0) {
+    const int64_t target = TargetNamed(argv[2]);
+    if (!target) {
+      std::fprintf(stderr, "decode-timing: no kernels for %s in this build on this processor\n",
+                   argv[2]);
+      return 1;
+    }
+    platform::UseKernelTarget(target);
+    argc -= 2;
+    argv += 2;
+  }
   bool rounds = argc > 1 && std::strcmp(argv[1], "--rounds") == 0;
   std::string path = argc > 1 + rounds ? argv[1 + rounds] : "/bacsim/S0001.LIB";
   if (!ReadScreens(path)) {

@@ -1,8 +1,10 @@
 // bacsim-bench: times every step of a screen change and the decoders a user might use
 // instead, then prints the ratios. Arguments are Google Benchmark's, plus
-// --library=PATH for a picture library other than the built one.
+// --library=PATH for a picture library other than the built one, and --write-made=PATH
+// to write the made pictures' library there and stop (bench/side_by_side.sh times them).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,12 @@ bool StartKit(platform::HeadlessBackend* backend) {
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  std::string write_made;
   for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--write-made=", 13) == 0) {
+      write_made = argv[i] + 13;
+      continue;
+    }
     if (std::strncmp(argv[i], "--library=", 10) == 0) {
       bench::SetProgramLibraryPath(argv[i] + 10);
       continue;
@@ -54,6 +61,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!write_made.empty()) {
+    std::error_code ec;
+    std::filesystem::copy_file(bench::ScratchDirectory() + "/MADE.LIB", write_made,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    bench::RemoveScratchDirectory();
+    if (ec) std::fprintf(stderr, "bacsim-bench: cannot write %s\n", write_made.c_str());
+    return ec ? 1 : 0;
+  }
+
   std::vector<std::string> skipped;
   bench::RegisterDecodeBenchmarks();
 #ifdef BACSIM_BENCH_SDL_IMAGE
@@ -68,6 +84,7 @@ int main(int argc, char** argv) {
       "ImageMagick: MagickCore not found by pkg-config when the bench was configured");
 #endif
   bench::RegisterEncodeBenchmarks();
+  bench::RegisterTargetBenchmarks();
   if (std::string why; !bench::RegisterStackBenchmarks(&why)) skipped.push_back(why);
   bench::RegisterLibraryBenchmarks();
   bench::RegisterModelBenchmarks();

@@ -1,11 +1,15 @@
 // The figures kept from the runs and the ratio tables printed after them. A ratio is
 // only as good as the run: all of them come from one process, one after another, so
 // the machine's load at that moment weighs on both sides alike.
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "bench.h"
 #include "bench_pictures.h"
+#include "platform/kernel_targets.h"
 
 namespace bacsim::bench {
 namespace {
@@ -76,6 +80,87 @@ void PrintGoal(const Goal& g, const char* unit) {
               unit, g.worst_at.c_str());
 }
 
+// The processor and its caches, since the floor and every ratio to it move with them.
+std::string Processor() {
+  std::string model = "unknown processor";
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; std::getline(cpuinfo, line);)
+    if (line.rfind("model name", 0) == 0) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  auto kib = [](int name) { return sysconf(name) > 0 ? std::to_string(sysconf(name) / 1024) : "?"; };
+  return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores; L1d " +
+         kib(_SC_LEVEL1_DCACHE_SIZE) + " KiB, L2 " + kib(_SC_LEVEL2_CACHE_SIZE) + " KiB, L3 " +
+         kib(_SC_LEVEL3_CACHE_SIZE) + " KiB";
+}
+
+bool IsMade(const std::string& picture) {
+  for (const BenchPicture& bp : Pictures())
+    if (bp.name == picture) return bp.made;
+  return false;
+}
+
+// Each kernel target's decode and encode beside the simple reference and the bit-mask
+// encoder, and the goals between them.
+void PrintTargets(const std::map<std::string, double>& t, const std::set<std::string>& pictures,
+                  const double* floor) {
+  const auto& targets = platform::KernelTargets();
+  std::vector<std::string> keys;
+  for (int64_t target : targets) keys.push_back(TargetKey(target));
+  const std::string best = keys.front();
+  std::string narrowest;  // the last vector target
+  for (int64_t target : targets)
+    if (!platform::IsPlainTarget(target)) narrowest = TargetKey(target);
+  std::printf("\nkernel targets (decode us; best %s, narrowest vector %s)\n%-12s %9s", best.c_str(),
+              narrowest.c_str(), "picture", "simple");
+  for (const std::string& k : keys) std::printf(" %9s", k.c_str());
+  std::printf(" %9s %9s %9s\n", "best/flr", "narr/best", "simp/narr");
+  Goal narrow_vs_ref("narrowest vector target faster than the simple reference (every picture)",
+                     true, 1);
+  Goal narrow_vs_best("narrowest vector target within 1.5x of the best (the program's screens)",
+                      false, 1.5);
+  Goal plain_vs_ref("plain kernels no slower than the simple reference (every picture)", true, 1);
+  Goal avx512("AVX3 (AVX-512) >= 1.15x faster than AVX2 (the program's screens)", true, 1.15);
+  Goal encode_narrow("narrowest target's encode faster than the bit-mask reference (every picture)",
+                     true, 1);
+  for (const std::string& p : pictures) {
+    const double* simple = Find(t, "decode/simple_reference/" + p);
+    std::printf("%-12s %9s", p.c_str(), Us(simple).c_str());
+    for (const std::string& k : keys) std::printf(" %9s", Us(Find(t, "decode/kernels_" + k + "/" + p)).c_str());
+    const double* b = Find(t, "decode/kernels_" + best + "/" + p);
+    const double* n = Find(t, "decode/kernels_" + narrowest + "/" + p);
+    const double* plain = Find(t, "decode/kernels_plain/" + p);
+    std::printf(" %9s %9s %9s\n", Ratio(b, floor).c_str(), Ratio(n, b).c_str(), Ratio(simple, n).c_str());
+    if (n && simple) narrow_vs_ref.Add(*simple / *n, p);
+    if (n && b && !IsMade(p)) narrow_vs_best.Add(*n / *b, p);
+    if (plain && simple) plain_vs_ref.Add(*simple / *plain, p);
+    const double* a3 = Find(t, "decode/kernels_AVX3/" + p);
+    const double* a2 = Find(t, "decode/kernels_AVX2/" + p);
+    if (a3 && a2 && !IsMade(p)) avx512.Add(*a2 / *a3, p);
+    const double* en = Find(t, "encode/kernels_" + narrowest + "/" + p);
+    const double* ref = Find(t, "encode/bitmask_reference/" + p);
+    if (en && ref) encode_narrow.Add(*ref / *en, p);
+  }
+  std::printf("\n%-12s", "encode us");
+  for (const std::string& k : keys) std::printf(" %9s", k.c_str());
+  std::printf(" %9s\n", "bitmask");
+  for (const std::string& p : pictures) {
+    std::printf("%-12s", p.c_str());
+    for (const std::string& k : keys) std::printf(" %9s", Us(Find(t, "encode/kernels_" + k + "/" + p)).c_str());
+    std::printf(" %9s\n", Us(Find(t, "encode/bitmask_reference/" + p)).c_str());
+  }
+  std::printf("\nKernel goals:\n");
+  PrintGoal(narrow_vs_ref, "x");
+  PrintGoal(narrow_vs_best, "x");
+  PrintGoal(plain_vs_ref, "x");
+  if (avx512.any)
+    PrintGoal(avx512, "x");
+  else
+    std::printf("  %-62s not measured: this processor has no AVX-512\n", avx512.text);
+  PrintGoal(encode_narrow, "x");
+}
+
 }  // namespace
 
 void KeepingReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -98,6 +183,7 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
   const double* floor = Find(t, kFloorName);
   std::printf("\n==== Ratios (best wall time per operation over the repetitions) ====\n");
   for (const std::string& s : skipped) std::printf("skipped: %s\n", s.c_str());
+  std::printf("processor: %s\n", Processor().c_str());
   std::printf("floor: memcpy of one 640x480 frame = %s us\n\n", Us(floor).c_str());
 
   Goal sdl("decode >= 10x faster than SDL2_image (every picture)", true, 10);
@@ -158,7 +244,7 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
   std::printf("\n%-44s %10s %10s %9s\n", "other", "us", "cpu_us", "x floor");
   for (const auto& [name, ns] : t) {
     if (name.rfind("decode/", 0) == 0 || name.rfind("encode/", 0) == 0 || name == kFloorName)
-      continue;
+      continue;  // in the tables above
     std::string extra;
     if (auto c = rep.counters.find(name); c != rep.counters.end())
       for (const auto& [k, v] : c->second) {
@@ -171,6 +257,8 @@ void PrintReport(const KeepingReporter& rep, const std::vector<std::string>& ski
     if (name.find("push_pop/redraw_false/memory") != std::string::npos)
       stack.Add(ns / 1000.0, name);
   }
+
+  PrintTargets(t, pictures, floor);
 
   std::printf("\nGoals:\n");
   PrintGoal(sdl, "x");

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "imaging/pcx.h"
+#include "platform/kernel_targets.h"
 #include "support.h"
 #include "targets.h"
 
@@ -73,6 +74,34 @@ void DecodeGuarded(const pcx::Header& h, const uint8_t* data, size_t size, const
   }
 }
 
+// The decodes (and the encode of indices, when given) again with the plain kernels, where
+// the vector ones ran: both give the same bytes. A build of the plain kernels alone has
+// nothing to compare.
+void CompareWithPlainKernels(const pcx::Header& h, const uint8_t* data, size_t size,
+                             const std::vector<uint8_t>* indices) {
+  const auto& targets = platform::KernelTargets();
+  const int64_t chosen = platform::ChosenKernelTarget();
+  if (platform::IsPlainTarget(chosen) || !platform::IsPlainTarget(targets.back())) return;
+  auto run = [&] {
+    std::vector<uint8_t> all, part;
+    for (const Placement& p : {kPlacements[0], kPlacements[2]}) {
+      DecodeGuarded(h, data, size, p, &part);
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    if (indices) {
+      const auto coded = pcx::Encode(indices->data(), h.Width(), h.Height(), size_t(h.Width()),
+                                     h.palette);
+      all.insert(all.end(), coded.begin(), coded.end());
+    }
+    return all;
+  };
+  const std::vector<uint8_t> vector_bytes = run();
+  platform::UseKernelTarget(targets.back());
+  const std::vector<uint8_t> plain_bytes = run();
+  platform::UseKernelTarget(0);
+  Check(vector_bytes == plain_bytes, "the vector and the plain kernels give the same bytes");
+}
+
 }  // namespace
 
 int FuzzPcx(const uint8_t* data, size_t size) {
@@ -84,6 +113,7 @@ int FuzzPcx(const uint8_t* data, size_t size) {
   int w = -1, h_px = -1;
   if (parsed && int64_t(h.Width()) * h.Height() > kWholeLimit) {
     for (const Placement& p : kPlacements) DecodeGuarded(h, data, size, p, nullptr);
+    CompareWithPlainKernels(h, data, size, nullptr);
     return 0;
   }
   const pcx::DecodeStatus whole = pcx::Decode(data, size, &indices, &w, &h_px);
@@ -108,6 +138,8 @@ int FuzzPcx(const uint8_t* data, size_t size) {
   const Placement own{std::max(h.Width(), 1), std::max(h.Height(), 1), 0, 0, pcx::PlaneFill::kZero};
   std::vector<uint8_t> own_pixels;
   DecodeGuarded(h, data, size, own, &own_pixels);
+
+  CompareWithPlainKernels(h, data, size, whole == pcx::DecodeStatus::kOk ? &indices : nullptr);
 
   if (whole != pcx::DecodeStatus::kOk) {
     Check(pcx::CheckHeader(h) != pcx::DecodeStatus::kOk,

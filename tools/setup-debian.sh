@@ -10,6 +10,7 @@ packages=("$@")
   libsdl2-image-dev imagemagick libmagickcore-6.q16-dev
   xvfb xdotool x11-utils clang libclang-rt-14-dev
   desktop-file-utils appstream libglib2.0-bin poppler-utils gettext
+  libhwy-dev g++-aarch64-linux-gnu qemu-user file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,21 +6,11 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/simd.h"
-
-#if BACSIM_X86_SIMD
-#include <immintrin.h>
-#elif BACSIM_SSE2
-#include <emmintrin.h>
-#endif
+#include "imaging/codec_kernels.h"
 
 namespace bacsim::pcx {
 namespace {
 
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-#if BACSIM_X86_SIMD
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
-#endif
 
 // The run-length pass works a whole row of plane lines at a time from bit masks, so that
 // no token waits on the one before: a byte equal to the next is found for 64 bytes at a
@@ -33,54 +23,6 @@ constexpr size_t kWordBytes = 64;
 // output bytes written past the end a row returns.
 constexpr size_t kRowSlack = kWordBytes + 32;
 constexpr size_t kOutSlack = 32;
-
-// Bit j of same[k]: byte 64k + j equals the one after it; of high[k]: it is C0h or more.
-void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
-  for (size_t k = 0; k < words; ++k) {
-    const uint8_t* p = row + k * kWordBytes;
-    uint64_t s = 0, h = 0;
-#if BACSIM_SSE2
-    for (int q = 0; q < 4; ++q) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q + 1));
-      const uint64_t eq = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-      // Both top bits: bit 7 as it is, bit 6 moved up by adding the byte to itself.
-      const uint64_t top = unsigned(_mm_movemask_epi8(a) & _mm_movemask_epi8(_mm_add_epi8(a, a)));
-      s |= eq << (16 * q);
-      h |= top << (16 * q);
-    }
-#else
-    for (size_t j = 0; j < kWordBytes; ++j) {
-      s |= uint64_t(p[j] == p[j + 1]) << j;
-      h |= uint64_t(p[j] >= 0xC0) << j;
-    }
-#endif
-    same[k] = s;
-    high[k] = h;
-  }
-}
-
-#if BACSIM_X86_SIMD
-[[gnu::target("avx2"), gnu::always_inline]] inline void RowMasksAvx2(const uint8_t* row,
-                                                                     size_t words, uint64_t* same,
-                                                                     uint64_t* high) {
-  for (size_t k = 0; k < words; ++k) {
-    const uint8_t* p = row + k * kWordBytes;
-    uint64_t s = 0, h = 0;
-    for (int q = 0; q < 2; ++q) {
-      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q));
-      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q + 1));
-      const uint64_t eq = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)));
-      const uint64_t top =
-          uint32_t(_mm256_movemask_epi8(a) & _mm256_movemask_epi8(_mm256_add_epi8(a, a)));
-      s |= eq << (32 * q);
-      h |= top << (32 * q);
-    }
-    same[k] = s;
-    high[k] = h;
-  }
-}
-#endif
 
 // Appends base + the place of each set bit of bits to at, lowest first; returns the new
 // end. Up to eight places past the end may be written, so at needs room for them.
@@ -148,12 +90,9 @@ uint8_t* PutLongRun(uint8_t* out, unsigned v, size_t length) {
 
 // Lists the tokens of a row from its masks: the first byte of each in t.starts and one
 // past its last in t.ends; returns how many. Runs stop at the end of each plane line,
-// as most readers expect. With lone_apart, the tokens are the runs of two or more bytes
-// and every run of one is left to the bytes between them; without, the tokens are every
-// run but a lone byte below C0h, which goes out as it is (a lone byte of C0h or above
-// is a run of one).
+// as most readers expect. The tokens are every run but a lone byte below C0h, which goes
+// out as it is (a lone byte of C0h or above is a run of one).
 // Sets *any_apart when any byte is left out of the tokens.
-template <bool lone_apart>
 [[gnu::always_inline]] inline size_t ListTokens(const RowShape& shape, RowTokens& t,
                                                 bool* any_apart) {
   uint32_t* s_end = t.starts.data();
@@ -164,7 +103,7 @@ template <bool lone_apart>
     const uint64_t end = (~t.same[k] | shape.line_end[k]) & shape.valid[k];
     const uint64_t start = ((end << 1) | after_end) & shape.valid[k];
     after_end = end >> 63;
-    const uint64_t apart = lone_apart ? start & end : start & end & ~t.high[k];
+    const uint64_t apart = start & end & ~t.high[k];
     any |= apart;
     const auto base = uint32_t(k * kWordBytes);
     s_end = SetBits(start & ~apart, base, s_end);
@@ -194,7 +133,7 @@ template <bool lone_apart>
 [[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
                                                  RowTokens& t, uint8_t* out) {
   bool any_literal;
-  const size_t tokens = ListTokens<false>(shape, t, &any_literal);
+  const size_t tokens = ListTokens(shape, t, &any_literal);
   const uint32_t* starts = t.starts.data();
   const uint32_t* ends = t.ends.data();
   if (!any_literal) {
@@ -223,144 +162,14 @@ template <bool lone_apart>
 }
 
 uint8_t* MaskAndEncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
-  RowMasks(row, shape.words, t.same.data(), t.high.data());
+  kernels::RowMasks(row, shape.words, t.same.data(), t.high.data());
   return EncodeRow(row, shape, t, out);
 }
-
-#if BACSIM_X86_SIMD
-// kLoneBytes[m]: where 8 lone bytes go when those of C0h or more are bits of m: each as
-// it is, or after a C1h (lane 8 of the shuffle's source).
-constexpr std::array<std::array<uint8_t, 16>, 256> MakeLoneBytes() {
-  std::array<std::array<uint8_t, 16>, 256> t{};
-  for (int m = 0; m < 256; ++m) {
-    int at = 0;
-    for (int i = 0; i < 8; ++i) {
-      if (m >> i & 1) t[size_t(m)][size_t(at++)] = 8;
-      t[size_t(m)][size_t(at++)] = uint8_t(i);
-    }
-  }
-  return t;
-}
-alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kLoneBytes = MakeLoneBytes();
-
-// Eight bytes from p go out through a shuffle, the first take of them (at most 8) as
-// lone bytes: each as it is or, when C0h or more, after a C1h. Returns the new end.
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::always_inline]] inline uint8_t* PutEightLone(
-    const uint8_t* p, unsigned take, uint8_t* out) {
-  const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-  const unsigned high =
-      _bzhi_u32(unsigned(_mm_movemask_epi8(_mm_and_si128(x, _mm_add_epi8(x, x)))), take);
-  const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kLoneBytes[high].data()));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_shuffle_epi8(_mm_unpacklo_epi64(x, _mm_set1_epi8(char(0xC1))), order));
-  return out + take + unsigned(std::popcount(high));
-}
-
-// Writes n lone bytes from p eight at a time, the last eight whatever n, even none: the
-// stretches between longer runs are mostly short.
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::always_inline]] inline uint8_t* PutLoneBytes(
-    const uint8_t* p, size_t n, uint8_t* out) {
-  for (; n > 8; n -= 8, p += 8) out = PutEightLone(p, 8, out);
-  return PutEightLone(p, unsigned(n), out);
-}
-
-// The same with the masks 32 bytes a compare, the bit counts and scans in one
-// instruction each (the baseline x86-64 has no popcnt: a library call per word), and
-// the runs of one between two longer runs written by PutLoneBytes, so that a lone byte
-// of C0h or more costs no token of its own.
-const bool kHaveAvx2Bmi = kHaveAvx2 && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-[[gnu::target("avx2,bmi,bmi2,popcnt")]] uint8_t* MaskAndEncodeRowAvx2(const uint8_t* row,
-                                                                      const RowShape& shape,
-                                                                      RowTokens& t, uint8_t* out) {
-  RowMasksAvx2(row, shape.words, t.same.data(), t.high.data());
-  bool any_lone;
-  const size_t tokens = ListTokens<true>(shape, t, &any_lone);
-  const uint32_t* starts = t.starts.data();
-  const uint32_t* ends = t.ends.data();
-  if (!any_lone) {
-    // Runs only, one after the other (a picture of dithered areas, or blank rows): no
-    // stretches between them to write.
-    for (size_t i = 0; i < tokens; ++i) out = PutRun(out, row[starts[i]], ends[i] - starts[i]);
-    return out;
-  }
-  size_t next = 0;  // the first byte not yet written
-  for (size_t i = 0; i < tokens; ++i) {
-    const size_t s = starts[i], after = ends[i];
-    out = PutLoneBytes(row + next, s - next, out);
-    out = PutRun(out, row[s], after - s);
-    next = after;
-  }
-  out = PutLoneBytes(row + next, shape.bytes - next, out);
-  return out;
-}
-#endif
-
-#if BACSIM_X86_SIMD
-// PackRow's step 32 pixels at a time. Each 8 pixels reversed in place puts the leftmost
-// on the top bit of its byte of the mask, so the mask is the four plane bytes in order.
-// Returns the pixels done.
-[[gnu::target("avx2")]] int PackRowAvx2(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
-  const __m256i reverse8 = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7,
-                                            6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-  int x = 0;
-  for (; x + 32 <= width; x += 32) {
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
-    v = _mm256_shuffle_epi8(v, reverse8);
-    const size_t byte = size_t(x) >> 3;
-    const uint32_t m0 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 7)));
-    const uint32_t m1 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 6)));
-    const uint32_t m2 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 5)));
-    const uint32_t m3 = uint32_t(_mm256_movemask_epi8(_mm256_slli_epi16(v, 4)));
-    std::memcpy(lines + byte, &m0, 4);
-    std::memcpy(lines + bpl + byte, &m1, 4);
-    std::memcpy(lines + 2 * bpl + byte, &m2, 4);
-    std::memcpy(lines + 3 * bpl + byte, &m3, 4);
-  }
-  return x;
-}
-#endif
 
 // One row of 8 pixels per plane byte: bit p of each index into plane p, leftmost pixel
 // in the top bit. Only the bytes the row covers are written.
 void PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
-  int x = 0;
-#if BACSIM_X86_SIMD
-  if (kHaveAvx2) x = PackRowAvx2(src, width, bpl, lines);
-#endif
-#if BACSIM_SSE2
-  // 16 pixels at a time: reversed, the leftmost pixel's byte is the top bit of the byte
-  // mask, so each plane is one shift and one movemask.
-  for (; x + 16 <= width; x += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-    v = _mm_shuffle_epi32(v, 0x4E);
-    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
-    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-    const size_t byte = size_t(x) >> 3;
-    // The mask's high byte holds the left eight pixels: stored big-end first.
-    auto put = [&](int p, __m128i shifted) {
-      const unsigned m = unsigned(_mm_movemask_epi8(shifted));
-      const uint8_t two[2] = {uint8_t(m >> 8), uint8_t(m)};
-      std::memcpy(lines + bpl * size_t(p) + byte, two, 2);
-    };
-    put(0, _mm_slli_epi16(v, 7));
-    put(1, _mm_slli_epi16(v, 6));
-    put(2, _mm_slli_epi16(v, 5));
-    put(3, _mm_slli_epi16(v, 4));
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight pixels at a time: bit p of each index lands on its own bit of the product's
-    // top byte (no two partial products meet, so nothing carries), leftmost pixel first.
-    for (; x + 8 <= width; x += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, src + x, 8);
-      const size_t byte = size_t(x) >> 3;
-      for (int p = 0; p < 4; ++p)
-        lines[bpl * size_t(p) + byte] =
-            uint8_t((((eight >> p) & kEveryByte) * 0x8040201008040201ull) >> 56);
-    }
-  }
+  int x = kernels::PackRow(src, width, bpl, lines);
   for (; x < width; ++x) {
     const uint8_t c = src[x];
     const uint8_t bit = uint8_t(0x80 >> (x & 7));
@@ -412,12 +221,7 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
     // Grown 16 rows' worst at a time: a resize a row cost more than its zero-fill.
     if (out.size() < used + row_worst) out.resize(used + row_worst * 16);
     uint8_t* o = out.data() + used;
-#if BACSIM_X86_SIMD
-    if (kHaveAvx2Bmi)
-      o = MaskAndEncodeRowAvx2(lines.data(), shape, tokens, o);
-    else
-#endif
-      o = MaskAndEncodeRow(lines.data(), shape, tokens, o);
+    o = MaskAndEncodeRow(lines.data(), shape, tokens, o);
     used = size_t(o - out.data());
   }
   out.resize(used);

@@ -26,16 +26,17 @@ void CopyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n);
 void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int height, size_t stride,
                   std::vector<FrameRect>* out);
 
-// How the conversion is done: each path gives the same pixels.
-enum class ConvertPath { kScalar, kSsse3, kAvx2 };
-// The fastest path this CPU runs, at every scale (the scalar one in a build without SIMD).
+// How the conversion is done: each path gives the same pixels. kVector is the widest
+// vector kernel this processor runs (the plain one in a build without them).
+enum class ConvertPath { kPlain, kVector };
+// The fastest path, at every scale.
 ConvertPath BestConvertPath();
 bool ConvertPathRuns(ConvertPath path);
 
 // Writes rectangle r of a frame of indices (rows stride bytes apart; only the low four
 // bits of an index count) as colours[index], each pixel scale × scale. out points at
 // the output pixel of the frame's top-left corner; output rows are pitch bytes apart.
-// With stream set, the 32-pixel path writes aligned pieces past the cache (see
+// With stream set, the vector path writes aligned pieces past the cache (see
 // ConvertChanges).
 void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
                  const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
@@ -44,7 +45,7 @@ void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
 // Brings shown up to now inside within and writes what changed onto the output, as
 // ConvertRect would write all of within: the comparison and the conversion in one pass,
 // so rows and pixels that did not change are neither copied nor converted. The vector
-// paths write only the 64-byte pieces of each output row whose pixels changed; the rest
+// path writes only the pieces of each output row whose pixels changed; the rest
 // of the output must still hold what shown held. Appends the changed bands, as
 // ChangedBands gives them. With stream set, whole aligned pieces bypass the cache:
 // a window's pixels are read next by the display, not by this program.

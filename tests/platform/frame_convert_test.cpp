@@ -64,7 +64,7 @@ TEST(ConvertRect, EveryPathGivesTheTablesPixelsAndWritesNothingElse) {
   for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | uint32_t(i * 0x0A1B2C + 0x030405);
   const FrameRect rects[] = {{0, 0, kW, kH}, {3, 1, 29, 5},   {kW - 33, kH - 2, 33, 2},
                              {17, 9, 1, 1},  {40, 40, 15, 3}, {8, 100, 47, 4}};
-  for (ConvertPath path : {ConvertPath::kScalar, ConvertPath::kSsse3, ConvertPath::kAvx2}) {
+  for (ConvertPath path : {ConvertPath::kPlain, ConvertPath::kVector}) {
     if (!ConvertPathRuns(path)) continue;
     for (int scale : {1, 2, 3}) {
       // A pitch wider than the rows, so a write past a row's end would show.
@@ -135,7 +135,7 @@ TEST(ConvertChanges, LeavesTheOutputAsAWholeConversionOfTheNewFrame) {
   };
   const FrameRect rects[] = {{0, 0, kW, kH},   {5, 2, 600, 300}, {31, 40, 33, 9},
                              {100, 7, 16, 20}, {3, 3, 15, 15},   {kW - 17, kH - 1, 17, 1}};
-  for (ConvertPath path : {ConvertPath::kScalar, ConvertPath::kSsse3, ConvertPath::kAvx2}) {
+  for (ConvertPath path : {ConvertPath::kPlain, ConvertPath::kVector}) {
     if (!ConvertPathRuns(path)) continue;
     for (int scale : {1, 2, 3})
       for (bool stream : {false, true})
@@ -155,7 +155,7 @@ TEST(ConvertChanges, LeavesTheOutputAsAWholeConversionOfTheNewFrame) {
                 2 + (32 - reinterpret_cast<uintptr_t>(out.data() + 2) % 32) % 32 / 4;
             uint8_t* origin = reinterpret_cast<uint8_t*>(out.data() + skip);
             ConvertRect(before.data(), kW, {0, 0, kW, kH}, colours, scale, origin, pitch,
-                        ConvertPath::kScalar);
+                        ConvertPath::kPlain);
             std::vector<uint8_t> shown = before;
             std::vector<FrameRect> bands;
             ConvertChanges(shown.data(), now.data(), kW, r, colours, scale, origin, pitch, path,

@@ -297,20 +297,21 @@ test("a waiting screen costs what a blank page costs", async (t) => {
             "the rounds were measured");
 });
 
-// The goal: the decoder in the browser within 1.5 times its time in the desktop build
-// (which picks AVX2 at run time where the CPU has it), screen by screen.
-const kGoalDecodeRatio = 1.5;
+// The goal: the decoder in the browser within 1.25 times the same source built natively
+// at the browser's vector width, 128 bits (the SSE4 kernels), screen by screen. The
+// desktop's own choice (AVX2 where the CPU has it) is a second figure beside the goal's:
+// twice the width, which wasm SIMD does not have.
+const kGoalDecodeRatio = 1.25;
 
-// The native builds and the browser take turns, a round each (every full screen decoded
+// The native runs and the browser take turns, a round each (every full screen decoded
 // 40 times), 30 rounds each, so that whatever else the machine does slows all of them
-// alike; for each screen the fastest round of each counts. The SSE2-only native build,
-// the one the wasm SIMD is made from, is a second figure beside the goal's.
+// alike; for each screen the fastest round of each counts.
 test("the decoder in the browser against its native build, taking turns", async (t) => {
   const kRounds = 30;
   const library = path.join(s.hostBuild, "S0001.LIB");
   // A native build in --rounds form: one round for each line it is sent.
-  const startNative = (name) => {
-    const child = spawn(path.join(s.hostBuild, "bench", name), ["--rounds", library],
+  const startNative = (name, options = []) => {
+    const child = spawn(path.join(s.hostBuild, "bench", name), [...options, "--rounds", library],
                         { stdio: ["pipe", "pipe", "inherit"] });
     t.after(() => child.kill());
     let text = "", ended = null, waiting = () => {};
@@ -334,8 +335,8 @@ test("the decoder in the browser against its native build, taking turns", async 
     return { ready: until("ready\n"),
              round: () => { child.stdin.write("\n"); return until("round end\n"); } };
   };
-  const natives = { nativeUs: startNative("bacsim-decode-timing"),
-                    nativeSse2Us: startNative("bacsim-decode-timing-sse2") };
+  const natives = { native128Us: startNative("bacsim-decode-timing", ["--kernels", "SSE4"]),
+                    nativeBestUs: startNative("bacsim-decode-timing") };
 
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "bacsim-decode-"));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
@@ -385,17 +386,18 @@ test("the decoder in the browser against its native build, taking turns", async 
 
   const round2 = (x) => Math.round(100 * x) / 100;
   const rows = Object.entries(best).map(([name, b]) => ({
-    name, nativeUs: b.nativeUs, browserUs: b.browserUs, ratio: round2(b.browserUs / b.nativeUs),
-    nativeSse2Us: b.nativeSse2Us, ratioToSse2: round2(b.browserUs / b.nativeSse2Us) }));
+    name, native128Us: b.native128Us, browserUs: b.browserUs,
+    ratio: round2(b.browserUs / b.native128Us),
+    nativeBestUs: b.nativeBestUs, ratioToBest: round2(b.browserUs / b.nativeBestUs) }));
   const worst = Math.max(...rows.map((r) => r.ratio));
-  results.record("decode per screen, browser against native, taking turns", rows);
+  results.record("decode per screen, browser against native at 128 bits, taking turns", rows);
   results.record("decode, worst ratio", { ratio: worst, goal: kGoalDecodeRatio,
                                           goalMet: worst <= kGoalDecodeRatio,
-                                          againstSse2: Math.max(...rows.map((r) => r.ratioToSse2)),
+                                          againstBest: Math.max(...rows.map((r) => r.ratioToBest)),
                                           rounds: kRounds, clockIsolated: isolated });
   assert.ok(rows.length >= 10, "every screen decoded");
   for (const r of rows)
-    assert.ok(r.nativeUs > 0 && r.browserUs > 0 && r.nativeSse2Us > 0, `${r.name} timed by all`);
+    assert.ok(r.native128Us > 0 && r.browserUs > 0 && r.nativeBestUs > 0, `${r.name} timed by all`);
 });
 
 test("the page fits common window sizes without scroll bars, at whole multiples", async () => {

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 host="${BACSIM_HOST_BUILD:-$root/build}"
 "$root/tools/web/setup.sh"
 "$root/tools/web/build.sh"
-cmake --build "$host" --target bacsim-web-replay bacsim-decode-timing bacsim-decode-timing-sse2
+cmake --build "$host" --target bacsim-web-replay bacsim-decode-timing
 echo "== The decoder's tests as wasm (Node.js)"
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"  # emcc's optimiser needs acorn
 cmake --build "$root/build-web/wasm" -j"${BACSIM_JOBS:-$(nproc)}" --target imaging_pcx_test

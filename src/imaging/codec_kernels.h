@@ -1,0 +1,45 @@
+// The inner loops of the PCX coder, each in two forms: a plain one (the *_plain.cpp files)
+// that reads as the definition of what the loop does, and a vector one (the *_hwy.cpp
+// files) written once for every instruction set and chosen at run time for the processor
+// at hand. The two give the same bytes for the same input; the tests hold them to that.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace bacsim::pcx::kernels {
+
+// Output bytes DecodeRuns may write past stop, and that a plane-line buffer holds after
+// its last line.
+inline constexpr size_t kRunSlack = 64;
+
+// Run-length decoding: the tokens of [p, e) into out, whole tokens only, while out is
+// before stop and at least 8 source bytes are left (the caller takes the last few, and
+// the ends of the data, one token at a time). A run may go on past stop into the slack;
+// then the bytes past stop are the start of the next row, and the returned value is the
+// run's byte. p and out are moved on past what was done.
+uint8_t DecodeRunsPlain(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
+uint8_t DecodeRuns(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
+
+// Plane conversion: count groups of 8 pixels from their plane bytes into colour indices,
+// 8 bytes a group at out. plane[p] is plane p's bytes, nullptr for a plane the picture
+// lacks (zero bits; those are the last planes); spread15 gives plane 0 as the whole index, 0 or 15. The vector form
+// takes rows rows at once, in order: row r's planes row_bytes * r further on, its indices
+// at out + stride * r.
+void PlanesToIndicesPlain(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out);
+void PlanesToIndices(const uint8_t* const plane[4], bool spread15, int count, uint8_t* out,
+                     int rows = 1, size_t row_bytes = 0, size_t stride = 0);
+
+// The run-length encoder's masks, 64 bytes of row a word: bit j of same[k] says byte
+// 64k + j equals the one after it, bit j of high[k] that it is C0h or more (and has to be
+// escaped). row is readable 64 bytes past the last word.
+void RowMasksPlain(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
+void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
+
+// A row of width indices as four plane lines bpl bytes apart, 8 pixels a byte with the
+// leftmost in the top bit. Only the bytes the row covers whole are written; returns the
+// pixels done (a multiple of 8), the rest being the caller's.
+int PackRowPlain(const uint8_t* src, int width, size_t bpl, uint8_t* lines);
+int PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines);
+
+}  // namespace bacsim::pcx::kernels
