@@ -5,7 +5,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup-debian.sh" emscripten node-acorn node-terser chromium zopfli
-if [ "${1:-}" != "--build-only" ] && [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
+# Installed again when the lock has changed since (a new test dependency), not only when absent.
+modules="$root/tests/web/node_modules"
+if [ "${1:-}" != "--build-only" ] && { [ ! -d "$modules/playwright-core" ] ||
+    [ "$root/tests/web/package-lock.json" -nt "$modules/.package-lock.json" ]; }; then
   command -v npm >/dev/null || { echo "setup: npm is missing (Node.js 18 or newer)" >&2; exit 1; }
   # Playwright must not fetch a browser of its own: the tests drive Debian's chromium.
   (cd "$root/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
