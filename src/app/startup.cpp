@@ -94,6 +94,15 @@ const std::vector<std::string>& PicturesTheProgramShows() {
   return names;
 }
 
+// The library tells the edition: its words from here on, the title and the sex field
+// (given its start value before the edition was known) among them. It never waits, so
+// the browser edition's build leaves it as it is (web/asyncify-remove.json).
+void TakeTheEdition() {
+  edition::UseLibrary(&TheImageLibrary);
+  platform::SetProgramName(edition::Tr("Promillelaskuri"));
+  SexText = SexFieldText(SexCode);
+}
+
 // What start-up has prepared, released again; the results are not looked at.
 void ReleaseWhatIsOpen() {
   if (platform::VideoMode() == platform::kGraphicsMode) {
@@ -151,11 +160,7 @@ int Run(const char* argv0, void (*flow)()) {
     return 1;
   }
 
-  // The library tells the edition: its words from here on, the title and the sex field
-  // (given its start value before the edition was known) among them.
-  edition::UseLibrary(&TheImageLibrary);
-  platform::SetProgramName(edition::Tr("Promillelaskuri"));
-  SexText = SexFieldText(SexCode);
+  TakeTheEdition();
 
   status = kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16,
                                     640, 480);

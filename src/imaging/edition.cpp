@@ -106,12 +106,13 @@ bool TakeRaw(std::vector<uint8_t>&& data) {
       uint64_t(s.translations) + uint64_t(s.count) * 8 > data.size())
     return false;
   s.raw = std::move(data);
-  for (uint32_t i = 0; i < 2 * s.count; ++i) {
+  for (uint64_t i = 0; i < 2 * uint64_t(s.count); ++i) {
     const size_t entry =
         size_t(i < s.count ? s.originals : s.translations) + size_t(i % s.count) * 8;
     if (uint64_t(WordAt(s.raw, s.swap, entry + 4)) + WordAt(s.raw, s.swap, entry) > s.raw.size())
       return false;
-    if (i > 0 && i < s.count && !(StringAt(s, s.originals, i - 1) < StringAt(s, s.originals, i)))
+    if (i > 0 && i < s.count &&
+        !(StringAt(s, s.originals, uint32_t(i - 1)) < StringAt(s, s.originals, uint32_t(i))))
       return false;
   }
   if (s.count > 0 && StringAt(s, s.originals, 0).empty()) {

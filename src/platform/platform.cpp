@@ -54,7 +54,6 @@ std::vector<uint8_t> BlankFrame() {
 
 struct Core {
   Backend* backend = nullptr;
-  std::string program_name = "Promillelaskuri";
   std::vector<uint8_t> frame = BlankFrame();
   Palette palette{};
   // What the next wait must present: the frame or palette changed (the whole frame is
@@ -387,15 +386,26 @@ const std::string& CurrentStatus() {
   return C().status;
 }
 
+namespace {
+
+// Kept out of the core's state, which a new backend starts afresh: the name belongs to
+// the edition, which start-up reads once.
+std::string& NameInTitle() {
+  static std::string name = "Promillelaskuri";
+  return name;
+}
+
+}  // namespace
+
 void SetProgramName(const std::string& name) {
-  Core& c = C();
-  c.program_name = name;
+  NameInTitle() = name;
   // An open window takes the new name at once, with the word it shows now.
+  Core& c = C();
   if (c.backend) c.backend->ShowStatus(c.status_until > c.backend->NowMs() ? c.status : "");
 }
 
 const std::string& ProgramName() {
-  return C().program_name;
+  return NameInTitle();
 }
 
 // ---- Mouse driver --------------------------------------------------------------

@@ -238,9 +238,10 @@ std::vector<Figure> WeekFigureLines(const Input& input, const WeekFigures& f) {
 
 std::string EveningAssumptions(const EveningFigures& f, const EveningFigures* other) {
   // Two people of different build have different shares: a compared page states both.
-  std::string share = DecimalText(f.bodyFactor * 100, 0) + " %";
+  // TRANSLATORS: a percentage, "74 %" in Finnish and Swedish.
+  std::string share = TrFormat("%s %%", DecimalText(f.bodyFactor * 100, 0).c_str());
   if (other) {
-    std::string second = DecimalText(other->bodyFactor * 100, 0) + " %";
+    std::string second = TrFormat("%s %%", DecimalText(other->bodyFactor * 100, 0).c_str());
     if (second != share) share = TrFormat("%s ja %s", share.c_str(), second.c_str());
   }
   return TrFormat(

@@ -199,7 +199,7 @@ TEST_P(ReportEditionTest, EveryHandoutIsWholeInItsLanguageAndNumberFormat) {
     std::string args;
   } handouts[] = {
       {"evening", "--pdf out.pdf " + Example("nelja-olutta-ateria.txt")},
-      {"deadly evening", "--pdf out.pdf -"},
+      {"deadly evening", "--pdf out.pdf deadly.txt"},
       {"week", "--pdf out.pdf " + Example("viikonloppu.txt")},
       {"compare", "--pdf out.pdf --compare " + Example("nelja-olutta-nainen.txt") + " " +
                       Example("nelja-olutta.txt")},
@@ -207,9 +207,7 @@ TEST_P(ReportEditionTest, EveryHandoutIsWholeInItsLanguageAndNumberFormat) {
   std::ofstream(dir / "deadly.txt") << "ilta\nsukupuoli mies\npituus 180\npaino 75\n"
                                        "olut 5 5 5 5 5 5 5 5 5 5\n";
   for (const auto& h : handouts) {
-    std::string args = h.args;
-    if (args.back() == '-') args.back() = ' ', args += "deadly.txt";
-    ASSERT_EQ(Run(args), 0) << h.what << ": " << err;
+    ASSERT_EQ(Run(h.args), 0) << h.what << ": " << err;
     const std::string text = PdfText("out.pdf");
     SCOPED_TRACE(std::string(GetParam()) + " " + h.what);
     ExpectNoOtherLanguage(text, h.what);
@@ -218,6 +216,16 @@ TEST_P(ReportEditionTest, EveryHandoutIsWholeInItsLanguageAndNumberFormat) {
     EXPECT_NE(text.find(Flowing(Own(kForWhomDangerAndDriving))), std::string::npos) << text;
     EXPECT_NE(text.find(Own("Laskelman oletukset")), std::string::npos) << text;
   }
+  // The deadly evening names the level from which poisoning can be fatal, 3 ‰, not the
+  // calculation's stop.
+  ASSERT_EQ(Run("--pdf out.pdf deadly.txt"), 0) << err;
+  const std::string deadly = PdfText("out.pdf");
+  const std::string danger = Own(
+      "pitoisuus nousee 3 promilleen %s; jo siitä alkaen alkoholimyrkytys voi olla "
+      "hengenvaarallinen");
+  EXPECT_NE(deadly.find(Own("Hengenvaara")), std::string::npos) << deadly;
+  EXPECT_NE(deadly.find(danger.substr(0, danger.find("%s"))), std::string::npos) << deadly;
+  EXPECT_NE(deadly.find(danger.substr(danger.find("%s") + 2)), std::string::npos) << deadly;
 }
 
 TEST_P(ReportEditionTest, TheCurvesFileHasTheEditionsHeadingSeparatorAndDecimals) {
