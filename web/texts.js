@@ -9,14 +9,14 @@ var BACSIM_TEXTS = {
   canvasLabel: _("Promillelaskurin näyttö"),
   // Esc and the right button do nothing on the screens; the back buttons go back. The
   // help screen's saving keys and its Tab are the desktop's: here they are the browser's.
-  howTo: _("Hiiri: napsauta painiketta. Näppäimistö: nuolinäppäimet siirtävät osoitinta, + ja − muuttavat askelta ja Enter valitsee. Takaisin palaa edelliseen näkymään. Selaimessa F12, Ctrl+P ja Tab ovat selaimen omia näppäimiä: näytön kuvan tallentaa painike Tallenna kuva (PNG)."),
+  howTo: _("Hiiri: napsauta painiketta. Näppäimistö: nuolinäppäimet siirtävät osoitinta, + ja − muuttavat askelta ja Enter valitsee. Takaisin vie edelliseen näkymään. Selaimessa F12, Ctrl+P ja Tab ovat selaimen omia näppäimiä: näytön kuvan tallentaa Tallenna kuva (PNG) -painike."),
   // What the program's figures are for and what they must never be used for: the page
   // says it once beside the picture, in the same words as the help screen.
-  healthNote: _("Laskelmat ja rajat ovat arvioita terveille aikuisille: ne eivät koske nuoria, eivätkä ne päde raskauden, sairauden tai lääkityksen aikana. Noin 3 promillesta alkaen alkoholimyrkytys voi johtaa kuolemaan. Älä koskaan päätä tuloksen perusteella, voitko ajaa: Suomen rattijuopumusrajat ovat 0,5 ‰ ja törkeän 1,2 ‰."),
+  healthNote: _("Laskelmat ja rajat ovat arvioita terveille aikuisille: ne eivät koske nuoria, eivätkä ne päde raskauden, sairauden tai lääkityksen aikana. Noin 3 promillesta alkaen alkoholimyrkytys voi johtaa kuolemaan. Älä koskaan päätä tuloksen perusteella, voitko ajaa: Suomessa rattijuopumuksen raja on 0,5 ‰ ja törkeän 1,2 ‰."),
   loading: _("Ladataan…"),
   ended: _("Ohjelma on päättynyt."),
   failed: _("Ohjelma päättyi virheeseen (koodi %d)."),
-  noWebAssembly: _("Tämä selain ei pysty ajamaan ohjelmaa (WebAssembly puuttuu)."),
+  noWebAssembly: _("Tämä selain ei pysty käyttämään ohjelmaa (WebAssembly puuttuu)."),
   restart: _("Käynnistä uudelleen"),
   // What search engines and installers show of the site.
   description: _("Promillelaskuri näyttää, miten veren alkoholipitoisuus nousee ja laskee illan juomien mukaan, ja arvioi viikon juomisen terveysriskit."),

@@ -48,7 +48,7 @@ std::string SystemError(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-      return edition::Tr("ei lupaa kirjoittaa kansioon");
+      return edition::Tr("ei kirjoitusoikeutta kansioon");
     case ENOSPC:
     case EDQUOT:
       return edition::Tr("levy on täynnä");
@@ -125,7 +125,7 @@ void PrintResult() {
   else if (top == kWeekResultScreen.picture)
     text = WeekReportText();
   else
-    return Say(edition::Tr("Ctrl+P tekee monisteen tulosnäytöstä"));
+    return Say(edition::Tr("Ctrl+P toimii vain tulosnäytössä"));
 
   // Found and started from a descriptor of the program's folder: its path may be longer
   // than the system takes in one piece.
@@ -134,7 +134,7 @@ void PrintResult() {
   platform::Folder folder =
       platform::OpenFolder(std::filesystem::path(program).parent_path().string(), &error_number);
   if (!folder || !folder.HasProgram("bacsim-report", &error_number))
-    return Say(edition::Tr("bacsim-report puuttuu ohjelman vierestä"));
+    return Say(edition::Tr("bacsim-report puuttuu ohjelman kansiosta"));
   std::vector<uint8_t> pdf;
   std::string error;
   if (!MakeHandout(folder, text, &pdf, &error))
@@ -183,7 +183,7 @@ std::string SaveNewFile(const std::string& dir, const std::string& stem, const s
     }
     return path;
   }
-  *error = edition::Tr("jokainen nimi on jo käytössä");
+  *error = edition::Tr("kaikki tiedostonimet ovat jo käytössä");
   return "";
 }
 

@@ -37,13 +37,13 @@ struct Edition {
 
 const Edition kEditions[] = {
     {"fi", "Promillelaskuri", "Mies", "Nainen", "nainen",
-     "kuva tallennettu: ", "moniste tallennettu: ", "Ctrl+P tekee monisteen tulosnäytöstä",
+     "kuva tallennettu: ", "moniste tallennettu: ", "Ctrl+P toimii vain tulosnäytössä",
      "Korkein pitoisuus", "klo ", ',', '.'},
     {"sv", "Promilleräknaren", "Man", "Kvinna", "kvinna", "bilden sparad: ",
-     "utdelningsbladet sparat: ", "Ctrl+P gör ett utdelningsblad av en resultatskärm",
+     "utdelningsbladet sparat: ", "Ctrl+P fungerar bara på en resultatskärm",
      "Högsta halt", "kl. ", ',', '.'},
     {"en", "Blood Alcohol Calculator", "Man", "Woman", "woman",
-     "picture saved: ", "handout saved: ", "Ctrl+P makes a handout from a result screen",
+     "picture saved: ", "handout saved: ", "Ctrl+P works only on a result screen",
      "Peak level", "at ", '.', ':'},
 };
 

@@ -195,7 +195,7 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
   });
   EXPECT_EQ(Run(), 0);
 
-  EXPECT_EQ(menu_status, "Ctrl+P tekee monisteen tulosnäytöstä");
+  EXPECT_EQ(menu_status, "Ctrl+P toimii vain tulosnäytössä");
   EXPECT_EQ(after, before);
   std::vector<std::string> saved = Saved(pictures, ".pdf");
   ASSERT_EQ(saved.size(), 1u) << status;

@@ -91,8 +91,8 @@ Picture Speli() {
   DrawDrink(c, Drink::kWine, 275, 216, 90, 110);
   DrawDrink(c, Drink::kSpirits, 400, 216, 90, 110);
   TextIn(c, 80, 370, 480, 50,
-         Tr("Laske, miten alkoholi nousee vereen illan aikana, ja arvioi viikon juomisesi "
-            "terveysriskit."),
+         Tr("Laske, miten veren alkoholipitoisuus muuttuu illalla, ja arvioi viikon "
+            "juomisesi terveysriskit."),
          Wrapped(Aligned(kProse, Align::kCentre), 480));
   TextIn(c, 16, 436, 608, 40, Tr("Aloita napsauttamalla hiirellä tai painamalla Enter-näppäintä."),
          TextStyle{16, kYellow, true, Align::kCentre});
@@ -110,7 +110,7 @@ Picture Lopetus() {
          TextStyle{26, kWhite, true, Align::kCentre});
   // TRANSLATORS: "Päävalikkoon" is the button's label: use its translation here.
   TextIn(c, 100, 324, 440, 60,
-         Tr("Painike Päävalikkoon vie takaisin ohjelmaan.\nKiitos, että käytit Promillelaskuria!"),
+         Tr("Päävalikkoon-painike vie takaisin ohjelmaan.\nKiitos, että käytit Promillelaskuria!"),
          Wrapped(Aligned(kProse, Align::kCentre), 440));
   BevelButton(c, t[1], Tr("Päävalikkoon"));
   BevelButton(c, t[2], Tr("Lopeta"));
@@ -183,19 +183,19 @@ Picture Ohjes() {
     TextSize s = TextIn(c, x, y, w, limit - y, text, Wrapped(TextStyle{13, kWhite}, w, 0));
     y += s.height + 5;
   };
-  // No-break spaces keep a figure with its unit ("0,5 ‰") and "1 = tunnin" on one line,
-  // and a word joiner keeps a range ("0–2") whole. A line may not begin with a letter
+  // No-break spaces keep a figure with its unit ("0,5 ‰") and "1 = tasatunnilla" on one
+  // line, and a word joiner keeps a range ("0–2") whole. A line may not begin with a letter
   // whose ink reaches left of the margin ("v", "j"): the fit check counts that as overflow.
   int y = 38;
   section(lx, lw, y, 476, Tr("Illan promillet"),
           Tr("Anna sukupuoli, pituus ja paino, valitse ruutu ja sitten annosmäärä. Ateria "
-             "hidastaa imeytymistä: 1 = tunnin alussa, 2–5 = puoli tuntia myöhemmin."));
+             "hidastaa imeytymistä: 1 = tasatunnilla, 2–5 = puoli tuntia myöhemmin."));
   section(lx, lw, y, 476, Tr("Käyrän lukeminen"),
           Tr("Käyrä näyttää veren alkoholipitoisuuden klo 16:sta seuraavaan päivään klo 16, "
              "asteikolla 0–⁠2 ‰ tai 0–⁠4 ‰. Oikean reunan nuolet osoittavat Suomen "
              "rattijuopumusrajat: 0,5 ‰ ja törkeän rattijuopumuksen 1,2 ‰. Noin 3 promillesta "
              "alkaen alkoholimyrkytys voi johtaa kuolemaan. Laskenta pysähtyy 4 promilleen."));
-  section(lx, lw, y, 476, Tr("Laskennan oletukset"),
+  section(lx, lw, y, 476, Tr("Laskelman oletukset"),
           Tr("Annos on 12 g alkoholia: 0,33 l keskiolutta, 12 cl viiniä tai 4 cl väkevää "
              "(40 %). Alkoholi jakautuu vain osaan kehon painosta: osuus eli jakautumiskerroin "
              "riippuu sukupuolesta, pituudesta ja painosta. Maksa poistaa noin 0,1 g alkoholia "
@@ -224,12 +224,12 @@ Picture Ohjes() {
   int ry2 = ok.y + ok.cy + 5;
   section(rx, rw, ry2, back.y - 3, Tr("Näppäimet"),
           Tr("Nuolinäppäimet siirtävät osoitinta, + ja − muuttavat askelta. Tab ja "
-             "Vaihto+Tab siirtävät painikkeesta toiseen, Enter valitsee. Pituus- ja "
+             "Vaihto+Tab vievät sen painikkeesta toiseen, Enter valitsee. Pituus- ja "
              "painoikkunassa käyvät myös numeronäppäimet ja askelpalautin."));
   // Beside the back button, from under the keys to the screen's foot.
   const int by = std::min(ry2, int(back.y));
   // TRANSLATORS: "Takaisin" is the back button's label: use its name in your language.
-  TextMiddle(c, rx, by, back.x - 3 - rx, kH - 3 - by, Tr("Takaisin palaa edelliseen näkymään."),
+  TextMiddle(c, rx, by, back.x - 3 - rx, kH - 3 - by, Tr("Takaisin vie edelliseen näkymään."),
              Wrapped(TextStyle{13, kYellow, true}, back.x - 3 - rx, 0));
   BevelButton(c, ok, Tr("Selvä"));
   LeaveButton(c, back);
@@ -317,8 +317,8 @@ Picture Sim11s(const std::string& name = "Sim11s.pcx") {
   Title(c, Tr("Illan promillet"));
   // Kept left of the buttons, so that a dialog's panel hides all of it.
   TextIn(c, 24, 48, 376, 64,
-         Tr("Alkoholin vaikutus riippuu sukupuolesta, pituudesta ja painosta. Muuta tietoja "
-            "napsauttamalla kuvaa tai kenttää."),
+         Tr("Veren alkoholipitoisuus riippuu sukupuolesta, pituudesta ja painosta. Muuta "
+            "tietoja napsauttamalla kuvaa tai kenttää."),
          Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
@@ -339,7 +339,8 @@ Picture Aik11s(const std::string& name = "aik11s.pcx") {
   const ButtonTable& t = TableOf("aik11s.pcx");
   Canvas c(kW, kH, kScreen);
   Title(c, Tr("Viikon kulutus"));
-  TextIn(c, 24, 44, 376, 44, Tr("Riskirajat riippuvat sukupuolesta, pituudesta ja painosta."),
+  TextIn(c, 24, 44, 376, 44,
+         Tr("Ohjelman riskirajat riippuvat sukupuolesta, pituudesta ja painosta."),
          Wrapped(kProse, 376));
   PersonButtons(c, t[3], t[4], t[5]);
   Bevel(c, t[6]);
@@ -449,7 +450,7 @@ Picture Teksti(int n) {
   // count buttons the picture stands on.
   TextIn(c, 0, -2, kTekstiW, kTekstiH,
          n == 1 ? Tr("Annosta tunnissa (1 annos = 12 g alkoholia):")
-                : Tr("Ateria: 1 = tunnin alussa, 2 = puoli tuntia myöhemmin"),
+                : Tr("Ateria: 1 = tasatunnilla, 2–5 = puoli tuntia myöhemmin"),
          TextStyle{14, kYellow, true});
   return c.Finish(n == 1 ? "Teksti1.pcx" : "Teksti2.pcx");
 }
@@ -757,8 +758,8 @@ Picture Aik21s() {
   // instead of running into it.
   const int ask_y = 166;
   TextIn(c, kx, 28, kW - kx - 6, ask_y - 3 - 28,
-         Tr("Valitse ruutu ja sitten juomien määrä alta. Luku on juomien määrä, ei "
-            "annoksia: pullo on yksi juoma. Viinipullo on 6,5 annosta, väkevän viinin pullo "
+         Tr("Valitse ruutu ja sitten juomien määrä alta. Luku on juomien, ei "
+            "annosten määrä: pullo on yksi juoma. Viinipullo on 6,5 annosta, väkevän viinin pullo "
             "10,5 ja viinapullo 14."),
          Wrapped(TextStyle{14, kWhite}, kW - kx - 6, 1));
   TextIn(c, kx, ask_y, kW - kx - 6, 22, Tr("Montako juomaa?"), TextStyle{15, kYellow, true});
@@ -822,7 +823,8 @@ Picture Aik31s() {
   Field(c, t[6], kLightBlue, kWhite);
   Field(c, t[7], kBlue, kWhite);
   // The risk pictures say what these two are, in the sentences around them.
-  c.Name(t[6], Tr("Välitavoite: juo viikossa enintään"), TrCtx("after the weekly goal", "annosta."));
+  c.Name(t[6], Tr("Välitavoite: vähennä viikon juomat enintään"),
+         TrCtx("after the weekly goal", "annokseen."));
   c.Name(t[7], Tr("Ainakin yhtenä päivänä joit yli päivärajasi, joka on"),
          TrCtx("after the day limit", "annosta."));
   HelpButton(c, t[1]);
@@ -868,7 +870,7 @@ Picture Riski(int level, bool heavy_day) {
   // so the first two levels name those levels too.
   const std::string prose[4] = {
       // TRANSLATORS: "Käypä hoito" is the Finnish Current Care guideline, as in the help.
-      Tr("Viikon annosmääräsi jää ensimmäisen rajasi alle: ohjelman asteikolla riski on "
+      Tr("Viikon annosmääräsi ei ylitä ensimmäistä rajaasi: ohjelman asteikolla riski on "
          "matala. Riskitöntä juomista ei ole: Käypä hoito -suosituksessa kohtalainen riski "
          "alkaa jo 14 annoksesta viikossa miehillä ja 7 naisilla."),
       Tr("Viikon annosmääräsi ylittää ensimmäisen rajasi: sairauksien ja tapaturmien riski "
@@ -887,8 +889,8 @@ Picture Riski(int level, bool heavy_day) {
   // down, while the first limit stays the goal the prose names.
   if (level >= 3) {
     // TRANSLATORS: a sentence around the field with the weekly goal's number.
-    SentenceAround(c, f6, Tr("Välitavoite: juo viikossa enintään"),
-                   TrCtx("after the weekly goal", "annosta."), kLightBlue);
+    SentenceAround(c, f6, Tr("Välitavoite: vähennä viikon juomat enintään"),
+                   TrCtx("after the weekly goal", "annokseen."), kLightBlue);
   } else {
     TextIn(c, kRiskMargin, f6.y - kRiskY + 2, kRiskW - 2 * kRiskMargin, 24,
            level == 1 ? Tr("Pysy jatkossakin ensimmäisen rajasi alapuolella.")
@@ -905,7 +907,7 @@ Picture Riski(int level, bool heavy_day) {
            kRiskProse);
   } else {
     TextIn(c, kRiskMargin, f7.y - kRiskY + 2, kRiskW - 2 * kRiskMargin, 24,
-           Tr("Yksikään päivä ei ylittänyt päivärajaasi."), kRiskProse);
+           Tr("Et ylittänyt päivärajaasi yhtenäkään päivänä."), kRiskProse);
   }
   return c.Finish("RISKI" + std::to_string(level) + (heavy_day ? "1" : "0") + ".PCX");
 }

@@ -337,7 +337,7 @@ std::vector<uint8_t> EveningHandout(const Evening& e, const Screen& screen) {
 }
 
 std::vector<uint8_t> CompareHandout(const Evening& a, const Evening& b) {
-  const std::string title = TrFormat("%s ja %s", a.label.c_str(), b.label.c_str());
+  const std::string title = TrFormat("%s – %s", a.label.c_str(), b.label.c_str());
   return Page(title, [&](cairo_t* cr) {
     double y =
         Heading(cr, kMargin, title, Tr("Promillelaskuri") + " · " + Tr("kaksi iltaa rinnakkain"));
@@ -387,7 +387,7 @@ std::vector<uint8_t> WeekHandout(const Input& in, const WeekFigures& f, const Sc
         Tr("Viinipullo 0,75 l"),          Tr("Väkevä viini, pullo 0,75 l (21 %)"),
         Tr("Viinaryyppy 4 cl (40 %)"),    Tr("Viinapullo 0,7 l (30 %)")};
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> head = {Tr("Juoma"), TrCtx("handout column", "annosta")};
+    std::vector<std::string> head = {Tr("Juoma"), TrCtx("handout column", "annosta/kpl")};
     for (int d = 1; d <= kDayCount; ++d) head.push_back(DayShortName(d));
     rows.push_back(head);
     for (int kind = 1; kind <= kWeekKindCount; ++kind) {

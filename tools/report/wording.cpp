@@ -169,13 +169,19 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
                                        bool besideScreen) {
   std::vector<Figure> lines;
   const std::string peakLabel = Tr("Korkein pitoisuus");
-  if (f.peak > 0) {
+  if (f.stopped) {
+    // The model stopped at the deadly level, so its last figure is where the calculation
+    // ended, not the evening's peak: the true peak may be higher still.
+    lines.push_back({peakLabel, TrFormat("vähintään %s ‰ (laskenta pysähtyi %s)",
+                                         DecimalText(f.peak, 2).c_str(),
+                                         StepTimeText(f.peakStep).c_str())});
+  } else if (f.peak > 0) {
     std::string value = DecimalText(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep);
     // The screen's label has one decimal: a reader comparing the two must see why they
     // differ.
     const std::string shown = ScreenPeak(f.peak);
     if (besideScreen && shown + "0" != DecimalText(f.peak, 2))
-      value += " " + TrFormat("(tulosnäytössä yhdellä desimaalilla %s)", shown.c_str());
+      value += " " + TrFormat("(tulosnäytössä pyöristettynä %s)", shown.c_str());
     lines.push_back({peakLabel, value});
   } else {
     lines.push_back({peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")});
@@ -196,7 +202,7 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
     zero = StepTimeText(*f.zero.below);
   lines.push_back({Tr("Nolla promillea"), zero});
   const std::string duration = DurationText(f.stepsAtOrAbove05);
-  lines.push_back({TrFormat("Vähintään %s ‰", line05.c_str()),
+  lines.push_back({TrFormat("Kesto vähintään %s ‰", line05.c_str()),
                    f.stopped ? TrFormat("ainakin %s ennen laskennan pysähtymistä", duration.c_str())
                    : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
                                              : duration});
@@ -230,7 +236,7 @@ std::vector<Figure> WeekFigureLines(const Input& input, const WeekFigures& f) {
   lines.push_back({Tr("Ohjelman päiväraja"),
                    f.dayOverLimit ? TrFormat("%s (ylittyi ainakin yhtenä päivänä)", day.c_str())
                                   : TrFormat("%s (ei ylittynyt)", day.c_str())});
-  lines.push_back({Tr("Riskin taso"), RiskWords(f.riskLevel)});
+  lines.push_back({Tr("Ohjelman riskiluokka"), RiskWords(f.riskLevel)});
   lines.push_back(
       {Tr("Käypä hoito -riskitasot"), WeekAgainstRiskLevels(input.sexCode, f.weekTotal)});
   return lines;
@@ -248,11 +254,11 @@ std::string EveningAssumptions(const EveningFigures& f, const EveningFigures* ot
       "Laskelma on malli eikä mittaus. Annos on 12 g alkoholia. Tunnin juomat juodaan "
       "tasaisesti tunnin aikana ja mahasta imeytyy kolmen minuutin välein kymmenesosa "
       "jäljellä olevasta alkoholista; ateria hidastaa imeytymistä noin puolentoista tunnin "
-      "ajan. Alkoholi jakautuu vain osaan kehon painosta: tämän osuuden, mallin "
-      "jakautumiskertoimen, malli arvioi sukupuolen, pituuden ja painon mukaan (tässä %s). "
+      "ajan. Alkoholi jakautuu vain osaan kehon painosta: tämän osuuden eli "
+      "jakautumiskertoimen malli arvioi sukupuolen, pituuden ja painon mukaan (tässä %s). "
       "Elimistö poistaa alkoholia 0,1 g painokiloa kohti tunnissa. Laskelma kattaa "
       "vuorokauden kello 16:sta alkaen ja pysähtyy, jos pitoisuus nousee 4 promilleen. "
-      "Tulosnäyttö kirjoittaa korkeimman pitoisuuden yhdellä desimaalilla.",
+      "Tulosnäytössä korkein pitoisuus näkyy yhden desimaalin tarkkuudella.",
       share.c_str());
 }
 
@@ -261,12 +267,14 @@ std::string WeekAssumptions() {
       "Juomat muutetaan annoksiksi (1 annos = 12 g alkoholia) taulukon kertoimilla ja "
       "viikon sekä raskaimman päivän annokset pyöristetään alaspäin kokonaisiksi. Ohjelman "
       "rajat ovat sen oma skaalaus kehon koon mukaan: samaa sukupuolta olevan "
-      "vertailuhenkilön rajat kerrotaan painon ja jakautumiskertoimen (sen painon osuuden, "
-      "johon alkoholi jakautuu) suhteella, joten suuremmalla keholla rajat ovat suuremmat. "
+      "vertailuhenkilön rajat kerrotaan luvulla, joka saadaan jakamalla henkilön paino "
+      "kertaa jakautumiskerroin (painon osuus, johon alkoholi jakautuu) vertailuhenkilön "
+      "vastaavalla, joten suuremmalla keholla rajat ovat suuremmat. "
       "Ne eroavat Käypä hoito -suosituksen riskitasoista terveille työikäisille aikuisille: "
       "kohtalainen riski alkaa miehillä 14 ja naisilla 7 annoksesta viikossa, korkea riski "
-      "miehillä 23–24 ja naisilla 12–16 annoksesta viikossa. Viikon annosmäärä sijoittuu "
-      "ohjelman kolmen rajan väliin: raja itse kuuluu alempaan luokkaan. Rajat ovat "
+      "miehillä 23–24 ja naisilla 12–16 annoksesta viikossa. Ohjelman kolme rajaa jakavat "
+      "viikon annosmäärän neljään luokkaan; rajan kohdalle osuva määrä kuuluu alempaan. "
+      "Rajat ovat "
       "terveysriskin arvioita, eivät turvallisen juomisen määriä: täysin riskitöntä juomista "
       "ei ole.");
 }

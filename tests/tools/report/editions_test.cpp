@@ -91,6 +91,16 @@ std::vector<std::string> Pieces(const std::string& message) {
   return out;
 }
 
+// A text matched as it stands inside a regular expression.
+std::string Literal(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 class ReportEditionTest : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
@@ -226,6 +236,22 @@ TEST_P(ReportEditionTest, EveryHandoutIsWholeInItsLanguageAndNumberFormat) {
   EXPECT_NE(deadly.find(Own("Hengenvaara")), std::string::npos) << deadly;
   EXPECT_NE(deadly.find(danger.substr(0, danger.find("%s"))), std::string::npos) << deadly;
   EXPECT_NE(deadly.find(danger.substr(danger.find("%s") + 2)), std::string::npos) << deadly;
+  // Its highest figure is where the calculation stopped: the edition says "at least" and
+  // that it stopped, and writes no figure with the time as a peak, nor the screen's
+  // rounding beside it. An evening that did not stop keeps the plain peak.
+  const std::vector<std::string> stop = Pieces(Own("vähintään %s ‰ (laskenta pysähtyi %s)"));
+  const std::string at = Literal(Pieces(Own("klo %s"))[0]);
+  ASSERT_EQ(stop.size(), 3u);
+  const std::regex stopped(Literal(stop[0]) + R"(\d[.,]\d\d)" + Literal(stop[1]) + at + R"(\d)");
+  const std::regex plain(R"(\d[.,]\d\d ‰ )" + at + R"(\d)");
+  EXPECT_TRUE(std::regex_search(deadly, stopped)) << deadly;
+  EXPECT_FALSE(std::regex_search(deadly, plain)) << deadly;
+  const std::string rounded = Own("(tulosnäytössä pyöristettynä %s)");
+  EXPECT_EQ(deadly.find(rounded.substr(0, rounded.find("%s"))), std::string::npos) << deadly;
+  ASSERT_EQ(Run("--pdf out.pdf " + Example("nelja-olutta-ateria.txt")), 0) << err;
+  const std::string evening = PdfText("out.pdf");
+  EXPECT_TRUE(std::regex_search(evening, plain)) << evening;
+  EXPECT_FALSE(std::regex_search(evening, stopped)) << evening;
 }
 
 TEST_P(ReportEditionTest, TheCurvesFileHasTheEditionsHeadingSeparatorAndDecimals) {

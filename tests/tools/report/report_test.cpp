@@ -583,6 +583,20 @@ TEST_F(ReportToolTest, TheDeadlyStopIsNeverReadAsAFall) {
   EXPECT_NE(text.find("Laskee alle 0,5 ‰ ei laskettu"), std::string::npos) << text;
   EXPECT_NE(text.find("Hengenvaara"), std::string::npos) << text;
   EXPECT_EQ(text.find("Nolla promillea klo"), std::string::npos) << text;
+  // Where the model stopped is a lower bound, not the peak: the figure and the time stand
+  // as the stop, and never as a peak reached at that time.
+  report::ParseError e;
+  auto in = report::ParseInput(kCurves[3].text, &e);
+  ASSERT_TRUE(in) << e.message;
+  report::EveningFigures f = report::EvaluateEvening(*in);
+  ASSERT_TRUE(f.stopped);
+  const std::string figure = Comma(f.peak, 2) + " ‰";
+  EXPECT_NE(text.find("Korkein pitoisuus vähintään " + figure + " (laskenta pysähtyi " +
+                      TimeText(f.peakStep) + ")"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Korkein pitoisuus " + figure), std::string::npos) << text;
+  EXPECT_EQ(text.find("tulosnäytössä pyöristettynä"), std::string::npos) << text;
   // The curve's file leaves the steps after the stop empty rather than 0.
   std::string csv = ReadText(dir / "out.csv");
   EXPECT_NE(csv.find("\n21:00;\n"), std::string::npos);
@@ -620,7 +634,7 @@ TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
         std::to_string(int(risk.WeekLimit2)) + " ja " + std::to_string(int(risk.WeekLimit3)) +
         " annosta");
     has("Ohjelman päiväraja " + std::to_string(int(risk.DayLimit)) + " annosta");
-    has(std::string("Riskin taso ") + kLevels[risk.RiskLevel - 1]);
+    has(std::string("Ohjelman riskiluokka ") + kLevels[risk.RiskLevel - 1]);
   }
 }
 
