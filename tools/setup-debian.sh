@@ -5,7 +5,7 @@ set -euo pipefail
 packages=("$@")
 ((${#packages[@]})) || packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev fonts-dejavu-core
   libsdl2-image-dev imagemagick libmagickcore-6.q16-dev
   xvfb xdotool x11-utils clang libclang-rt-14-dev

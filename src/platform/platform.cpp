@@ -637,7 +637,10 @@ alignas(16) char g_fault_stack[64 * 1024];
 // the process with its default action. No core file follows: the limit is 0 from the
 // start.
 void OnFault(int sig, siginfo_t* info, void*) {
-  const bool sent = info && info->si_code <= 0 && info->si_pid != ::getpid();
+  const bool sent = info &&
+                    (info->si_code == SI_USER || info->si_code == SI_QUEUE ||
+                     info->si_code == SI_TKILL) &&
+                    info->si_pid != ::getpid();
   if (sent) {
     OnSignal(sig);
     return;

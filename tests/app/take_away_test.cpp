@@ -457,8 +457,12 @@ TEST(TakeAwayFiles, AUserDirsFileThatIsNoSettingsFileIsPassedOverAtOnce) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(p[0]);
+#if !defined(__SANITIZE_ADDRESS__)
+      // A lookup that fills the memory fails here rather than slowing the machine; the
+      // address sanitizer's shadow needs far more address space than any such limit.
       rlimit memory{256u << 20, 256u << 20};
       ::setrlimit(RLIMIT_AS, &memory);
+#endif
       const std::string found = PicturesFolder();
       [[maybe_unused]] ssize_t n = ::write(p[1], found.data(), found.size());
       ::_exit(0);

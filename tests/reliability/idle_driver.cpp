@@ -5,6 +5,8 @@
 // With "segv" or "abort" it waits for that line and then crashes: a fault of its own, or
 // an abort as a failed check gives. It ends its process as the program's main does, so a
 // signal ends it by that signal.
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +53,10 @@ int main(int argc, char** argv) {
       char line[16];
       if (!std::fgets(line, sizeof line, stdin)) return;
       if (segv) {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A write to a page that may only be read: a fault the processor raises, which
+        // no sanitizer's check catches first.
+        void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile int*>(page) = 1;
       }
       std::abort();
     });

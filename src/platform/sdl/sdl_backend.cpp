@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include "platform/platform.h"
+#include "platform/sdl/x11_errors.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -286,6 +287,7 @@ bool SdlBackend::StartVideo(std::string* error) {
   // and a few milliseconds a frame. Normal priority: the environment still decides.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl::GuardXErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
