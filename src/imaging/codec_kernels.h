@@ -20,6 +20,8 @@ inline constexpr size_t kRunSlack = 64;
 // run's byte. p and out are moved on past what was done.
 uint8_t DecodeRunsPlain(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
 uint8_t DecodeRuns(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
+// The browser's own form of the vector one (runs_wasm.cpp; in wasm builds only).
+uint8_t DecodeRunsWasm(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
 
 // Plane conversion: count groups of 8 pixels from their plane bytes into colour indices,
 // 8 bytes a group at out. plane[p] is plane p's bytes, nullptr for a plane the picture
