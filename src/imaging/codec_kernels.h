@@ -38,6 +38,15 @@ void PlanesToIndices(const uint8_t* const plane[4], bool spread15, int count, ui
 void RowMasksPlain(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
 void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
 
+// A whole row of plane lines in run-length form (encode_row.h): its masks, tokens and
+// bytes, written at out; returns the end. The plain form copies the bytes between runs
+// as they are; the vector form writes the runs of one between longer runs through a
+// byte shuffle, escaping each of C0h or more. Both give the same bytes.
+struct RowShape;
+struct RowTokens;
+uint8_t* EncodeRowPlain(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out);
+uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out);
+
 // A row of width indices as four plane lines bpl bytes apart, 8 pixels a byte with the
 // leftmost in the top bit. Only the bytes the row covers whole are written; returns the
 // pixels done (a multiple of 8), the rest being the caller's.
