@@ -31,13 +31,17 @@ int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
 uint8_t* EncodeRowVector(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
   return EncodeRowPlain(row, shape, t, out);
 }
+uint8_t* EncodePixelRowVector(const uint8_t* pixels, int width, uint8_t* lines,
+                              const RowShape& shape, RowTokens& t, uint8_t* out) {
+  return EncodePixelRowPlain(pixels, width, lines, shape, t, out);
+}
 
 #else
 
 using D = hn::ScalableTag<uint8_t>;
 constexpr size_t N = hn::MaxLanes(D());
 
-void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
+HWY_INLINE void Masks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
   const D d;
   const auto c0 = hn::Set(d, 0xC0);
   for (size_t k = 0; k < words; ++k) {
@@ -51,6 +55,10 @@ void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* 
     same[k] = s;
     high[k] = h;
   }
+}
+
+void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
+  Masks(row, words, same, high);
 }
 
 // kLoneOrder.order[m]: where 8 lone bytes go when those of C0h or more are the bits of
@@ -89,13 +97,13 @@ HWY_INLINE uint8_t* PutLoneBytes(const uint8_t* p, size_t n, uint8_t* out) {
 }
 
 uint8_t* EncodeRowVector(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
-  RowMasksVector(row, shape.words, t.same.data(), t.high.data());
+  Masks(row, shape.words, t.same.data(), t.high.data());  // inlined: one loop less a row
   return EncodeRowLoneApart(row, shape, t, out, PutLoneBytes);
 }
 
 // Each 8 pixels reversed in place: a mask's bits go lowest lane first, and the leftmost
 // pixel belongs in the top bit of its plane byte. Then each plane is one mask of its bit.
-int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
+HWY_INLINE int Pack(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   const D d;
   HWY_ALIGN static constexpr uint8_t kReverse8[16] = {7,  6,  5,  4,  3,  2,  1, 0,
                                                       15, 14, 13, 12, 11, 10, 9, 8};
@@ -112,6 +120,17 @@ int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   return x + PackRowPlain(src + x, width - x, bpl, lines + size_t(x) / 8);
 }
 
+int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
+  return Pack(src, width, bpl, lines);
+}
+
+uint8_t* EncodePixelRowVector(const uint8_t* pixels, int width, uint8_t* lines,
+                              const RowShape& shape, RowTokens& t, uint8_t* out) {
+  PackTail(pixels, Pack(pixels, width, shape.bpl, lines), width, shape.bpl, lines);
+  Masks(lines, shape.words, t.same.data(), t.high.data());
+  return EncodeRowLoneApart(lines, shape, t, out, PutLoneBytes);
+}
+
 #endif
 
 }  // namespace HWY_NAMESPACE
@@ -124,6 +143,7 @@ namespace bacsim::pcx::kernels {
 HWY_EXPORT(RowMasksVector);
 HWY_EXPORT(PackRowVector);
 HWY_EXPORT(EncodeRowVector);
+HWY_EXPORT(EncodePixelRowVector);
 
 void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
   HWY_DYNAMIC_DISPATCH(RowMasksVector)(row, words, same, high);
@@ -133,6 +153,10 @@ int PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
 }
 uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
   return HWY_DYNAMIC_DISPATCH(EncodeRowVector)(row, shape, t, out);
+}
+uint8_t* EncodePixelRow(const uint8_t* pixels, int width, uint8_t* lines, const RowShape& shape,
+                        RowTokens& t, uint8_t* out) {
+  return HWY_DYNAMIC_DISPATCH(EncodePixelRowVector)(pixels, width, lines, shape, t, out);
 }
 
 }  // namespace bacsim::pcx::kernels

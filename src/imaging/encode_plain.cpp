@@ -23,6 +23,12 @@ uint8_t* EncodeRowPlain(const uint8_t* row, const RowShape& shape, RowTokens& t,
   return EncodeRowCopying(row, shape, t, out);
 }
 
+uint8_t* EncodePixelRowPlain(const uint8_t* pixels, int width, uint8_t* lines,
+                             const RowShape& shape, RowTokens& t, uint8_t* out) {
+  PackTail(pixels, PackRowPlain(pixels, width, shape.bpl, lines), width, shape.bpl, lines);
+  return EncodeRowPlain(lines, shape, t, out);
+}
+
 int PackRowPlain(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   int x = 0;
   for (; x + 8 <= width; x += 8) {

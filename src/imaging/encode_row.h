@@ -45,10 +45,10 @@ constexpr size_t kOutSlack = 32;
 // of each plane line whatever follows, and bits past the row's last byte count for
 // nothing.
 struct RowShape {
-  size_t bytes = 0, words = 0;
+  size_t bpl = 0, bytes = 0, words = 0;
   std::vector<uint64_t> line_end, valid;
 
-  RowShape(size_t bpl, int planes) : bytes(bpl * size_t(planes)) {
+  RowShape(size_t line_bytes, int planes) : bpl(line_bytes), bytes(line_bytes * size_t(planes)) {
     words = (bytes + kWordBytes - 1) / kWordBytes;
     line_end.assign(words, 0);
     valid.assign(words, ~uint64_t(0));
@@ -188,6 +188,18 @@ template <class PutLone>
     next = after;
   }
   return put_lone(row + next, shape.bytes - next, out);
+}
+
+// The pixels from x on that the packing kernels leave (the last part-byte): bit p of
+// each index into plane p, leftmost pixel in the top bit.
+inline void PackTail(const uint8_t* src, int x, int width, size_t bpl, uint8_t* lines) {
+  for (; x < width; ++x) {
+    const uint8_t c = src[x];
+    const uint8_t bit = uint8_t(0x80 >> (x & 7));
+    const size_t byte = size_t(x) >> 3;
+    for (int p = 0; p < 4; ++p)
+      if (c & (1 << p)) lines[bpl * size_t(p) + byte] |= bit;
+  }
 }
 
 }  // namespace bacsim::pcx::kernels

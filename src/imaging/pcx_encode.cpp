@@ -10,28 +10,12 @@
 #include "imaging/encode_row.h"
 
 namespace bacsim::pcx {
-namespace {
 
 using kernels::kOutSlack;
 using kernels::kRowSlack;
 using kernels::kWordBytes;
 using kernels::RowShape;
 using kernels::RowTokens;
-
-// One row of 8 pixels per plane byte: bit p of each index into plane p, leftmost pixel
-// in the top bit. Only the bytes the row covers are written.
-void PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
-  int x = kernels::PackRow(src, width, bpl, lines);
-  for (; x < width; ++x) {
-    const uint8_t c = src[x];
-    const uint8_t bit = uint8_t(0x80 >> (x & 7));
-    const size_t byte = size_t(x) >> 3;
-    for (int p = 0; p < 4; ++p)
-      if (c & (1 << p)) lines[bpl * size_t(p) + byte] |= bit;
-  }
-}
-
-}  // namespace
 
 std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_t stride,
                             const std::array<uint8_t, 48>& palette, int xmin, int ymin) {
@@ -63,17 +47,16 @@ std::vector<uint8_t> Encode(const uint8_t* indices, int width, int height, size_
   WriteHeader(h, out.data());
   out.reserve(kHeaderSize + size_t(height) * shape.bytes / 2);
   std::vector<uint8_t> lines(shape.words * kWordBytes + kRowSlack);
-  const size_t whole = size_t(width) / 8;  // plane bytes that PackRow fills entirely
+  const size_t whole = size_t(width) / 8;  // plane bytes the packing fills entirely
   size_t used = kHeaderSize;
   for (int y = 0; y < height; ++y) {
     for (int p = 0; p < 4; ++p)
       std::fill(lines.begin() + ptrdiff_t(bpl * p + whole),
                 lines.begin() + ptrdiff_t(bpl * (p + 1)), uint8_t(0));
-    PackRow(indices + size_t(y) * stride, width, bpl, lines.data());
     // Grown 16 rows' worst at a time: a resize a row cost more than its zero-fill.
     if (out.size() < used + row_worst) out.resize(used + row_worst * 16);
     uint8_t* o = out.data() + used;
-    o = kernels::EncodeRow(lines.data(), shape, tokens, o);
+    o = kernels::EncodePixelRow(indices + size_t(y) * stride, width, lines.data(), shape, tokens, o);
     used = size_t(o - out.data());
   }
   out.resize(used);
