@@ -20,6 +20,8 @@ inline constexpr size_t kRunSlack = 64;
 // run's byte. p and out are moved on past what was done.
 uint8_t DecodeRunsPlain(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
 uint8_t DecodeRuns(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
+// The browser's own form of the vector one (runs_wasm.cpp; in wasm builds only).
+uint8_t DecodeRunsWasm(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
 
 // Plane conversion: count groups of 8 pixels from their plane bytes into colour indices,
 // 8 bytes a group at out. plane[p] is plane p's bytes, nullptr for a plane the picture
@@ -35,6 +37,22 @@ void PlanesToIndices(const uint8_t* const plane[4], bool spread15, int count, ui
 // escaped). row is readable 64 bytes past the last word.
 void RowMasksPlain(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
 void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
+
+// A whole row of plane lines in run-length form (encode_row.h): its masks, tokens and
+// bytes, written at out; returns the end. The plain form copies the bytes between runs
+// as they are; the vector form writes the runs of one between longer runs through a
+// byte shuffle, escaping each of C0h or more. Both give the same bytes.
+struct RowShape;
+struct RowTokens;
+uint8_t* EncodeRowPlain(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out);
+uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out);
+// A row of width indices packed into four plane lines at lines (PackRow, and the last
+// part-byte; the bytes past the pixels must be zero) and encoded as EncodeRow does, in
+// one call a row.
+uint8_t* EncodePixelRowPlain(const uint8_t* pixels, int width, uint8_t* lines,
+                             const RowShape& shape, RowTokens& t, uint8_t* out);
+uint8_t* EncodePixelRow(const uint8_t* pixels, int width, uint8_t* lines, const RowShape& shape,
+                        RowTokens& t, uint8_t* out);
 
 // A row of width indices as four plane lines bpl bytes apart, 8 pixels a byte with the
 // leftmost in the top bit. Only the bytes the row covers whole are written; returns the

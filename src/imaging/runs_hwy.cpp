@@ -36,6 +36,13 @@ uint8_t DecodeRunsVector(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uin
   return DecodeRunsPlain(p, e, out, stop);
 }
 
+#elif HWY_TARGET == HWY_WASM
+
+// The browser's pass is written for wasm SIMD itself (runs_wasm.cpp).
+uint8_t DecodeRunsVector(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop) {
+  return DecodeRunsWasm(p, e, out, stop);
+}
+
 #else
 
 using D = hn::ScalableTag<uint8_t>;
