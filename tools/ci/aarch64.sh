@@ -23,7 +23,9 @@ run_build() {  # name, expected kernel target, cmake options...
   cmake -S tools/ci/aarch64 -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/tools/ci/aarch64/toolchain.cmake" \
     -DBACSIM_NATIVE_BUILD="$native" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs" >/dev/null
+  # Quiet when it builds, the compiler's own words when it does not.
+  cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 ||
+    { tail -40 "$dir.log"; echo "aarch64 ($name): the build failed"; exit 1; }
   file "$dir/imaging_pcx_test" | grep -q "ARM aarch64.*statically linked" ||
     { echo "aarch64 ($name): the tests are not static ARM programs"; exit 1; }
   local passed=0 kernels=""
