@@ -170,6 +170,23 @@ for (const [name, options] of viewports) {
     });
     assert.ok(layout.scroll <= layout.width, `scrolls sideways: ${layout.scroll} > ${layout.width}`);
     assert.deepEqual(layout.buttons, [true, true], "full screen and save on screen");
+    // A phone held upright is asked to turn; otherwise the hint is not there.
+    const upright = layout.width < 640 && layout.height > layout.width;
+    assert.equal(await page.locator("#turn").isVisible(), upright, "the hint to turn the phone");
+    // The header's buttons stand out from the page by at least 3:1.
+    const contrast = await page.evaluate(() => {
+      const rgb = (c) => c.match(/\d+/g).slice(0, 3).map(Number);
+      const lum = ([r, g, b]) => [r, g, b].map((v) => {
+        v /= 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const page = lum(rgb(getComputedStyle(document.body).backgroundColor));
+      return [...document.querySelectorAll("header button")].map((b) => {
+        const border = lum(rgb(getComputedStyle(b).borderTopColor));
+        return (Math.max(border, page) + 0.05) / (Math.min(border, page) + 0.05);
+      });
+    });
+    assert.ok(Math.min(...contrast) >= 3, `button borders ${contrast.join(", ")}:1`);
     assert.ok(layout.canvas <= layout.width);
     if (layout.width >= 640) {
       const pixels = layout.canvas * layout.ratio / 640;
