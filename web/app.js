@@ -330,8 +330,10 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
         endNote.textContent = code === 0 ? T.ended : T.failed.replace("%d", code);
         endNote.hidden = false;
         restart.hidden = false;
-        // The canvas is hidden behind the end note: what it still holds is no screen.
+        // The canvas is hidden behind the end note: what it still holds is no screen, and
+        // the layer's buttons would choose nothing.
         savePicture.disabled = true;
+        layer.hidden = true;
         restart.focus();
       },
       toggleFullScreen: toggleFullScreen,

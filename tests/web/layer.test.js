@@ -36,6 +36,8 @@ after(async () => {
 // frame of that name.
 const walk = [
   [1, "Aloita"],
+  [1, "Ohje"], [1, "Takaisin"],
+  [5, "Tietoja ohjelmasta"], [2, "Takaisin"],
   [3, "Illan promillet"],
   [3, "Sukupuoli"],
   [4, "Pituus"], [2, "1"], [7, "6"], [9, "8"], [11, "Pyyhi"], [6, "5"], [12, "OK"],
@@ -52,6 +54,9 @@ const walk = [
   [4, "3"], [36, "Keskiolut 0,33 l, ke"], [11, "10"], [30, "Viinipullo 0,75 l"], [16, "15"],
   [18, "Valmis"],
   [7, "Riskin arvio"], ["shot", "week-result"],
+  [1, "Ohje"], [1, "Takaisin"],
+  [2, "Takaisin"], [2, "Takaisin"],
+  [2, "Lopeta"], [2, "Lopeta"],
 ];
 
 function differingPixels(a, b) {
@@ -115,7 +120,14 @@ for (const lang of ["fi", "sv", "en"]) {
       for (const v of scan.violations)
         violations.push(`${title}: ${v.id} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
     });
-    assert.ok(screens >= 10, `${screens} screens scanned`);
+    // The end of the program: the page's own end note and its new start.
+    await page.waitForFunction(() => Module.bacsimStatus.ended);
+    assert.equal(await page.getByRole("button").filter({ hasText: /./ }).count(), 3,
+                 "the page's own buttons alone: full screen, save and a new start");
+    const end = await new AxeBuilder({ page })
+      .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
+    for (const v of end.violations) violations.push(`the end: ${v.id}`);
+    assert.ok(screens >= 14, `${screens} screens scanned`);
     assert.deepEqual(violations, []);
     assert.deepEqual(errors, []);
     if (lang === "fi") {
