@@ -148,11 +148,11 @@ for (const lang of ["fi", "sv", "en"]) {
   });
 }
 
-// The goal, apart from the walk: not met yet (median 0.5-0.7 ms, p90 1.1-1.9 ms in the
-// runs so far, the highest on the first visits of the big screens, while the page's code
-// is still cold), so it is reported as still to do rather than failing the run.
+// The goal, apart from the walk: not met reliably yet (median 0.4-0.5 ms, p90 1.0-1.1 ms
+// in the runs so far, the highest on the first visits of the big screens, while the
+// page's code is still cold), so it is reported as still to do rather than failing the run.
 test("the layer's update after a screen change costs < 1 ms p90 on the main thread",
-     { todo: "p90 above 1 ms so far" }, () => {
+     { todo: "p90 about 1 ms so far" }, () => {
   assert.ok(layerFigure, "measured on the Finnish walk");
   assert.ok(layerFigure.p90 < 1, `p90 ${layerFigure.p90} ms`);
 });
