@@ -181,7 +181,10 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     screen.entries.forEach(function (e, i) {
       if (!e.text) return;
       var element = shownElements[k++];
-      if (e.text !== before.entries[i].text) (element.firstChild || element).textContent = e.text;
+      if (e.text !== before.entries[i].text) {
+        element.bacsimText = e.text;
+        (element.firstChild || element).textContent = e.text;
+      }
     });
   }
 
@@ -209,8 +212,9 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   }
 
   function build(screen) {
-    layerTitle.textContent = screen.title;
-    layerNote.textContent = [screen.title].concat(screen.notes).join(". ");
+    var note = [screen.title].concat(screen.notes).join(". ");
+    if (layerTitle.textContent !== screen.title) layerTitle.textContent = screen.title;
+    if (layerNote.textContent !== note) layerNote.textContent = note;
     var wanted = [];
     screen.entries.forEach(function (e) {
       if (e.text) wanted.push(e);
@@ -232,8 +236,10 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
         element = list[taken[tag]] || (list[taken[tag]] = make(tag));
         ++taken[tag];
       }
-      var words = element.firstChild || element;
-      if (words.textContent !== e.text) words.textContent = e.text;
+      if (element.bacsimText !== e.text) {
+        element.bacsimText = e.text;
+        (element.firstChild || element).textContent = e.text;
+      }
       var b = e.box, key = e.number + ":" + b;
       if (!e.field && element.bacsimKey !== key) {
         element.bacsimKey = key;
