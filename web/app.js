@@ -181,16 +181,19 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     screen.entries.forEach(function (e, i) {
       if (!e.text) return;
       var element = shownElements[k++];
-      if (e.text !== before.entries[i].text) (element.firstChild || element).textContent = e.text;
+      if (e.text !== before.entries[i].text) {
+        element.bacsimText = e.text;
+        (element.firstChild || element).textContent = e.text;
+      }
     });
   }
 
   // The layer's elements are made once, while the page is idle, and kept: a new screen
-  // takes them in order and writes only what differs. A focused button is never taken out
-  // of the page (the browser would drop the focus, and focusing another one would make it
-  // lay the page out there and then): it becomes the new screen's first button, with the
-  // others put around it.
-  var pool = {BUTTON: [], P: []}, shownElements = [];
+  // takes them in order and writes only what differs, and an element already in its
+  // place is not moved. A focused button is never taken out of the page (the browser
+  // would drop the focus, and focusing another one would make it lay the page out there
+  // and then): it becomes the new screen's first button, with the others put around it.
+  var pool = {BUTTON: [], P: []}, shownElements = [], builds = 0;
   function make(tag) {
     var element = document.createElement(tag);
     if (tag === "P") {
@@ -199,7 +202,6 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       element.type = "button";
       element.appendChild(document.createElement("span")).className = "sr";
     }
-    element.hidden = true;
     return element;
   }
   function stock() {
@@ -210,8 +212,9 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   }
 
   function build(screen) {
-    layerTitle.textContent = screen.title;
-    layerNote.textContent = [screen.title].concat(screen.notes).join(". ");
+    var note = [screen.title].concat(screen.notes).join(". ");
+    if (layerTitle.textContent !== screen.title) layerTitle.textContent = screen.title;
+    if (layerNote.textContent !== note) layerNote.textContent = note;
     var wanted = [];
     screen.entries.forEach(function (e) {
       if (e.text) wanted.push(e);
@@ -221,9 +224,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     });
     var focused = document.activeElement;
     if (!focused || focused.parentNode !== layerItems || focused.tagName !== "BUTTON") focused = null;
-    var taken = {BUTTON: 0, P: 0}, kept = false, before = [], after = [];
-    shownElements = [];
-    wanted.forEach(function (e) {
+    var taken = {BUTTON: 0, P: 0}, kept = false, generation = ++builds;
+    shownElements = wanted.map(function (e) {
       var tag = e.field ? "P" : "BUTTON", element;
       if (tag === "BUTTON" && focused && !kept) {
         element = focused;
@@ -233,12 +235,11 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
         if (list[taken[tag]] === focused) ++taken[tag];
         element = list[taken[tag]] || (list[taken[tag]] = make(tag));
         ++taken[tag];
-        (kept || !focused ? after : before).push(element);
       }
-      element.hidden = false;
-      shownElements.push(element);
-      var words = element.firstChild || element;
-      if (words.textContent !== e.text) words.textContent = e.text;
+      if (element.bacsimText !== e.text) {
+        element.bacsimText = e.text;
+        (element.firstChild || element).textContent = e.text;
+      }
       var b = e.box, key = e.number + ":" + b;
       if (!e.field && element.bacsimKey !== key) {
         element.bacsimKey = key;
@@ -246,22 +247,36 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
         element.style.cssText = "left:" + (b[0] + b[2] / 2) / 6.4 + "%;top:" +
           (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 + "%;height:" + b[3] / 4.8 + "%";
       }
+      element.bacsimShown = generation;
+      return element;
     });
-    // The ones not wanted now stay, hidden, where they were.
-    ["BUTTON", "P"].forEach(function (tag) {
-      for (var i = taken[tag]; i < pool[tag].length; ++i)
-        if (pool[tag][i] !== focused) pool[tag][i].hidden = true;
-    });
-    if (focused && kept) {
-      focused.before.apply(focused, before);
-      focused.after.apply(focused, after);
-    } else {
-      if (focused) focused.hidden = true;
-      after.forEach(function (element) { layerItems.appendChild(element); });
-      if (focused) {
-        var first = layerItems.querySelector("button:not([hidden])");
-        if (first) first.focus({preventScroll: true});
+    // Out with what this screen does not show, then each in its place.
+    for (var child = layerItems.firstChild; child;) {
+      var next = child.nextSibling;
+      if (child.bacsimShown !== generation) layerItems.removeChild(child);
+      child = next;
+    }
+    var previous = null;
+    shownElements.forEach(function (element) {
+      var there = previous ? previous.nextSibling : layerItems.firstChild;
+      if (there !== element) {
+        if (element === focused) {
+          // What stands before the focused button belongs after it: moved to the end, it
+          // comes back into its place further on.
+          while (there && there !== focused) {
+            var moved = there;
+            there = there.nextSibling;
+            layerItems.appendChild(moved);
+          }
+        } else {
+          layerItems.insertBefore(element, there);
+        }
       }
+      previous = element;
+    });
+    if (focused && !kept) {
+      var first = layerItems.querySelector("button");
+      if (first) first.focus({preventScroll: true});
     }
   }
 
@@ -330,8 +345,10 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
         endNote.textContent = code === 0 ? T.ended : T.failed.replace("%d", code);
         endNote.hidden = false;
         restart.hidden = false;
-        // The canvas is hidden behind the end note: what it still holds is no screen.
+        // The canvas is hidden behind the end note: what it still holds is no screen, and
+        // the layer's buttons would choose nothing.
         savePicture.disabled = true;
+        layer.hidden = true;
         restart.focus();
       },
       toggleFullScreen: toggleFullScreen,

@@ -40,8 +40,7 @@ std::string Figure(const ScreenDescription& d, const std::string& key) {
 }
 
 const ScreenDescription& Last(const platform::HeadlessBackend& user) {
-  static const ScreenDescription none;
-  return user.Described().empty() ? none : user.Described().back();
+  return user.LastDescription();
 }
 
 TEST_F(DescriptionTest, TheHubItsDialogAndTheirValuesAsTheUserChangesThem) {
@@ -142,15 +141,15 @@ TEST_F(DescriptionTest, CellsCopyTheCountFacesAndTheResultComesBackFromHelpWithI
 // The backend hears of a screen when something changed, not at every wait: a click
 // beside every button of the menu waits again on the same screen.
 TEST_F(DescriptionTest, AWaitOnAnUnchangedScreenIsNotToldAgain) {
-  size_t before = 0;
+  int before = 0;
   user.Click(600, 20);  // the start picture
   user.Then([&] {
-    before = user.Described().size();
+    before = user.DescribedCount();
     EXPECT_EQ(Last(user).picture, "pms.pcx");
   });
   user.Click(630, 5);  // on no button
   user.Click(630, 5);
-  user.Then([&] { EXPECT_EQ(user.Described().size(), before); });
+  user.Then([&] { EXPECT_EQ(user.DescribedCount(), before); });
   ClickButton(PaaMenuNapit[2]);
   user.Then([&] {
     // The start slot comes back redrawn as the quit picture.

@@ -36,6 +36,8 @@ after(async () => {
 // frame of that name.
 const walk = [
   [1, "Aloita"],
+  [1, "Ohje"], [1, "Takaisin"],
+  [5, "Tietoja ohjelmasta"], [2, "Takaisin"],
   [3, "Illan promillet"],
   [3, "Sukupuoli"],
   [4, "Pituus"], [2, "1"], [7, "6"], [9, "8"], [11, "Pyyhi"], [6, "5"], [12, "OK"],
@@ -52,6 +54,9 @@ const walk = [
   [4, "3"], [36, "Keskiolut 0,33 l, ke"], [11, "10"], [30, "Viinipullo 0,75 l"], [16, "15"],
   [18, "Valmis"],
   [7, "Riskin arvio"], ["shot", "week-result"],
+  [1, "Ohje"], [1, "Takaisin"],
+  [2, "Takaisin"], [2, "Takaisin"],
+  [2, "Lopeta"], [2, "Lopeta"],
 ];
 
 function differingPixels(a, b) {
@@ -115,7 +120,14 @@ for (const lang of ["fi", "sv", "en"]) {
       for (const v of scan.violations)
         violations.push(`${title}: ${v.id} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
     });
-    assert.ok(screens >= 10, `${screens} screens scanned`);
+    // The end of the program: the page's own end note and its new start.
+    await page.waitForFunction(() => Module.bacsimStatus.ended);
+    assert.equal(await page.getByRole("button").filter({ hasText: /./ }).count(), 3,
+                 "the page's own buttons alone: full screen, save and a new start");
+    const end = await new AxeBuilder({ page })
+      .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
+    for (const v of end.violations) violations.push(`the end: ${v.id}`);
+    assert.ok(screens >= 14, `${screens} screens scanned`);
     assert.deepEqual(violations, []);
     assert.deepEqual(errors, []);
     if (lang === "fi") {
@@ -136,11 +148,11 @@ for (const lang of ["fi", "sv", "en"]) {
   });
 }
 
-// The goal, apart from the walk: not met yet (median 0.5-0.7 ms, p90 1.1-1.9 ms in the
-// runs so far, the highest on the first visits of the big screens, while the page's code
-// is still cold), so it is reported as still to do rather than failing the run.
+// The goal, apart from the walk: not met reliably yet (median 0.4-0.5 ms, p90 1.0-1.1 ms
+// in the runs so far, the highest on the first visits of the big screens, while the
+// page's code is still cold), so it is reported as still to do rather than failing the run.
 test("the layer's update after a screen change costs < 1 ms p90 on the main thread",
-     { todo: "p90 above 1 ms so far" }, () => {
+     { todo: "p90 about 1 ms so far" }, () => {
   assert.ok(layerFigure, "measured on the Finnish walk");
   assert.ok(layerFigure.p90 < 1, `p90 ${layerFigure.p90} ms`);
 });
@@ -170,6 +182,23 @@ for (const [name, options] of viewports) {
     });
     assert.ok(layout.scroll <= layout.width, `scrolls sideways: ${layout.scroll} > ${layout.width}`);
     assert.deepEqual(layout.buttons, [true, true], "full screen and save on screen");
+    // A phone held upright is asked to turn; otherwise the hint is not there.
+    const upright = layout.width < 640 && layout.height > layout.width;
+    assert.equal(await page.locator("#turn").isVisible(), upright, "the hint to turn the phone");
+    // The header's buttons stand out from the page by at least 3:1.
+    const contrast = await page.evaluate(() => {
+      const rgb = (c) => c.match(/\d+/g).slice(0, 3).map(Number);
+      const lum = ([r, g, b]) => [r, g, b].map((v) => {
+        v /= 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const page = lum(rgb(getComputedStyle(document.body).backgroundColor));
+      return [...document.querySelectorAll("header button")].map((b) => {
+        const border = lum(rgb(getComputedStyle(b).borderTopColor));
+        return (Math.max(border, page) + 0.05) / (Math.min(border, page) + 0.05);
+      });
+    });
+    assert.ok(Math.min(...contrast) >= 3, `button borders ${contrast.join(", ")}:1`);
     assert.ok(layout.canvas <= layout.width);
     if (layout.width >= 640) {
       const pixels = layout.canvas * layout.ratio / 640;

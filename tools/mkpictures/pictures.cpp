@@ -967,7 +967,8 @@ Picture MakeIcon(int size) {
 
 Picture MakeMaskableIcon(int size) {
   Canvas c(size, size, kBlue);
-  const int inner = size * 3 / 5;
+  // A square whose corners touch that circle: 0.8 / sqrt(2) of the side, a little less.
+  const int inner = size * 14 / 25;
   c.Place(MakeIcon(inner), (size - inner) / 2, (size - inner) / 2);
   return c.Finish("maskable icon");
 }

@@ -13,7 +13,8 @@ std::vector<Picture> MakePictures();
 // The program's icon, size × size, in the same palette.
 Picture MakeIcon(int size);
 // The same for a launcher that cuts its own shape out of the icon (a circle, a rounded
-// square): the icon in the middle three fifths, the rest its background.
+// square): the icon in the middle, wholly inside the circle of 40 % of the side that every
+// such shape keeps, the rest its background.
 Picture MakeMaskableIcon(int size);
 
 }  // namespace bacsim::pictures

@@ -85,13 +85,12 @@ for lang in fi sv en; do
   "$mkpictures" --catalogue "$host/po/$lang.mo" \
     --translate-js "$web/texts.js" "$out/$lang/texts.all.js"
   # The accessible layer's words for every screen, from the same catalogue as the pictures.
-  "$host/tools/mkpictures/bacsim-mkpictures" --catalogue "$host/po/$lang.mo" \
-    --layer "$out/$lang/layer.js"
+  "$mkpictures" --catalogue "$host/po/$lang.mo" --layer "$out/$lang/layer.js"
   cat "$out/$lang/texts.all.js" "$out/$lang/layer.js" >"$out/$lang/texts.both.js"
   minified "$out/$lang/texts.both.js" >"$out/$lang/texts.js"
-  rm "$out/$lang/texts.both.js"
-  rm "$out/$lang/texts.all.js" "$out/$lang/layer.js"
-  description=$(word "$out/$lang/texts.js" description html)
+  rm "$out/$lang/texts.both.js" "$out/$lang/texts.all.js" "$out/$lang/layer.js"
+  # As sed's replacement: its own &, | and \ taken as they stand.
+  description=$(word "$out/$lang/texts.js" description html | sed 's/[&|\\]/\\&/g')
   sed -e "s|@LANG@|$lang|" -e "s|@DESCRIPTION@|$description|" \
     -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$web/index.html" >"$out/$lang/index.html"
   # The manifest in the language, for an installer.

@@ -85,9 +85,14 @@ class HeadlessBackend : public Backend {
   void StartTone(int hz) override { tone_hz_ = hz; }
   void StopTone() override { tone_hz_ = 0; }
   void ShowStatus(std::string_view text) override { status_.emplace_back(text); }
-  // Every description of a waiting screen the backend heard, in order.
-  void DescribeScreen(const ScreenDescription& d) override { described_.push_back(d); }
-  const std::vector<ScreenDescription>& Described() const { return described_; }
+  // The last description of a waiting screen the backend heard, and how many it heard
+  // (only the last is kept: a long scripted run hears thousands).
+  void DescribeScreen(const ScreenDescription& d) override {
+    last_described_ = d;
+    ++described_count_;
+  }
+  const ScreenDescription& LastDescription() const { return last_described_; }
+  int DescribedCount() const { return described_count_; }
   void WriteConsole(std::string_view text) override { console_ += text; }
   void ClearConsole() override { console_.clear(); }
 
@@ -111,7 +116,8 @@ class HeadlessBackend : public Backend {
   int tone_hz_ = 0;
   int warp_x_ = -1, warp_y_ = -1;
   std::vector<std::string> status_;
-  std::vector<ScreenDescription> described_;
+  ScreenDescription last_described_;
+  int described_count_ = 0;
   size_t largest_free_block_ = Backend::LargestFreeBlock();
 };
 

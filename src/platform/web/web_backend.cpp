@@ -1,8 +1,9 @@
 // The web backend. The program blocks in its waits as it does on the desktop; under
 // Asyncify a wait unwinds to the browser's event loop and comes back when an input
 // callback or the deadline wakes it. The page (web/app.js) owns the layout; this side
-// draws the canvas, turns the page's input into the PC's terms and keeps the status the
-// page shows.
+// draws the canvas, turns the page's input into the PC's terms (its accessible layer's
+// buttons included), hands the page each waiting screen's description and keeps the
+// status the page shows.
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,7 +59,9 @@ Words WordsOf(const std::string& lang) {
   std::string command = std::string(BACSIM_MKPICTURES) + " --catalogue " + BACSIM_BUILD_DIR +
                         "/po/" + lang + ".mo --layer " + out;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return ReadWords(testing::ReadText(out));
+  Words words = ReadWords(testing::ReadText(out));
+  std::filesystem::remove_all(dir);
+  return words;
 }
 
 TEST(LayerWords, EveryChoosableButtonOfEveryScreenHasANameInEveryLanguage) {
