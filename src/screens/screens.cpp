@@ -13,14 +13,14 @@ void ShowScreen(const ScreenRecord& screen, bool redrawBelow, std::string_view p
   PushScreen(std::string(picture.empty() ? screen.picture : picture), 0, 0, redrawBelow);
 }
 
-int ChooseOn(const ScreenRecord& screen) {
-  return ChooseButton(screen.Table(), std::string(screen.tableName));
+int ChooseOn(const ScreenRecord& screen, const KeypadKeys* keys) {
+  return ChooseButton(screen.Table(), std::string(screen.tableName), keys);
 }
 
 void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
-                    const std::function<void(int)>& act) {
+                    const std::function<void(int)>& act, const KeypadKeys* keys) {
   for (;;) {
-    int choice = ChooseOn(screen);
+    int choice = ChooseOn(screen, keys);
     if (std::find(leave.begin(), leave.end(), choice) != leave.end()) return;
     if (act) act(choice);
   }

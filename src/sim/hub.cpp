@@ -39,13 +39,17 @@ void ShowPersonFields() {
 void HubScreen(bool redrawBelow) {
   ShowScreen(kSimHubScreen, redrawBelow);
   ShowPersonFields();
-  WaitForButtons(kSimHubScreen, {sim_hub::kLeave}, [](int b) {
-    if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
-                          [] { ShowPersonFields(); }))
-      return;
-    if (b == sim_hub::kHelp) HelpScreen(false);
-    if (b == sim_hub::kSchedule) ScheduleScreen(false);
-  });
+  static const KeypadKeys kKeys = PersonRowKeys(kHubPerson);
+  WaitForButtons(
+      kSimHubScreen, {sim_hub::kLeave},
+      [](int b) {
+        if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
+                              [] { ShowPersonFields(); }))
+          return;
+        if (b == sim_hub::kHelp) HelpScreen(false);
+        if (b == sim_hub::kSchedule) ScheduleScreen(false);
+      },
+      &kKeys);
   PopScreen();
 }
 
@@ -107,6 +111,12 @@ void ScheduleScreen(bool redrawBelow) {
   MarkColour = kBlue;
   UnmarkColour = kLightGrey;
   MarkEntry(kScheduleScreen[kFirstCell]);
+  // A digit on a cell is that cell and then that count, clicked.
+  KeypadKeys keys;
+  keys.firstCell = kFirstCell;
+  keys.lastCell = kLastCell;
+  keys.firstCount = kFirstCount;
+  keys.lastCount = kLastCount;
   WaitForButtons(kScheduleScreen, {kLeave}, [&](int b) {
     if (b == kHelp) {
       // Help comes back as the user left the schedule: cells, totals, frame and all.
@@ -152,7 +162,7 @@ void ScheduleScreen(bool redrawBelow) {
       ShowKindPictures(selection.row);
       SwitchCountButtons(selection.row);
     }
-  });
+  }, &keys);
   PopScreen();
 }
 

@@ -36,6 +36,12 @@ void WeekHubScreen(bool redrawBelow) {
   ShowScreen(kWeekHubScreen, redrawBelow);
   ClearWeek();
   ShowWeekPersonFields();
+  // The total's field opens the diary as the diary's picture beside it does.
+  static const KeypadKeys kKeys = [] {
+    KeypadKeys keys = PersonRowKeys(kHubPerson);
+    keys.tabSkips.push_back(week_hub::kTotalField);
+    return keys;
+  }();
   WaitForButtons(kWeekHubScreen, {week_hub::kLeave}, [](int choice) {
     if (ActOnPersonChoice(choice, kWeekHubScreen, kHubPerson, kWeeklyVariant, ShowWeekPersonFields))
       return;
@@ -55,7 +61,7 @@ void WeekHubScreen(bool redrawBelow) {
       default:
         break;
     }
-  });
+  }, &kKeys);
   PopScreen();
 }
 
@@ -86,6 +92,13 @@ void DiaryScreen(bool redrawBelow) {
   MarkColour = kLightCyan;
   UnmarkColour = kDarkGrey;
   MarkEntry(kDiaryScreen[kFirstCell]);
+  // A digit on a cell is that cell and then that count, clicked (10 to 15 only by their
+  // buttons).
+  KeypadKeys keys;
+  keys.firstCell = kFirstCell;
+  keys.lastCell = kLastCell;
+  keys.firstCount = kFirstCount;
+  keys.lastCount = kLastCount;
   auto selectedCell = [&]() -> ButtonEntry& {
     return kDiaryScreen[kFirstCell - 1 + selection.Cell()];
   };
@@ -107,7 +120,7 @@ void DiaryScreen(bool redrawBelow) {
     } else if (choice >= kFirstCell && choice <= kLastCell) {
       selection.ChooseCell(choice - kFirstCell + 1, kDiaryScreen[choice]);
     }
-  });
+  }, &keys);
   PopScreen();
   ComputeWeekTotals();
 }
