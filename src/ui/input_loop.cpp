@@ -162,8 +162,7 @@ int TabTarget(const ButtonTable& table, int from, int step, const std::vector<in
 int NeighbourTarget(const ButtonTable& table, int x, int y, int from, int dx, int dy,
                     const std::vector<int16_t>& skips) {
   const Point origin = from > 0 ? Centre(table[from]) : Point{x, y};
-  int best = 0;
-  bool best_in_line = false;
+  int best = 0, best_rank = 0;
   long best_score = 0;
   for (int n : ReadingOrder(table)) {
     if (n == from || Skipped(skips, n)) continue;
@@ -173,14 +172,15 @@ int NeighbourTarget(const ButtonTable& table, int x, int y, int from, int dx, in
     if (along <= 0) continue;
     const long across = dx != 0 ? std::abs(c.y - origin.y) : std::abs(c.x - origin.x);
     // A button the starting row (or column) runs through is the one the eye expects,
-    // even past a nearer one a little aside.
+    // even past a nearer one a little aside; else any, so that the key moves whenever a
+    // button lies that way at all.
     const bool in_line = dx != 0 ? origin.y >= int(e.y) && origin.y <= int(e.y) + int(e.cy)
                                  : origin.x >= int(e.x) && origin.x <= int(e.x) + int(e.cx);
+    const int rank = in_line ? 2 : 1;
     const long score = along + 2 * across;
-    if (best == 0 || (in_line && !best_in_line) ||
-        (in_line == best_in_line && score < best_score)) {
+    if (rank > best_rank || (rank == best_rank && score < best_score)) {
       best = n;
-      best_in_line = in_line;
+      best_rank = rank;
       best_score = score;
     }
   }

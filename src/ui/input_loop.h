@@ -87,8 +87,8 @@ int TabTarget(const ButtonTable& table, int from, int step,
 // Ctrl+arrows: the button to go to from (x, y) in the direction (dx, dy), one of them 0
 // and the other ±1; 0 when none lies that way. From a button its centre counts, and it
 // is never its own neighbour. Of the buttons whose centres lie that way, those across
-// the starting row (or column) come first, then the nearest, sideways distance counting
-// double.
+// the starting row (or column) come first, then the rest; among equals the nearest,
+// sideways distance counting double.
 int NeighbourTarget(const ButtonTable& table, int x, int y, int from, int dx, int dy,
                     const std::vector<int16_t>& skips = {});
 int HitTest(int px, int py, const ButtonTable& table);
