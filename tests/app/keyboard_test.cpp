@@ -368,6 +368,7 @@ TEST_F(KeyboardTest, SixDrinksByKeysAloneInAtMostFortyPresses) {
   EXPECT_EQ(Run(), 0);
 
   EXPECT_LE(keys.presses, 40);
+  RecordProperty("presses", keys.presses);
   EXPECT_EQ(keys.unseen, std::vector<std::string>{}) << "presses with no visible effect";
   EXPECT_EQ(keys.sex, 2);
   EXPECT_EQ(keys.height, 165);
