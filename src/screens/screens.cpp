@@ -18,7 +18,12 @@ int ChooseOn(const ScreenRecord& screen, const KeypadKeys* keys) {
 }
 
 void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
-                    const std::function<void(int)>& act, const KeypadKeys* keys) {
+                    const std::function<void(int)>& act) {
+  WaitForButtons(screen, leave, nullptr, act);
+}
+
+void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
+                    const KeypadKeys* keys, const std::function<void(int)>& act) {
   for (;;) {
     int choice = ChooseOn(screen, keys);
     if (std::find(leave.begin(), leave.end(), choice) != leave.end()) return;

@@ -164,7 +164,10 @@ int ChooseOn(const ScreenRecord& screen, const KeypadKeys* keys = nullptr);
 // goes to act too, which leaves the screen as it is (docs/behaviour.md, "Kept as the old program
 // had it").
 void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
-                    const std::function<void(int)>& act = {}, const KeypadKeys* keys = nullptr);
+                    const std::function<void(int)>& act = {});
+// The same with keys that the screen gives its own buttons.
+void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
+                    const KeypadKeys* keys, const std::function<void(int)>& act);
 // The whole of a simple screen: shown, its buttons waited for, taken away again.
 void RunScreen(const ScreenRecord& screen, bool redrawBelow, std::initializer_list<int> leave,
                const std::function<void(int)>& act = {});

@@ -40,16 +40,13 @@ void HubScreen(bool redrawBelow) {
   ShowScreen(kSimHubScreen, redrawBelow);
   ShowPersonFields();
   static const KeypadKeys kKeys = PersonRowKeys(kHubPerson);
-  WaitForButtons(
-      kSimHubScreen, {sim_hub::kLeave},
-      [](int b) {
-        if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
-                              [] { ShowPersonFields(); }))
-          return;
-        if (b == sim_hub::kHelp) HelpScreen(false);
-        if (b == sim_hub::kSchedule) ScheduleScreen(false);
-      },
-      &kKeys);
+  WaitForButtons(kSimHubScreen, {sim_hub::kLeave}, &kKeys, [](int b) {
+    if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
+                          [] { ShowPersonFields(); }))
+      return;
+    if (b == sim_hub::kHelp) HelpScreen(false);
+    if (b == sim_hub::kSchedule) ScheduleScreen(false);
+  });
   PopScreen();
 }
 
@@ -117,7 +114,7 @@ void ScheduleScreen(bool redrawBelow) {
   keys.lastCell = kLastCell;
   keys.firstCount = kFirstCount;
   keys.lastCount = kLastCount;
-  WaitForButtons(kScheduleScreen, {kLeave}, [&](int b) {
+  WaitForButtons(kScheduleScreen, {kLeave}, &keys, [&](int b) {
     if (b == kHelp) {
       // Help comes back as the user left the schedule: cells, totals, frame and all.
       HelpScreen(false);
@@ -162,7 +159,7 @@ void ScheduleScreen(bool redrawBelow) {
       ShowKindPictures(selection.row);
       SwitchCountButtons(selection.row);
     }
-  }, &keys);
+  });
   PopScreen();
 }
 

@@ -216,8 +216,7 @@ bool GoTo(const ButtonTable& table, int target, Point* next) {
 
 // Where Tab or Shift+Tab puts the pointer: the centre of the next or previous button.
 // False when the table has none to choose: the key is then any other key, as before.
-bool TabFrom(const ButtonTable& table, Point cur, int step, const KeypadKeys* keys,
-             Point* next) {
+bool TabFrom(const ButtonTable& table, Point cur, int step, const KeypadKeys* keys, Point* next) {
   return GoTo(table, TabTarget(table, ButtonAtPointer(table, cur), step, SkipsOf(keys)), next);
 }
 

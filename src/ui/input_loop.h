@@ -82,8 +82,7 @@ std::vector<int> ReadingOrder(const ButtonTable& table, bool fields = false);
 // The button after (step 1) or before (step −1) button from in that order, round the end,
 // passing over the buttons in skips; from a button outside the order (0 included) the
 // first or the last.
-int TabTarget(const ButtonTable& table, int from, int step,
-              const std::vector<int16_t>& skips = {});
+int TabTarget(const ButtonTable& table, int from, int step, const std::vector<int16_t>& skips = {});
 // Ctrl+arrows: the button to go to from (x, y) in the direction (dx, dy), one of them 0
 // and the other ±1; 0 when none lies that way. From a button its centre counts, and it
 // is never its own neighbour. Of the buttons whose centres lie that way, those across

@@ -42,7 +42,7 @@ void WeekHubScreen(bool redrawBelow) {
     keys.tabSkips.push_back(week_hub::kTotalField);
     return keys;
   }();
-  WaitForButtons(kWeekHubScreen, {week_hub::kLeave}, [](int choice) {
+  WaitForButtons(kWeekHubScreen, {week_hub::kLeave}, &kKeys, [](int choice) {
     if (ActOnPersonChoice(choice, kWeekHubScreen, kHubPerson, kWeeklyVariant, ShowWeekPersonFields))
       return;
     switch (choice) {
@@ -61,7 +61,7 @@ void WeekHubScreen(bool redrawBelow) {
       default:
         break;
     }
-  }, &kKeys);
+  });
   PopScreen();
 }
 
@@ -102,7 +102,7 @@ void DiaryScreen(bool redrawBelow) {
   auto selectedCell = [&]() -> ButtonEntry& {
     return kDiaryScreen[kFirstCell - 1 + selection.Cell()];
   };
-  WaitForButtons(kDiaryScreen, {kLeave}, [&](int choice) {
+  WaitForButtons(kDiaryScreen, {kLeave}, &keys, [&](int choice) {
     if (choice >= kFirstCount && choice <= kLastCount) {
       const int count = choice - kFirstCount;
       WeekDiary[selection.row][selection.column] = count;
@@ -120,7 +120,7 @@ void DiaryScreen(bool redrawBelow) {
     } else if (choice >= kFirstCell && choice <= kLastCell) {
       selection.ChooseCell(choice - kFirstCell + 1, kDiaryScreen[choice]);
     }
-  }, &keys);
+  });
   PopScreen();
   ComputeWeekTotals();
 }

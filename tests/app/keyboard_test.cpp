@@ -12,10 +12,10 @@
 #include "screens/layouts.h"
 #include "screens/screens.h"
 #include "sim/model.h"
-#include "week/week_data.h"
 #include "ui/button_table.h"
 #include "ui/input_loop.h"
 #include "ui/screen_stack.h"
+#include "week/week_data.h"
 
 namespace bacsim::testing {
 namespace {
@@ -162,22 +162,21 @@ TEST(NeighbourTarget, TheNextButtonThatWayOnTheSameRowOrColumnFirst) {
       {"schedule: left of the first cell, its row's selector", &schedule, &none, 0, 0, 4, -1, 0,
        44},
       {"schedule: nothing left of a selector", &schedule, &none, 0, 0, 44, -1, 0, 0},
-      {"schedule: past the totals field, nothing right of a row's end", &schedule, &none, 0, 0,
-       13, 1, 0, 0},
-      {"schedule: below the last row, the count under the column", &schedule, &none, 0, 0, 39, 0,
-       1, 57},
-      {"schedule: right of the last count, the result", &schedule, &none, 0, 0, 57, 1, 0, 3},
-      {"schedule: from off every button, the cell above in that column", &schedule, &none, 440,
-       324, 0, 0, -1, 40},
-      {"schedule: down from the result, leave right under it before help", &schedule, &none, 0,
-       0, 3, 0, 1, 2},
-      {"schedule: up from help, the count right above it", &schedule, &none, 0, 0, 1, 0, -1,
+      {"schedule: past the totals field, nothing right of a row's end", &schedule, &none, 0, 0, 13,
+       1, 0, 0},
+      {"schedule: below the last row, the count under the column", &schedule, &none, 0, 0, 39, 0, 1,
        57},
-      {"schedule: up from count 0, across the row of the slowdown", &schedule, &none, 0, 0, 52,
-       0, -1, 34},
+      {"schedule: right of the last count, the result", &schedule, &none, 0, 0, 57, 1, 0, 3},
+      {"schedule: from off every button, the cell above in that column", &schedule, &none, 440, 324,
+       0, 0, -1, 40},
+      {"schedule: down from the result, leave right under it before help", &schedule, &none, 0, 0,
+       3, 0, 1, 2},
+      {"schedule: up from help, the count right above it", &schedule, &none, 0, 0, 1, 0, -1, 57},
+      {"schedule: up from count 0, across the row of the slowdown", &schedule, &none, 0, 0, 52, 0,
+       -1, 34},
       {"hub: right of the sex picture, its field", &hub, &none, 0, 0, 3, 1, 0, 7},
-      {"hub: with the field passed over, leave, the only button that way", &hub, &person_fields,
-       0, 0, 3, 1, 0, 2},
+      {"hub: with the field passed over, leave, the only button that way", &hub, &person_fields, 0,
+       0, 3, 1, 0, 2},
       {"hub: down the person column", &hub, &person_fields, 0, 0, 3, 0, 1, 4},
       {"hub: up from the weight's field, the height's picture, not the sex's farther up", &hub,
        &person_fields, 0, 0, 9, 0, -1, 4},
@@ -323,8 +322,7 @@ TEST_F(KeyboardTest, SixDrinksByKeysAloneInAtMostFortyPresses) {
   key("Tab to the schedule", kTab);
   key("Enter: the schedule", kEnter);
   // The first row's selector, then its cells for 16, 17 and 18.
-  for (const char* name : {"Tab to row 1", "Tab to 16", "Tab to 17", "Tab to 18"})
-    key(name, kTab);
+  for (const char* name : {"Tab to row 1", "Tab to 16", "Tab to 17", "Tab to 18"}) key(name, kTab);
   key("2 beers at 18", '2');
   ext("Ctrl+Down to wine", kCtrlDown);
   ext("Ctrl+Right to 19", kCtrlRight);
