@@ -80,6 +80,13 @@ void ShowPersonFields(const ScreenRecord& hub, const PersonButtons& buttons) {
   ShowPersonField(hub[buttons.heightField], HeightText, kAlignLeft);
 }
 
+KeypadKeys PersonRowKeys(const PersonButtons& buttons) {
+  KeypadKeys keys;
+  keys.tabSkips = {int16_t(buttons.sexField), int16_t(buttons.heightField),
+                   int16_t(buttons.weightField)};
+  return keys;
+}
+
 bool ActOnPersonChoice(int choice, const ScreenRecord& hub, const PersonButtons& buttons,
                        int variant, const std::function<void()>& refresh) {
   if (choice == buttons.sex || choice == buttons.sexField) {

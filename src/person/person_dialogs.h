@@ -8,6 +8,7 @@
 
 #include "screens/screens.h"
 #include "ui/button_table.h"
+#include "ui/input_loop.h"
 
 namespace bacsim {
 
@@ -29,6 +30,10 @@ void ShowPersonFields(const ScreenRecord& hub, const PersonButtons& buttons);
 // hub's fields again. False for any other choice.
 bool ActOnPersonChoice(int choice, const ScreenRecord& hub, const PersonButtons& buttons,
                        int variant, const std::function<void()>& refresh);
+
+// The keys of a hub: Tab and the Ctrl+arrows stop once on each person row, on its
+// picture, and pass over its field, which does what the picture does.
+KeypadKeys PersonRowKeys(const PersonButtons& buttons);
 
 void ToggleSex(const ButtonEntry& field);
 void HeightDialog(bool redrawBelow, int variant);

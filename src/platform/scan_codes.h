@@ -28,6 +28,12 @@ inline constexpr uint8_t kScanPageDown = 81;
 inline constexpr uint8_t kScanInsert = 82;
 inline constexpr uint8_t kScanDelete = 83;
 
+// The arrows with Ctrl held, the PC keyboard's own codes for them.
+inline constexpr uint8_t kScanCtrlLeft = 115;
+inline constexpr uint8_t kScanCtrlRight = 116;
+inline constexpr uint8_t kScanCtrlUp = 141;
+inline constexpr uint8_t kScanCtrlDown = 145;
+
 // F1 to F10 lie in runs of ten, one run for each modifier; F11 and F12 in pairs.
 inline constexpr uint8_t kScanF1 = 59;
 inline constexpr uint8_t kScanShiftF1 = 84;

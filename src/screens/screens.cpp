@@ -13,14 +13,19 @@ void ShowScreen(const ScreenRecord& screen, bool redrawBelow, std::string_view p
   PushScreen(std::string(picture.empty() ? screen.picture : picture), 0, 0, redrawBelow);
 }
 
-int ChooseOn(const ScreenRecord& screen) {
-  return ChooseButton(screen.Table(), std::string(screen.tableName));
+int ChooseOn(const ScreenRecord& screen, const KeypadKeys* keys) {
+  return ChooseButton(screen.Table(), std::string(screen.tableName), keys);
 }
 
 void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
                     const std::function<void(int)>& act) {
+  WaitForButtons(screen, leave, nullptr, act);
+}
+
+void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
+                    const KeypadKeys* keys, const std::function<void(int)>& act) {
   for (;;) {
-    int choice = ChooseOn(screen);
+    int choice = ChooseOn(screen, keys);
     if (std::find(leave.begin(), leave.end(), choice) != leave.end()) return;
     if (act) act(choice);
   }

@@ -12,6 +12,8 @@
 
 namespace bacsim {
 
+struct KeypadKeys;
+
 struct ScreenRecord {
   TableHandle* table;
   std::string_view tableName;
@@ -153,8 +155,9 @@ enum : int { kFirstDigit = 1, kLastDigit = 10, kDelete = 11, kDone = 12, kValueF
 
 // Pushes the screen's picture (or the one given) over the screen below.
 void ShowScreen(const ScreenRecord& screen, bool redrawBelow, std::string_view picture = {});
-// Waits for a button of the screen's table: ChooseButton(table, name).
-int ChooseOn(const ScreenRecord& screen);
+// Waits for a button of the screen's table: ChooseButton(table, name), with the keys the
+// screen gives its own buttons, if any.
+int ChooseOn(const ScreenRecord& screen, const KeypadKeys* keys = nullptr);
 
 // The loop of a screen that waits for its buttons: every choice goes to act until a
 // choice is one of leave. A number the screen does not know (0 for a cancel among them)
@@ -162,6 +165,9 @@ int ChooseOn(const ScreenRecord& screen);
 // had it").
 void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
                     const std::function<void(int)>& act = {});
+// The same with keys that the screen gives its own buttons.
+void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
+                    const KeypadKeys* keys, const std::function<void(int)>& act);
 // The whole of a simple screen: shown, its buttons waited for, taken away again.
 void RunScreen(const ScreenRecord& screen, bool redrawBelow, std::initializer_list<int> leave,
                const std::function<void(int)>& act = {});

@@ -39,7 +39,8 @@ void ShowPersonFields() {
 void HubScreen(bool redrawBelow) {
   ShowScreen(kSimHubScreen, redrawBelow);
   ShowPersonFields();
-  WaitForButtons(kSimHubScreen, {sim_hub::kLeave}, [](int b) {
+  static const KeypadKeys kKeys = PersonRowKeys(kHubPerson);
+  WaitForButtons(kSimHubScreen, {sim_hub::kLeave}, &kKeys, [](int b) {
     if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
                           [] { ShowPersonFields(); }))
       return;
@@ -107,7 +108,13 @@ void ScheduleScreen(bool redrawBelow) {
   MarkColour = kBlue;
   UnmarkColour = kLightGrey;
   MarkEntry(kScheduleScreen[kFirstCell]);
-  WaitForButtons(kScheduleScreen, {kLeave}, [&](int b) {
+  // A digit on a cell is that cell and then that count, clicked.
+  KeypadKeys keys;
+  keys.firstCell = kFirstCell;
+  keys.lastCell = kLastCell;
+  keys.firstCount = kFirstCount;
+  keys.lastCount = kLastCount;
+  WaitForButtons(kScheduleScreen, {kLeave}, &keys, [&](int b) {
     if (b == kHelp) {
       // Help comes back as the user left the schedule: cells, totals, frame and all.
       HelpScreen(false);

@@ -4,6 +4,7 @@
 #include "ui/input_loop.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -18,6 +19,10 @@ InputLoopState InputLoop;
 
 namespace {
 
+using platform::kScanCtrlDown;
+using platform::kScanCtrlLeft;
+using platform::kScanCtrlRight;
+using platform::kScanCtrlUp;
 using platform::kScanDown;
 using platform::kScanLeft;
 using platform::kScanRight;
@@ -133,31 +138,119 @@ std::vector<int> ReadingOrder(const ButtonTable& table, bool fields) {
   return order;
 }
 
-int TabTarget(const ButtonTable& table, int from, int step) {
+namespace {
+
+bool Skipped(const std::vector<int16_t>& skips, int n) {
+  return std::find(skips.begin(), skips.end(), n) != skips.end();
+}
+
+}  // namespace
+
+int TabTarget(const ButtonTable& table, int from, int step, const std::vector<int16_t>& skips) {
   std::vector<int> order = ReadingOrder(table);
-  if (order.empty()) return 0;
+  const long size = long(order.size());
   auto at = std::find(order.begin(), order.end(), from);
-  if (at == order.end()) return step > 0 ? order.front() : order.back();
-  long i = (long(at - order.begin()) + step + long(order.size())) % long(order.size());
-  return order[size_t(i)];
+  // From outside the order the first step lands on the first (or the last) button.
+  long i = at != order.end() ? long(at - order.begin()) : step > 0 ? -1 : size;
+  for (long k = 0; k < size; ++k) {
+    i = (i + step + size) % size;
+    if (!Skipped(skips, order[size_t(i)])) return order[size_t(i)];
+  }
+  return 0;
+}
+
+int NeighbourTarget(const ButtonTable& table, int x, int y, int from, int dx, int dy,
+                    const std::vector<int16_t>& skips) {
+  const Point origin = from > 0 ? Centre(table[from]) : Point{x, y};
+  int best = 0, best_rank = 0;
+  long best_score = 0;
+  for (int n : ReadingOrder(table)) {
+    if (n == from || Skipped(skips, n)) continue;
+    const ButtonEntry& e = table[n];
+    const Point c = Centre(e);
+    const long along = long(c.x - origin.x) * dx + long(c.y - origin.y) * dy;
+    if (along <= 0) continue;
+    const long across = dx != 0 ? std::abs(c.y - origin.y) : std::abs(c.x - origin.x);
+    // A button the starting row (or column) runs through is the one the eye expects,
+    // even past a nearer one a little aside; else any, so that the key moves whenever a
+    // button lies that way at all.
+    const bool in_line = dx != 0 ? origin.y >= int(e.y) && origin.y <= int(e.y) + int(e.cy)
+                                 : origin.x >= int(e.x) && origin.x <= int(e.x) + int(e.cx);
+    const int rank = in_line ? 2 : 1;
+    const long score = along + 2 * across;
+    if (rank > best_rank || (rank == best_rank && score < best_score)) {
+      best = n;
+      best_rank = rank;
+      best_score = score;
+    }
+  }
+  return best;
 }
 
 namespace {
 
-// Where Tab or Shift+Tab puts the pointer: the centre of the next or previous button.
-// False when the table has none to choose: the key is then any other key, as before.
-bool TabFrom(const ButtonTable& table, Point cur, int step, Point* next) {
-  InputLoopState& s = InputLoop;
+const std::vector<int16_t>& SkipsOf(const KeypadKeys* keys) {
+  static const std::vector<int16_t> kNone;
+  return keys ? keys->tabSkips : kNone;
+}
+
+// The button the pointer is on, for the keys that go on from it: the one the last Tab or
+// Ctrl+arrow went to while the pointer stays there, else the one under it.
+int ButtonAtPointer(const ButtonTable& table, Point cur) {
+  const InputLoopState& s = InputLoop;
   bool still = s.tabTable == &table && s.tabX == cur.x && s.tabY == cur.y;
-  int from = still ? s.tabButton : HitTest(cur.x, cur.y, table);
-  int target = TabTarget(table, from, step);
+  return still ? s.tabButton : HitTest(cur.x, cur.y, table);
+}
+
+// Puts the pointer on the centre of target and remembers it for the next key.
+bool GoTo(const ButtonTable& table, int target, Point* next) {
   if (target <= 0) return false;
+  InputLoopState& s = InputLoop;
   *next = Centre(table[target]);
   s.tabTable = &table;
   s.tabButton = int16_t(target);
   s.tabX = int16_t(next->x);
   s.tabY = int16_t(next->y);
   return true;
+}
+
+// Where Tab or Shift+Tab puts the pointer: the centre of the next or previous button.
+// False when the table has none to choose: the key is then any other key, as before.
+bool TabFrom(const ButtonTable& table, Point cur, int step, const KeypadKeys* keys, Point* next) {
+  return GoTo(table, TabTarget(table, ButtonAtPointer(table, cur), step, SkipsOf(keys)), next);
+}
+
+// Ctrl+arrows. With no button that way the pointer stays and the wait goes on.
+void NeighbourFrom(const ButtonTable& table, Point cur, int dx, int dy, const KeypadKeys* keys,
+                   Point* next) {
+  GoTo(table,
+       NeighbourTarget(table, cur.x, cur.y, ButtonAtPointer(table, cur), dx, dy, SkipsOf(keys)),
+       next);
+}
+
+// A digit on a grid's cell: the cell now, its count at the next wait. 0 when the pointer
+// is on no cell or the grid has no such count.
+int CellAndCount(const ButtonTable& table, Point cur, const KeypadKeys* keys, int digit) {
+  if (!keys || keys->firstCell <= 0) return 0;
+  const int cell = HitTest(cur.x, cur.y, table);
+  const int count = keys->firstCount + digit;
+  if (cell < keys->firstCell || cell > keys->lastCell || count > keys->lastCount) return 0;
+  InputLoop.pendingTable = &table;
+  InputLoop.pendingButton = int16_t(count);
+  return cell;
+}
+
+// The count a digit left for this wait, chosen as a click on it is: its press look, and
+// its number even where it is passive. A wait on another table drops it.
+int TakePendingChoice(const ButtonTable& table) {
+  InputLoopState& s = InputLoop;
+  const int n = s.pendingTable == &table ? s.pendingButton : 0;
+  s.pendingTable = nullptr;
+  s.pendingButton = 0;
+  if (n <= 0) return 0;
+  HidePointer();
+  PressFeedback(table[n], n);
+  return n;
 }
 
 // Tells the platform what the screen about to wait offers. Where any choice goes on (the
@@ -218,11 +311,12 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
           if (KeyStep > 1) KeyStep = int16_t(KeyStep / 2);
           break;
         case kTab:
-          if (!TabFrom(table, cur, 1, &next)) cancel = true;
+          if (!TabFrom(table, cur, 1, keypad, &next)) cancel = true;
           break;
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
           if (keypad) keyed = keypad->digit[size_t(KeyChar - '0')];
+          if (keyed <= 0) keyed = CellAndCount(table, cur, keypad, KeyChar - '0');
           if (keyed <= 0) cancel = true;
           break;
         case kBackspace:
@@ -244,7 +338,19 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
               next.x = std::min(next.x + KeyStep, max_x);
               break;
             case kScanShiftTab:
-              if (!TabFrom(table, cur, -1, &next)) cancel = true;
+              if (!TabFrom(table, cur, -1, keypad, &next)) cancel = true;
+              break;
+            case kScanCtrlUp:
+              NeighbourFrom(table, cur, 0, -1, keypad, &next);
+              break;
+            case kScanCtrlDown:
+              NeighbourFrom(table, cur, 0, 1, keypad, &next);
+              break;
+            case kScanCtrlLeft:
+              NeighbourFrom(table, cur, -1, 0, keypad, &next);
+              break;
+            case kScanCtrlRight:
+              NeighbourFrom(table, cur, 1, 0, keypad, &next);
               break;
             default:
               cancel = true;
@@ -353,11 +459,13 @@ int ChooseButton(ButtonTable& table, const std::string& tableName, const KeypadK
     if (LayoutEditor(table)) WriteLayout(table, tableName, "Napit.nap");
   }
   DescribeWaitOn(table, tableName, false);
+  if (int pending = TakePendingChoice(table); pending > 0) return pending;
   return PointerChoose(PointerX, PointerY, table, keypad);
 }
 
 void WaitForChoice(ButtonTable& table) {
   DescribeWaitOn(table, {}, true);
+  InputLoop.pendingTable = nullptr;
   PointerChoose(PointerX, PointerY, table);
 }
 

@@ -28,6 +28,10 @@ struct InputLoopState {
   const ButtonTable* tabTable = nullptr;
   int16_t tabButton = 0;
   int16_t tabX = -1, tabY = -1;
+  // A digit on a grid's cell chooses the cell now and its count at the next wait on the
+  // same table, so the screen sees the two clicks it knows.
+  const ButtonTable* pendingTable = nullptr;
+  int16_t pendingButton = 0;
 };
 extern InputLoopState InputLoop;
 
@@ -46,13 +50,22 @@ void InitKeyboardState();
 void InitPointerPosition();
 void InitMouseInputState();
 
-// Keys that a keypad dialog gives to its buttons, on top of the pointer's keys: a digit
-// chooses its key's button, Backspace the erase button, and Enter the accept button
-// wherever Enter would choose nothing (no button, or a display field, under the pointer).
+// Keys that a screen gives to its own buttons, on top of the pointer's keys.
+// A keypad dialog: a digit chooses its key's button, Backspace the erase button, and Enter
+// the accept button wherever Enter would choose nothing (no button, or a display field,
+// under the pointer).
+// A grid screen: with the pointer on one of the cells firstCell..lastCell, the digit n
+// chooses that cell, and the next wait on the same table gives the count button
+// firstCount + n as a click on it would (a digit beyond lastCount is any other key).
+// Tab, Shift+Tab and the Ctrl+arrows pass over the buttons in tabSkips: each does what a
+// button beside it does (a person row's value field beside its picture).
 struct KeypadKeys {
   std::array<int16_t, 10> digit{};  // the button of each digit 0..9
   int16_t erase = 0;
   int16_t accept = 0;
+  int16_t firstCell = 0, lastCell = 0;
+  int16_t firstCount = 0, lastCount = 0;
+  std::vector<int16_t> tabSkips;
 };
 
 // Opens the layout editor first when the table's mode is not 1.
@@ -66,9 +79,17 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
 // first button above it whose height its centre lies within.
 // With fields, the display fields take their places in the same order.
 std::vector<int> ReadingOrder(const ButtonTable& table, bool fields = false);
-// The button after (step 1) or before (step −1) button from in that order, round the end;
-// from a button outside the order (0 included) the first or the last.
-int TabTarget(const ButtonTable& table, int from, int step);
+// The button after (step 1) or before (step −1) button from in that order, round the end,
+// passing over the buttons in skips; from a button outside the order (0 included) the
+// first or the last.
+int TabTarget(const ButtonTable& table, int from, int step, const std::vector<int16_t>& skips = {});
+// Ctrl+arrows: the button to go to from (x, y) in the direction (dx, dy), one of them 0
+// and the other ±1; 0 when none lies that way. From a button its centre counts, and it
+// is never its own neighbour. Of the buttons whose centres lie that way, those across
+// the starting row (or column) come first, then the rest; among equals the nearest,
+// sideways distance counting double.
+int NeighbourTarget(const ButtonTable& table, int x, int y, int from, int dx, int dy,
+                    const std::vector<int16_t>& skips = {});
 int HitTest(int px, int py, const ButtonTable& table);
 bool PointInEntry(int px, int py, const ButtonEntry& e);
 void PollKey();

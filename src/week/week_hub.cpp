@@ -36,7 +36,13 @@ void WeekHubScreen(bool redrawBelow) {
   ShowScreen(kWeekHubScreen, redrawBelow);
   ClearWeek();
   ShowWeekPersonFields();
-  WaitForButtons(kWeekHubScreen, {week_hub::kLeave}, [](int choice) {
+  // The total's field opens the diary as the diary's picture beside it does.
+  static const KeypadKeys kKeys = [] {
+    KeypadKeys keys = PersonRowKeys(kHubPerson);
+    keys.tabSkips.push_back(week_hub::kTotalField);
+    return keys;
+  }();
+  WaitForButtons(kWeekHubScreen, {week_hub::kLeave}, &kKeys, [](int choice) {
     if (ActOnPersonChoice(choice, kWeekHubScreen, kHubPerson, kWeeklyVariant, ShowWeekPersonFields))
       return;
     switch (choice) {
@@ -86,10 +92,17 @@ void DiaryScreen(bool redrawBelow) {
   MarkColour = kLightCyan;
   UnmarkColour = kDarkGrey;
   MarkEntry(kDiaryScreen[kFirstCell]);
+  // A digit on a cell is that cell and then that count, clicked (10 to 15 only by their
+  // buttons).
+  KeypadKeys keys;
+  keys.firstCell = kFirstCell;
+  keys.lastCell = kLastCell;
+  keys.firstCount = kFirstCount;
+  keys.lastCount = kLastCount;
   auto selectedCell = [&]() -> ButtonEntry& {
     return kDiaryScreen[kFirstCell - 1 + selection.Cell()];
   };
-  WaitForButtons(kDiaryScreen, {kLeave}, [&](int choice) {
+  WaitForButtons(kDiaryScreen, {kLeave}, &keys, [&](int choice) {
     if (choice >= kFirstCount && choice <= kLastCount) {
       const int count = choice - kFirstCount;
       WeekDiary[selection.row][selection.column] = count;

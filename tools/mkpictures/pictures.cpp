@@ -223,9 +223,10 @@ Picture Ohjes() {
          Wrapped(TextStyle{13, kWhite}, rw, 0));
   int ry2 = ok.y + ok.cy + 5;
   section(rx, rw, ry2, back.y - 3, Tr("Näppäimet"),
-          Tr("Nuolinäppäimet siirtävät osoitinta, + ja − muuttavat askelta. Tab ja "
-             "Vaihto+Tab vievät sen painikkeesta toiseen, Enter valitsee. Pituus- ja "
-             "painoikkunassa käyvät myös numeronäppäimet ja askelpalautin."));
+          Tr("Nuolet siirtävät osoitinta, + ja − muuttavat askelta, Ctrl+nuoli vie "
+             "viereiseen painikkeeseen, Tab ja Vaihto+Tab seuraavaan ja edelliseen. Enter "
+             "valitsee. Numerot valitsevat ruudun annosmäärän ja pituus- ja painoikkunan "
+             "luvun, askelpalautin pyyhkii."));
   // Beside the back button, from under the keys to the screen's foot.
   const int by = std::min(ry2, int(back.y));
   // TRANSLATORS: "Takaisin" is the back button's label: use its name in your language.

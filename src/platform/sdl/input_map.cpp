@@ -65,13 +65,13 @@ std::optional<KeyCode> TranslateKey(const KeyPress& p) {
       if (p.shift) return Extended(kScanShiftTab);
       return KeyCode{kCharTab, 0};
     case Key::kUp:
-      return Extended(kScanUp);
+      return Extended(p.ctrl ? kScanCtrlUp : kScanUp);
     case Key::kDown:
-      return Extended(kScanDown);
+      return Extended(p.ctrl ? kScanCtrlDown : kScanDown);
     case Key::kLeft:
-      return Extended(kScanLeft);
+      return Extended(p.ctrl ? kScanCtrlLeft : kScanLeft);
     case Key::kRight:
-      return Extended(kScanRight);
+      return Extended(p.ctrl ? kScanCtrlRight : kScanRight);
     case Key::kHome:
       return Extended(kScanHome);
     case Key::kEnd:
