@@ -325,6 +325,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     std::string error;
     if (!ClassFiles(sources, &files, &error)) return Usage(error);
+    // The table or the handout written into the class's own folder is no pupil's file:
+    // on the next run it would be read back as one and fail.
+    for (const std::string& out : {pdf, csv}) {
+      if (out.empty() || out == "-") continue;
+      std::erase_if(files, [&](const std::string& f) {
+        std::error_code ec;
+        return std::filesystem::equivalent(f, out, ec);
+      });
+    }
+    if (files.empty()) return Usage("no files for the class besides its outputs");
     std::string programFile, edition_error;
     if (!ChooseEdition(bacsim::platform::ProgramFilePath(argv[0]), lang, &programFile,
                        &edition_error)) {
