@@ -67,7 +67,7 @@ double Text(cairo_t* cr, double x, double y, double width, const std::string& te
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
   pango_layout_set_width(layout, int(width * PANGO_SCALE));
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_alignment(layout, s.align);
   pango_layout_set_text(layout, text.c_str(), -1);
   int w = 0, h = 0;
@@ -97,7 +97,7 @@ double TextHeight(cairo_t* cr, double width, const std::string& text, const Styl
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
   pango_layout_set_width(layout, int(width * PANGO_SCALE));
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_text(layout, text.c_str(), -1);
   int w = 0, h = 0;
   pango_layout_get_size(layout, &w, &h);
@@ -136,6 +136,33 @@ double Table(cairo_t* cr, double x, double y, const std::vector<double>& widths,
     Rule(cr, x, y, x + total, y);
   }
   return y - start;
+}
+
+// The height a row of Table takes.
+double RowHeight(cairo_t* cr, const std::vector<double>& widths, const std::vector<std::string>& row,
+                 double size, bool bold) {
+  double h = size + 6;
+  for (size_t c = 0; c < row.size() && c < widths.size(); ++c)
+    h = std::max(h, TextHeight(cr, widths[c] - (c == 0 ? 3 : 0), row[c], {size, bold || c == 0}) + 4);
+  return h;
+}
+
+constexpr double kBottom = kPageH - kMargin;
+
+// Table, going over to a new page, under the header again, where a row would run past the
+// page's foot. Returns where the table ends on its last page.
+double TableAcrossPages(cairo_t* cr, double y, const std::vector<double>& widths,
+                        const std::vector<std::vector<std::string>>& rows, double size) {
+  y += Table(cr, kMargin, y, widths, {rows.front()}, size);
+  for (size_t r = 1; r < rows.size(); ++r) {
+    if (y + RowHeight(cr, widths, rows[r], size, false) > kBottom) {
+      cairo_show_page(cr);
+      y = kMargin;
+      y += Table(cr, kMargin, y, widths, {rows.front()}, size);
+    }
+    y += Table(cr, kMargin, y, widths, {rows[r]}, size, false);
+  }
+  return y;
 }
 
 double Heading(cairo_t* cr, double y, const std::string& title, const std::string& subtitle) {
@@ -235,8 +262,18 @@ double Paragraph(cairo_t* cr, double y, const std::string& heading, const std::s
   return h + 2 + Text(cr, kMargin, y + h + 2, kWidth, text, {8.5, false, kMuted});
 }
 
-// The model's assumptions, then for whom it holds, the danger and the driving limits.
+// The model's assumptions, then for whom it holds, the danger and the driving limits; on
+// a new page when they would run past this one's foot.
 void Assumptions(cairo_t* cr, double y, const std::string& text) {
+  const double heading = TextHeight(cr, kWidth, "Ag", {10, true}) + 2;
+  const double height = 2 * heading + 6 + TextHeight(cr, kWidth, text, {8.5}) +
+                        TextHeight(cr, kWidth, ForWhomDangerAndDriving(), {8.5});
+  // The single handouts use the foot's margin to the paper's edge, where the last line's
+  // box ends a little below its letters; only what would leave the paper goes over.
+  if (y + height > kPageH + 2) {
+    cairo_show_page(cr);
+    y = kMargin;
+  }
   y += Paragraph(cr, y, Tr("Laskelman oletukset"), text) + 6;
   Paragraph(cr, y, Tr("Kenelle laskelma sopii, vaara ja ajaminen"), ForWhomDangerAndDriving());
 }
@@ -351,7 +388,8 @@ double CurveGraph(cairo_t* cr, double y, const std::vector<const Evening*>& even
 }
 
 // The evenings' figures side by side, a column each; a figure only some of them have
-// (the danger line) is empty for the others.
+// (the danger line) is empty for the others. Returns where the table ends: six evenings
+// that all reach the deadly stop take more than the page's rest.
 double FiguresSideBySide(cairo_t* cr, double y, const std::vector<const Evening*>& evenings) {
   std::vector<std::string> labels;
   std::vector<std::vector<Figure>> lines;
@@ -377,7 +415,7 @@ double FiguresSideBySide(cairo_t* cr, double y, const std::vector<const Evening*
   std::vector<double> widths = {first};
   for (size_t i = 0; i < evenings.size(); ++i)
     widths.push_back((kWidth - first) / double(evenings.size()));
-  return Table(cr, kMargin, y, widths, rows, evenings.size() > 3 ? 7.5 : 8.5);
+  return TableAcrossPages(cr, y, widths, rows, evenings.size() > 3 ? 7.5 : 8.5);
 }
 
 std::vector<const EveningFigures*> FiguresOf(const std::vector<const Evening*>& evenings) {
@@ -449,26 +487,13 @@ void DrawWeek(cairo_t* cr, const Input& in, const WeekFigures& f, const Screen& 
 // The class's table, continued on further pages when it does not fit on one, and below it
 // the files that could not be read, each with its message.
 void DrawClassSummary(cairo_t* cr, const ClassTable& table) {
-  const double bottom = kPageH - kMargin;
+  const double bottom = kBottom;
   double y = Heading(cr, kMargin, Tr("Luokan tulokset"),
                      Tr("Promillelaskuri") + " · " +
                          TrFormat("%d tiedostoa", int(table.rows.size())));
-  const std::vector<double> widths = {80, 92, 36, 52, 56, 56, 42, 85};
-  const double size = 7.5;
-  auto header = [&] { y += Table(cr, kMargin, y, widths, {table.header}, size); };
-  header();
-  for (const auto& row : table.rows) {
-    // A row taller than the page's rest goes over to the next page, under its own header.
-    double h = 0;
-    for (size_t c = 0; c < row.size(); ++c)
-      h = std::max(h, TextHeight(cr, widths[c] - 3, row[c], {size, c == 0}) + 4);
-    if (y + std::max(h, size + 6) > bottom) {
-      cairo_show_page(cr);
-      y = kMargin;
-      header();
-    }
-    y += Table(cr, kMargin, y, widths, {row}, size, false);
-  }
+  std::vector<std::vector<std::string>> rows = {table.header};
+  rows.insert(rows.end(), table.rows.begin(), table.rows.end());
+  y = TableAcrossPages(cr, y, {80, 92, 36, 52, 56, 56, 42, 85}, rows, 7.5);
   std::vector<std::string> failures;
   for (const std::string& m : table.messages)
     if (!m.empty()) failures.push_back(m);
@@ -509,7 +534,7 @@ std::vector<uint8_t> CompareHandout(const Evening& a, const Evening& b) {
     }
     y += CurveGraph(cr, y, {&a, &b});
     y += 6;
-    y += FiguresSideBySide(cr, y, {&a, &b});
+    y = FiguresSideBySide(cr, y, {&a, &b});
     y += 10;
     Assumptions(cr, y, EveningAssumptions({&a.figures, &b.figures}));
   });
@@ -531,7 +556,7 @@ std::vector<uint8_t> BodiesHandout(const std::vector<Evening>& bodies) {
     y += 9;
     y += CurveGraph(cr, y, all);
     y += 6;
-    y += FiguresSideBySide(cr, y, all);
+    y = FiguresSideBySide(cr, y, all);
     y += 10;
     Assumptions(cr, y, EveningAssumptions(FiguresOf(all)));
   });
