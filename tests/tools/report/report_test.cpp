@@ -954,8 +954,15 @@ TEST_F(ReportClassToolTest, FilesAndFoldersMixAndTheOutputsAreNeverReadBack) {
   EXPECT_EQ(rows[6][0], "putki.txt");
   EXPECT_NE(rows[6].back().find("not a regular file"), std::string::npos) << rows[6].back();
   EXPECT_EQ(rows[7][0], "taulukko.txt") << "not its output now, so read as any file";
-  // What cannot make a class is refused before anything is written.
+  // What cannot make a class is refused before anything is written: an empty folder, a
+  // folder of more files than a class has (a home folder named by mistake), …
   fs::create_directory(dir / "tyhja");
+  fs::create_directory(dir / "koti");
+  for (size_t i = 0; i <= report::kMaxClassFiles; ++i)
+    WriteText(dir / "koti" / (std::to_string(i) + ".txt"), "");
+  ToolRun many = RunTool(dir, "--class koti --csv t.csv");
+  EXPECT_EQ(many.code, 2);
+  EXPECT_NE(many.err.find("more than"), std::string::npos) << many.err;
   for (const char* args : {"--class tyhja --csv t.csv", "--class luokka --png t.png",
                            "--class - --csv t.csv", "--class luokka --csv t.csv --pdf t.csv",
                            "--class --as mies 180 75 luokka --csv t.csv", "luokka/oppilas1.txt luokka/oppilas2.bacsim --csv t.csv"}) {
