@@ -31,19 +31,14 @@ constexpr Rgb kInk{0.1, 0.1, 0.12};
 constexpr Rgb kMuted{0.38, 0.38, 0.42};
 constexpr Rgb kRule{0.75, 0.75, 0.78};
 constexpr Rgb kShade{0.93, 0.94, 0.96};
-// Each curve is told apart by its colour and, printed in black and white, by its dash: no
-// two share either. The colours stay apart for the common kinds of colour blindness too.
-struct CurveStyle {
-  Rgb colour;
-  std::vector<double> dash;  // empty: a solid line
-};
+// The colours stay apart for the common kinds of colour blindness too.
 const CurveStyle kCurveStyles[kMaxCurves] = {
-    {{0.12, 0.35, 0.75}, {}},
-    {{0.85, 0.42, 0.0}, {5, 2.5}},
-    {{0.0, 0.55, 0.40}, {1.2, 2}},
-    {{0.75, 0.15, 0.35}, {7, 2, 1.2, 2}},
-    {{0.45, 0.30, 0.65}, {10, 3}},
-    {{0.1, 0.1, 0.12}, {4, 2, 1.2, 2, 1.2, 2}},
+    {0.12, 0.35, 0.75, {}},
+    {0.85, 0.42, 0.0, {5, 2.5}},
+    {0.0, 0.55, 0.40, {1.2, 2}},
+    {0.75, 0.15, 0.35, {7, 2, 1.2, 2}},
+    {0.45, 0.30, 0.65, {10, 3}},
+    {0.1, 0.1, 0.12, {4, 2, 1.2, 2, 1.2, 2}},
 };
 
 void Colour(cairo_t* cr, Rgb c) {
@@ -308,8 +303,8 @@ int LastComputed(const EveningFigures& f) {
 }
 
 void StrokeStyle(cairo_t* cr, int index) {
-  const CurveStyle& style = kCurveStyles[index % kMaxCurves];
-  Colour(cr, style.colour);
+  const CurveStyle& style = CurveStyleOf(index);
+  cairo_set_source_rgb(cr, style.r, style.g, style.b);
   cairo_set_line_width(cr, 1.6);
   if (!style.dash.empty()) cairo_set_dash(cr, style.dash.data(), int(style.dash.size()), 0);
 }
@@ -516,6 +511,10 @@ void DrawClassSummary(cairo_t* cr, const ClassTable& table) {
 }
 
 }  // namespace
+
+const CurveStyle& CurveStyleOf(int index) {
+  return kCurveStyles[size_t(index) % size_t(kMaxCurves)];
+}
 
 std::vector<uint8_t> EveningHandout(const Evening& e, const Screen& screen) {
   return Page(TitleOf(e.input), [&](cairo_t* cr) { DrawEvening(cr, e, screen); });

@@ -22,6 +22,14 @@ struct Evening {
 // As many curves as one graph tells apart, by colour and by dash.
 inline constexpr int kMaxCurves = 6;
 
+// Each curve of a graph has its own colour and, for a black-and-white print, its own
+// dash: no two of the kMaxCurves share either.
+struct CurveStyle {
+  double r, g, b;
+  std::vector<double> dash;  // on, off, …; empty: a solid line
+};
+const CurveStyle& CurveStyleOf(int index);
+
 // The class's summary: a header and a row per file, in the files' order; beside each row
 // the message of a file that could not be read ("name:line:column: …"), else nothing.
 struct ClassTable {

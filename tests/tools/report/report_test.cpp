@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 
 #include "app_harness.h"
 #include "class.h"
+#include "handout.h"
 #include "evaluate.h"
 #include "imaging/png.h"
 #include "input.h"
@@ -846,6 +848,18 @@ TEST_F(ReportToolTest, BodiesThatCannotBeDrawnAreRefusedBeforeAnythingIsWritten)
   for (int kg = 60; kg < 65; ++kg) five += " --as nainen 165 " + std::to_string(kg);
   EXPECT_EQ(RunTool(dir, "--csv a.csv" + five + " " + ex).code, 0);
   EXPECT_EQ(CsvRows(ReadText(dir / "a.csv"))[0].size(), 7u);
+}
+
+// Printed grey, two curves are told apart by their dashes alone, and on a screen by
+// their colours: every pair differs in both, clearly.
+TEST(ReportCurveStyleTest, SixCurvesDifferInColourAndInDash) {
+  for (int i = 0; i < report::kMaxCurves; ++i)
+    for (int j = i + 1; j < report::kMaxCurves; ++j) {
+      const report::CurveStyle &a = report::CurveStyleOf(i), &b = report::CurveStyleOf(j);
+      double distance = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      EXPECT_GT(distance, 0.3) << i << " and " << j << " look alike in colour";
+      EXPECT_NE(a.dash, b.dash) << i << " and " << j << " have one dash";
+    }
 }
 
 TEST(ReportClassTest, NamesSortAsAPersonWould) {
