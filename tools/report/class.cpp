@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -43,6 +44,33 @@ std::string LineCell(const Crossing& c, bool stopped) {
 }
 
 }  // namespace
+
+std::string ShownName(const std::string& name) {
+  std::string out;
+  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = s[i];
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool valid = length > 0 && i + length <= n;
+    for (size_t k = 1; valid && k < length; ++k) valid = (s[i + k] & 0xC0) == 0x80;
+    if (valid && length > 1) {
+      // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+      uint32_t cp = c & (0x7F >> length);
+      for (size_t k = 1; k < length; ++k) cp = cp << 6 | (s[i + k] & 0x3F);
+      const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+      valid = cp >= least[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    }
+    if (valid && c != 0) {
+      out.append(name, i, length);
+      i += length;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
 
 bool NameBefore(const std::string& a, const std::string& b) {
   size_t i = 0, j = 0;

@@ -23,6 +23,10 @@ bool ClassFiles(const std::vector<std::string>& arguments, std::vector<std::stri
 // The name order ClassFiles sorts by: runs of digits compare as numbers.
 bool NameBefore(const std::string& a, const std::string& b);
 
+// A file's name as the table and the page can show it: a byte that is no part of UTF-8
+// (a name from another system's encoding) becomes U+FFFD, so that the row still names it.
+std::string ShownName(const std::string& name);
+
 // The table's header and rows, in the edition's words.
 std::vector<std::string> ClassHeader();
 std::vector<std::string> EveningRow(const std::string& name, const Input& input,

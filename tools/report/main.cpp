@@ -174,8 +174,8 @@ int MakeClass(const std::vector<std::string>& files, const std::string& programF
   table.header = ClassHeader();
   std::vector<ClassPage> pages;
   for (Entry& e : entries) {
-    const std::string name = FileName(e.path);
-    table.messages.push_back(e.message);
+    const std::string name = ShownName(FileName(e.path));
+    table.messages.push_back(ShownName(e.message));
     if (!e.message.empty()) {
       std::cerr << "bacsim-report: " << e.message << "\n";
       table.rows.push_back(FailedRow(name));

@@ -872,6 +872,24 @@ TEST(ReportClassTest, NamesSortAsAPersonWould) {
   for (const auto& n : names) EXPECT_FALSE(report::NameBefore(n, n)) << n;
 }
 
+// A name in another system's encoding is still named, not dropped by the page's text.
+TEST(ReportClassTest, ANameThatIsNoUtf8IsShownWithReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"oppilas.txt", "oppilas.txt"},
+      {"Mäkinen €𝄞.txt", "Mäkinen €𝄞.txt"},
+      {"M\xE4kinen.txt", "M" + r + "kinen.txt"},         // Latin-1
+      {"a\xC3", "a" + r},                                 // cut short
+      {"\xC0\xAF", r + r},                               // overlong "/"
+      {"\xED\xA0\x80", r + r + r},                       // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},               // past U+10FFFF
+      {std::string("a\0b", 3), "a" + r + "b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(report::ShownName(c.name), c.shown) << c.name;
+}
+
 // A class folder as a teacher gathers it: the examples under pupils' names, a file that
 // fails, and what a folder also holds and is not to be read.
 class ReportClassToolTest : public ReportToolTest {
