@@ -411,6 +411,12 @@ std::optional<Input> ParseInput(std::string_view text, ParseError* error) {
   }
 }
 
+std::optional<int16_t> SexCodeOfWord(std::string_view word) {
+  Word sex;
+  if (!Find(word, kManWord, kWomanWord, &sex)) return std::nullopt;
+  return int16_t(sex == kManWord ? 1 : 2);
+}
+
 std::string FormatError(const std::string& sourceName, const ParseError& error) {
   return sourceName + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " +
          error.message;

@@ -44,6 +44,10 @@ struct ParseError {
 // The input, or nothing with the first fault found.
 std::optional<Input> ParseInput(std::string_view text, ParseError* error);
 
+// The sex code (1 man, 2 woman) of a sex word of any of the three languages, as the text
+// form takes it: "mies", "nainen", "man", "kvinna", "woman".
+std::optional<int16_t> SexCodeOfWord(std::string_view word);
+
 // "name:line:column: message", as compilers write it.
 std::string FormatError(const std::string& sourceName, const ParseError& error);
 

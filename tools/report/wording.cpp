@@ -3,6 +3,7 @@
 // from the figures; nothing here computes a level or a limit.
 #include "wording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -242,13 +243,19 @@ std::vector<Figure> WeekFigureLines(const Input& input, const WeekFigures& f) {
   return lines;
 }
 
-std::string EveningAssumptions(const EveningFigures& f, const EveningFigures* other) {
-  // Two people of different build have different shares: a compared page states both.
-  // TRANSLATORS: a percentage, "74 %" in Finnish and Swedish.
-  std::string share = TrFormat("%s %%", DecimalText(f.bodyFactor * 100, 0).c_str());
-  if (other) {
-    std::string second = TrFormat("%s %%", DecimalText(other->bodyFactor * 100, 0).c_str());
-    if (second != share) share = TrFormat("%s ja %s", share.c_str(), second.c_str());
+std::string EveningAssumptions(const std::vector<const EveningFigures*>& evenings) {
+  // People of different build have different shares: a page of several states each.
+  std::vector<std::string> shares;
+  for (const EveningFigures* f : evenings) {
+    // TRANSLATORS: a percentage, "74 %" in Finnish and Swedish.
+    std::string one = TrFormat("%s %%", DecimalText(f->bodyFactor * 100, 0).c_str());
+    if (std::find(shares.begin(), shares.end(), one) == shares.end()) shares.push_back(one);
+  }
+  std::string share = shares.empty() ? "" : shares.back();
+  if (shares.size() > 1) {
+    std::string before = shares.front();
+    for (size_t i = 1; i + 1 < shares.size(); ++i) before += ", " + shares[i];
+    share = TrFormat("%s ja %s", before.c_str(), share.c_str());
   }
   return TrFormat(
       "Laskelma on malli eikä mittaus. Annos on 12 g alkoholia. Tunnin juomat juodaan "

@@ -42,8 +42,8 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
                                        bool besideScreen = false);
 std::vector<Figure> WeekFigureLines(const Input& input, const WeekFigures& f);
 
-// The paragraph on what the numbers rest on; with other, for two evenings compared.
-std::string EveningAssumptions(const EveningFigures& f, const EveningFigures* other = nullptr);
+// The paragraph on what the numbers rest on, for the evenings of one page.
+std::string EveningAssumptions(const std::vector<const EveningFigures*>& evenings);
 std::string WeekAssumptions();
 // For whom the model holds, where the danger lies and the driving limits: on every handout.
 std::string ForWhomDangerAndDriving();

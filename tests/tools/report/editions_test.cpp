@@ -165,11 +165,12 @@ class ReportEditionTest : public ::testing::TestWithParam<const char*> {
 
   // Every number with a fraction is written as the edition writes it: in Finnish and
   // Swedish with a decimal comma, the only point being a time of day's ("17.45"); in
-  // English with a decimal point and times as "17:45".
+  // English with a decimal point and times as "17:45". (The regular expressions see bytes:
+  // "‰" is an alternative, not a class, which would take the first byte of "–" too.)
   void ExpectNumberFormat(const std::string& text, const std::string& what) {
     const bool english = std::string(GetParam()) == "en";
     std::smatch m;
-    const std::regex with_comma(R"(\d,\d)"), with_point(R"((\d+)\.(\d+)( ?[‰%])?)");
+    const std::regex with_comma(R"(\d,\d)"), with_point(R"((\d+)\.(\d+)( ?(‰|%))?)");
     if (english) {
       EXPECT_FALSE(std::regex_search(text, m, with_comma)) << what << ": \"" << m.str() << "\"";
       EXPECT_FALSE(std::regex_search(text, m, std::regex(R"(at \d{1,2}\.\d\d)")))
@@ -213,6 +214,10 @@ TEST_P(ReportEditionTest, EveryHandoutIsWholeInItsLanguageAndNumberFormat) {
       {"week", "--pdf out.pdf " + Example("viikonloppu.txt")},
       {"compare", "--pdf out.pdf --compare " + Example("nelja-olutta-nainen.txt") + " " +
                       Example("nelja-olutta.txt")},
+      // Six people make the narrowest columns; the deadly evening the longest figures.
+      {"six people", "--pdf out.pdf --as nainen 165 60 --as mies 190 95 --as woman 150 45 "
+                     "--as man 200 120 --as kvinna 175 90 deadly.txt"},
+      {"class", "--pdf out.pdf --class " + Quote(BACSIM_EXAMPLES)},
   };
   std::ofstream(dir / "deadly.txt") << "ilta\nsukupuoli mies\npituus 180\npaino 75\n"
                                        "olut 5 5 5 5 5 5 5 5 5 5\n";

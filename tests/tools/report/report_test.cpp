@@ -1,6 +1,7 @@
 // bacsim-report: the text form and its faults, the figures read off the model's curve,
 // the PNG writer, and the tool itself, whose result screen must be the very screen the
-// program shows after the same evening or week is entered by clicks.
+// program shows after the same evening or week is entered by clicks; one evening for
+// several people and a whole class, each agreeing with the single reports.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,14 +11,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "app_harness.h"
+#include "class.h"
+#include "handout.h"
 #include "evaluate.h"
 #include "imaging/png.h"
 #include "input.h"
@@ -689,6 +695,335 @@ TEST_F(ReportToolTest, ComparedEveningsShareOneGraphWithALegend) {
   Write("week.txt", ReadText(ex + "viikonloppu.txt"));
   EXPECT_EQ(RunTool(dir, "--pdf w.pdf --compare week.txt " + Quote(ex + "nelja-olutta.txt")).code,
             2);
+}
+
+// ---- One evening for several people, a whole class ----------------------------------
+
+// The text of an example with another person in it, as a teacher would write it by hand.
+std::string WithPerson(const std::string& text, const std::string& sex, int cm, int kg) {
+  std::istringstream in(text);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.rfind("sukupuoli", 0) == 0) line = "sukupuoli " + sex;
+    if (line.rfind("pituus", 0) == 0) line = "pituus " + std::to_string(cm);
+    if (line.rfind("paino", 0) == 0) line = "paino " + std::to_string(kg);
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text, char separator = ';') {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      else if (c == separator && !quoted) cells.emplace_back();
+      else cells.back() += c;
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The text of pages first … last of a PDF, as pdftotext lays it out.
+std::string PdfPages(const fs::path& pdf, int first, int last) {
+  fs::path out = pdf.parent_path() / "pages.txt";
+  std::string cmd = Quote(BACSIM_PDFTOTEXT) + " -layout -f " + std::to_string(first) + " -l " +
+                    std::to_string(last) + " " + Quote(pdf.string()) + " " + Quote(out.string());
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::string text = ReadText(out);
+  fs::remove(out);
+  return text;
+}
+
+int PdfPageCount(const fs::path& pdf) {
+  std::string text = PdfPages(pdf, 1, 1000);
+  return int(std::count(text.begin(), text.end(), '\f'));
+}
+
+TEST_F(ReportToolTest, EachBodysCurveIsTheSingleReportOfThatPerson) {
+  const std::string ex = std::string(BACSIM_EXAMPLES) + "/nelja-olutta.txt";
+  // The file's own person (mies 180 75) given again is drawn once; the sex words of every
+  // edition are taken.
+  ToolRun r = RunTool(dir, "--csv as.csv --as mies 180 75 --as nainen 165 60 --as woman 150 45 "
+                           "--as man 200 120 --as kvinna 175 90 " + Quote(ex));
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto table = CsvRows(ReadText(dir / "as.csv"));
+  ASSERT_EQ(table.size(), size_t(report::kCurveSteps + 1));
+  const std::vector<std::string> head = {"kello",
+                                         "mies, 180 cm, 75 kg",
+                                         "nainen, 165 cm, 60 kg",
+                                         "nainen, 150 cm, 45 kg",
+                                         "mies, 200 cm, 120 kg",
+                                         "nainen, 175 cm, 90 kg"};
+  EXPECT_EQ(table[0], head);
+  struct Body {
+    const char* sex;
+    int cm, kg;
+  };
+  const Body bodies[] = {{"mies", 180, 75}, {"nainen", 165, 60}, {"nainen", 150, 45},
+                         {"mies", 200, 120}, {"nainen", 175, 90}};
+  std::set<std::string> peaks;
+  for (size_t b = 0; b < std::size(bodies); ++b) {
+    Write("one.txt", WithPerson(ReadText(ex), bodies[b].sex, bodies[b].cm, bodies[b].kg));
+    ASSERT_EQ(RunTool(dir, "--csv one.csv one.txt").code, 0);
+    auto single = CsvRows(ReadText(dir / "one.csv"));
+    ASSERT_EQ(single.size(), table.size());
+    for (size_t k = 1; k < table.size(); ++k)
+      ASSERT_EQ(table[k][b + 1], single[k][1]) << head[b + 1] << " at " << table[k][0];
+    std::string peak;
+    for (size_t k = 1; k < table.size(); ++k) peak = std::max(peak, table[k][b + 1]);
+    peaks.insert(peak);
+  }
+  // Five different people, five different evenings: a column copied would show here.
+  EXPECT_EQ(peaks.size(), std::size(bodies));
+}
+
+TEST_F(ReportToolTest, TheBodiesHandoutStatesEachPersonsFiguresAsTheirOwnHandout) {
+  if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
+  const std::string ex = std::string(BACSIM_EXAMPLES) + "/nelja-olutta.txt";
+  ToolRun r = RunTool(dir, "--pdf as.pdf --as nainen 165 60 --as nainen 150 45 " + Quote(ex));
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string text = PdfText("as.pdf");
+  EXPECT_EQ(PdfPageCount(dir / "as.pdf"), 1);
+  std::vector<std::string> shares;
+  for (auto [sex, cm, kg] : {std::tuple{"mies", 180, 75}, {"nainen", 165, 60}, {"nainen", 150, 45}}) {
+    Input in = Example("nelja-olutta.txt");
+    in.sexCode = std::string(sex) == "mies" ? 1 : 2;
+    in.height = cm;
+    in.weight = kg;
+    report::EveningFigures f = report::EvaluateEvening(in);
+    // The peak as the single handout of that person states it.
+    Write("one.txt", WithPerson(ReadText(ex), sex, cm, kg));
+    ASSERT_EQ(RunTool(dir, "--pdf one.pdf one.txt").code, 0);
+    std::string peak = Comma(f.peak, 2) + " ‰ " + TimeText(f.peakStep);
+    EXPECT_NE(PdfText("one.pdf").find(peak), std::string::npos) << peak;
+    EXPECT_NE(text.find(Comma(f.peak, 2) + " ‰ klo"), std::string::npos) << peak << "\n" << text;
+    EXPECT_NE(text.find(std::string(sex) + ", " + std::to_string(cm) + " cm, " +
+                        std::to_string(kg) + " kg"),
+              std::string::npos)
+        << sex << cm;
+    shares.push_back(Comma(f.bodyFactor * 100, 0) + " %");
+  }
+  std::string flowing;
+  for (char c : text)
+    if (!((c == ' ' || c == '\n') && !flowing.empty() && flowing.back() == ' '))
+      flowing += c == '\n' ? ' ' : c;
+  EXPECT_NE(flowing.find("(tässä " + shares[0] + ", " + shares[1] + " ja " + shares[2] + ")"),
+            std::string::npos)
+      << flowing;
+}
+
+TEST_F(ReportToolTest, BodiesThatCannotBeDrawnAreRefusedBeforeAnythingIsWritten) {
+  const std::string ex = Quote(std::string(BACSIM_EXAMPLES) + "/nelja-olutta.txt");
+  const std::string week = Quote(std::string(BACSIM_EXAMPLES) + "/viikonloppu.txt");
+  std::string seven;  // six others beside the file's own person
+  for (int kg = 60; kg < 66; ++kg) seven += " --as nainen 165 " + std::to_string(kg);
+  struct Case {
+    std::string args, words;
+  };
+  const Case cases[] = {
+      {"--pdf a.pdf" + seven + " " + ex, "at most 6"},
+      {"--pdf a.pdf --as mies 180 75 " + week, "a week"},
+      {"--pdf a.pdf --as male 180 75 " + ex, "\"male\""},
+      {"--pdf a.pdf --as mies 49 75 " + ex, "\"49\""},
+      {"--pdf a.pdf --as mies 180 201 " + ex, "\"201\""},
+      {"--pdf a.pdf --as mies 180 75kg " + ex, "\"75kg\""},
+      {"--pdf a.pdf --as mies 180 " + ex, "the weight"},
+      {"--png a.png --as mies 180 75 " + ex, "--pdf and --csv only"},
+      {"--pdf a.pdf --compare " + ex + " --as mies 180 75 " + ex, "--pdf and --csv only"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = RunTool(dir, c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_TRUE(FilesIn(dir).empty()) << c.args;
+  }
+  // Six in all is still one graph.
+  std::string five;
+  for (int kg = 60; kg < 65; ++kg) five += " --as nainen 165 " + std::to_string(kg);
+  EXPECT_EQ(RunTool(dir, "--csv a.csv" + five + " " + ex).code, 0);
+  EXPECT_EQ(CsvRows(ReadText(dir / "a.csv"))[0].size(), 7u);
+}
+
+// Printed grey, two curves are told apart by their dashes alone, and on a screen by
+// their colours: every pair differs in both, clearly.
+TEST(ReportCurveStyleTest, SixCurvesDifferInColourAndInDash) {
+  for (int i = 0; i < report::kMaxCurves; ++i)
+    for (int j = i + 1; j < report::kMaxCurves; ++j) {
+      const report::CurveStyle &a = report::CurveStyleOf(i), &b = report::CurveStyleOf(j);
+      double distance = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      EXPECT_GT(distance, 0.3) << i << " and " << j << " look alike in colour";
+      EXPECT_NE(a.dash, b.dash) << i << " and " << j << " have one dash";
+    }
+}
+
+TEST(ReportClassTest, NamesSortAsAPersonWould) {
+  std::vector<std::string> names = {"oppilas10.txt", "Oppilas3.txt", "oppilas2.bacsim",
+                                    "oppilas02.txt", "oppilas1.txt",  "a.txt"};
+  std::sort(names.begin(), names.end(), report::NameBefore);
+  EXPECT_EQ(names, (std::vector<std::string>{"Oppilas3.txt", "a.txt", "oppilas1.txt",
+                                             "oppilas2.bacsim", "oppilas02.txt",
+                                             "oppilas10.txt"}));
+  for (const auto& n : names) EXPECT_FALSE(report::NameBefore(n, n)) << n;
+}
+
+// A name in another system's encoding is still named, not dropped by the page's text.
+TEST(ReportClassTest, ANameThatIsNoUtf8IsShownWithReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"oppilas.txt", "oppilas.txt"},
+      {"Mäkinen €𝄞.txt", "Mäkinen €𝄞.txt"},
+      {"M\xE4kinen.txt", "M" + r + "kinen.txt"},         // Latin-1
+      {"a\xC3", "a" + r},                                 // cut short
+      {"\xC0\xAF", r + r},                               // overlong "/"
+      {"\xED\xA0\x80", r + r + r},                       // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},               // past U+10FFFF
+      {std::string("a\0b", 3), "a" + r + "b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(report::ShownName(c.name), c.shown) << c.name;
+}
+
+// A class folder as a teacher gathers it: the examples under pupils' names, a file that
+// fails, and what a folder also holds and is not to be read.
+class ReportClassToolTest : public ReportToolTest {
+ protected:
+  void SetUp() override {
+    ReportToolTest::SetUp();
+    fs::create_directory(dir / "luokka");
+    const fs::path ex = BACSIM_EXAMPLES;
+    fs::copy_file(ex / "nelja-olutta-nainen.txt", dir / "luokka" / "oppilas10.bacsim");
+    fs::copy_file(ex / "nelja-olutta.txt", dir / "luokka" / "oppilas2.bacsim");
+    fs::copy_file(ex / "viikonloppu.txt", dir / "luokka" / "oppilas3.txt");
+    fs::copy_file(ex / "nelja-olutta-ateria.txt", dir / "luokka" / "oppilas1.txt");
+    WriteText(dir / "luokka" / "oppilas4.bacsim", "ilta\nsukupuoli mies\npituus 300\n");
+    WriteText(dir / "luokka" / ".piilossa.txt", "not a pupil's\n");
+    WriteText(dir / "luokka" / "muistiinpanot.md", "not a pupil's\n");
+    fs::create_directory(dir / "luokka" / "vanhat");
+    fs::copy_file(ex / "nelja-olutta.txt", dir / "luokka" / "vanhat" / "oppilas9.txt");
+  }
+};
+
+TEST_F(ReportClassToolTest, TheSummaryHasEveryFileInNameOrderAndTheBadOneWithItsMessage) {
+  ToolRun r = RunTool(dir, "--class luokka --csv luokka.csv");
+  EXPECT_EQ(r.code, 2) << "one file failed";
+  EXPECT_NE(r.err.find("luokka/oppilas4.bacsim:3:8: "), std::string::npos) << r.err;
+  auto rows = CsvRows(ReadText(dir / "luokka.csv"));
+  ASSERT_EQ(rows.size(), 6u) << ReadText(dir / "luokka.csv");
+  EXPECT_EQ(rows[0][0], "Tiedosto");
+  const std::vector<std::string> order = {"oppilas1.txt", "oppilas2.bacsim", "oppilas3.txt",
+                                          "oppilas4.bacsim", "oppilas10.bacsim"};
+  for (size_t i = 0; i < order.size(); ++i) {
+    ASSERT_EQ(rows[i + 1].size(), rows[0].size()) << order[i];
+    EXPECT_EQ(rows[i + 1][0], order[i]);
+  }
+  // The evenings' figures are the model's, written as the table writes them.
+  for (auto [row, example] : {std::pair{1, "nelja-olutta-ateria.txt"},
+                              {2, "nelja-olutta.txt"},
+                              {5, "nelja-olutta-nainen.txt"}}) {
+    Input in = Example(example);
+    report::EveningFigures f = report::EvaluateEvening(in);
+    EXPECT_EQ(rows[size_t(row)][2], Comma(f.peak, 2)) << example;
+    EXPECT_EQ(rows[size_t(row)][3], TimeText(f.peakStep).substr(4)) << example;
+    std::string below05 = f.below05.below ? TimeText(*f.below05.below).substr(4) : "–";
+    EXPECT_EQ(rows[size_t(row)][4], below05) << example;
+    ASSERT_TRUE(f.zero.below.has_value());
+    std::string zero = TimeText(*f.zero.below).substr(4);
+    const std::string next = " seuraavana päivänä";
+    if (zero.size() > next.size() && zero.substr(zero.size() - next.size()) == next)
+      zero = zero.substr(0, zero.size() - next.size()) + " seur. pv";
+    EXPECT_EQ(rows[size_t(row)][5], zero) << example;
+    EXPECT_EQ(rows[size_t(row)][6], "") << example;
+  }
+  // The week's portions and level, as its own handout states them.
+  report::WeekFigures w = report::EvaluateWeek(Example("viikonloppu.txt"));
+  EXPECT_EQ(rows[3][6], std::to_string(w.weekTotal));
+  EXPECT_FALSE(rows[3][7].empty());
+  EXPECT_EQ(rows[3][2], "");
+  // The bad file: its message in the last column, nothing else.
+  EXPECT_NE(rows[4].back().find("oppilas4.bacsim:3:8: "), std::string::npos) << rows[4].back();
+  for (size_t c = 1; c + 1 < rows[4].size(); ++c) EXPECT_EQ(rows[4][c], "") << c;
+}
+
+TEST_F(ReportClassToolTest, EachPageIsTheSingleHandoutOfItsFile) {
+  if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
+  ToolRun r = RunTool(dir, "--class luokka --pdf luokka.pdf");
+  ASSERT_EQ(r.code, 2) << r.err;
+  ASSERT_EQ(PdfPageCount(dir / "luokka.pdf"), 5) << "the summary and the four good files";
+  std::string summary = PdfPages(dir / "luokka.pdf", 1, 1);
+  EXPECT_NE(summary.find("oppilas4.bacsim:3:8: "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("5 tiedostoa"), std::string::npos) << summary;
+  int page = 2;
+  for (const char* name : {"oppilas1.txt", "oppilas2.bacsim", "oppilas3.txt", "oppilas10.bacsim"}) {
+    ASSERT_EQ(RunTool(dir, "--pdf one.pdf " + Quote("luokka/" + std::string(name))).code, 0);
+    EXPECT_EQ(PdfPages(dir / "luokka.pdf", page, page), PdfPages(dir / "one.pdf", 1, 1)) << name;
+    ++page;
+  }
+}
+
+TEST_F(ReportClassToolTest, FilesAndFoldersMixAndTheOutputsAreNeverReadBack) {
+  // The table written into the class's folder is no pupil's on the next run.
+  fs::remove(dir / "luokka" / "oppilas4.bacsim");
+  for (int run = 0; run < 2; ++run) {
+    ToolRun r = RunTool(dir, "--class luokka --csv luokka/taulukko.txt");
+    EXPECT_EQ(r.code, 0) << run << ": " << r.err;
+    EXPECT_EQ(CsvRows(ReadText(dir / "luokka" / "taulukko.txt")).size(), 5u) << run;
+  }
+  // A folder and single files together, sorted as one class; a FIFO among them is named as
+  // not a regular file and never waited for.
+  ASSERT_EQ(::mknod((dir / "putki.txt").c_str(), S_IFIFO | 0600, 0), 0);
+  ToolRun r = RunTool(dir, "--csv all.csv --class luokka/vanhat putki.txt luokka");
+  EXPECT_EQ(r.code, 2) << r.err;
+  auto rows = CsvRows(ReadText(dir / "all.csv"));
+  ASSERT_EQ(rows.size(), 8u) << ReadText(dir / "all.csv");
+  EXPECT_EQ(rows[4][0], "oppilas9.txt") << "the subfolder named on its own";
+  EXPECT_EQ(rows[6][0], "putki.txt");
+  EXPECT_NE(rows[6].back().find("not a regular file"), std::string::npos) << rows[6].back();
+  EXPECT_EQ(rows[7][0], "taulukko.txt") << "not its output now, so read as any file";
+  // What cannot make a class is refused before anything is written: an empty folder, a
+  // folder of more files than a class has (a home folder named by mistake), …
+  fs::create_directory(dir / "tyhja");
+  fs::create_directory(dir / "koti");
+  for (size_t i = 0; i <= report::kMaxClassFiles; ++i)
+    WriteText(dir / "koti" / (std::to_string(i) + ".txt"), "");
+  ToolRun many = RunTool(dir, "--class koti --csv t.csv");
+  EXPECT_EQ(many.code, 2);
+  EXPECT_NE(many.err.find("more than"), std::string::npos) << many.err;
+  for (const char* args : {"--class tyhja --csv t.csv", "--class luokka --png t.png",
+                           "--class - --csv t.csv", "--class luokka --csv t.csv --pdf t.csv",
+                           "--class --as mies 180 75 luokka --csv t.csv", "luokka/oppilas1.txt luokka/oppilas2.bacsim --csv t.csv"}) {
+    ToolRun u = RunTool(dir, args);
+    EXPECT_EQ(u.code, 2) << args;
+    EXPECT_FALSE(fs::exists(dir / "t.csv")) << args;
+    EXPECT_FALSE(fs::exists(dir / "t.png")) << args;
+  }
+}
+
+TEST_F(ReportClassToolTest, AClassOfThirtyTakesUnderThreeSeconds) {
+  fs::create_directory(dir / "kolmekymmenta");
+  const fs::path ex = BACSIM_EXAMPLES;
+  const char* examples[] = {"nelja-olutta.txt", "nelja-olutta-nainen.txt",
+                            "nelja-olutta-ateria.txt", "viikonloppu.txt",
+                            "kohtuullinen-viikko.txt"};
+  for (int i = 0; i < 30; ++i)
+    fs::copy_file(ex / examples[i % 5],
+                  dir / "kolmekymmenta" / ("oppilas" + std::to_string(i + 1) + ".bacsim"));
+  auto start = std::chrono::steady_clock::now();
+  ToolRun r = RunTool(dir, "--class kolmekymmenta --pdf luokka.pdf --csv luokka.csv");
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_EQ(CsvRows(ReadText(dir / "luokka.csv")).size(), 31u);
+  if (!std::string(BACSIM_PDFTOTEXT).empty()) {
+    EXPECT_EQ(PdfPageCount(dir / "luokka.pdf"), 31);
+  }
 }
 
 // ---- What the tool writes into and reads from -------------------------------------
