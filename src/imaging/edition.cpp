@@ -223,12 +223,7 @@ std::string TrCtx(const char* context, const char* finnish) {
   return Lookup(std::string(context) + '\x04' + finnish, finnish);
 }
 
-std::string TrFormat(const char* finnish, ...) {
-  // The translation's directives were checked against the Finnish ones by msgfmt --check
-  // when the catalogue was compiled.
-  const std::string format = Tr(finnish);
-  va_list args;
-  va_start(args, finnish);
+std::string FormatList(const std::string& format, va_list args) {
   va_list again;
   va_copy(again, args);
 #pragma GCC diagnostic push
@@ -238,6 +233,16 @@ std::string TrFormat(const char* finnish, ...) {
   if (n > 0) std::vsnprintf(out.data(), size_t(n) + 1, format.c_str(), again);
 #pragma GCC diagnostic pop
   va_end(again);
+  return out;
+}
+
+std::string TrFormat(const char* finnish, ...) {
+  // The translation's directives were checked against the Finnish ones by msgfmt --check
+  // when the catalogue was compiled.
+  const std::string format = Tr(finnish);
+  va_list args;
+  va_start(args, finnish);
+  std::string out = FormatList(format, args);
   va_end(args);
   return out;
 }

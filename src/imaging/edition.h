@@ -6,6 +6,7 @@
 // setting, and the browser edition gets its words with the library it fetches.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,6 +51,8 @@ std::string TrCtx(const char* context, const char* finnish);
 // A printf-style Finnish format, translated, then filled in. Numbers with decimals go in
 // as text made by Decimal, so that they carry the edition's sign.
 std::string TrFormat(const char* finnish, ...) __attribute__((format(printf, 1, 2)));
+// A translated format filled in; the picture tool's own lookup formats through it too.
+std::string FormatList(const std::string& format, va_list args);
 
 // A value with the given decimals and the edition's decimal sign ("0,56", "0.56"); a value
 // that rounds to zero has no minus sign.

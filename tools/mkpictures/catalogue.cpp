@@ -73,15 +73,7 @@ std::string TrFormat(const char* finnish, ...) {
   const std::string format = Tr(finnish);
   va_list args;
   va_start(args, finnish);
-  va_list again;
-  va_copy(again, args);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  int n = std::vsnprintf(nullptr, 0, format.c_str(), args);
-  std::string out(n > 0 ? size_t(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), size_t(n) + 1, format.c_str(), again);
-#pragma GCC diagnostic pop
-  va_end(again);
+  std::string out = edition::FormatList(format, args);
   va_end(args);
   return out;
 }
