@@ -24,15 +24,7 @@ for tool in Xvfb xdotool xprop import convert pdftotext; do
 done
 
 work="$(mktemp -d /tmp/bacsim_editions.XXXXXX)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_clean_up_on_exit "$work"
 
 fail() {
   echo "xvfb_editions: FAIL: $*"

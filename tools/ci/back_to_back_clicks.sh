@@ -23,15 +23,7 @@ done
   { echo "back_to_back_clicks: no $build/bacsim with its library and report tool"; exit 1; }
 
 work="$(mktemp -d /tmp/bacsim_clicks.XXXXXX)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_clean_up_on_exit "$work"
 mkdir -p "$work/cwd" "$work/pics"
 
 xvfb_start "" 1920x1080x24 "$work" || { echo "back_to_back_clicks: Xvfb did not come up"; exit 1; }

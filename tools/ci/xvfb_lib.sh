@@ -7,6 +7,18 @@
 # server picks (it tells which through WORK/display), waited for up to ten seconds. Sets
 # xvfb_pid and display_number and exports DISPLAY. False when the server ended (the
 # display taken, say) or its socket never came; xvfb_pid tells which.
+# xvfb_clean_up_on_exit WORK: when the script ends, the program it started ($app_pid) and
+# the server ($xvfb_pid) are stopped and WORK is removed, however the script ends.
+xvfb_clean_up_on_exit() {
+  xvfb_work=$1
+  xvfb_pid=""
+  app_pid=""
+  trap '[[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+        [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+        wait 2>/dev/null
+        rm -rf "$xvfb_work"' EXIT
+}
+
 xvfb_start() {
   local size="$2" work="$3" _
   display_number="$1"
