@@ -65,7 +65,8 @@ TEST_F(DescriptionTest, TheHubItsDialogAndTheirValuesAsTheUserChangesThem) {
     EXPECT_EQ(Last(user).picture, "sim12.pcx");
   });
   for (int key : {2, 7, 6}) ClickButton(keys[key]);  // 1, 6, 5
-  user.Then([&] { EXPECT_EQ(TextOf(Last(user), keys[13]), "165"); });
+  // Read from the table the run has made, not the one the script's clicks were placed by.
+  user.Then([&] { EXPECT_EQ(TextOf(Last(user), (*DialogNapit[3])[13]), "165"); });
   ClickButton(keys[12]);  // OK
   user.Then([&] {
     const ScreenDescription& d = Last(user);
