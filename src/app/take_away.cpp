@@ -1,6 +1,7 @@
-// Saving the screen, the result's handout and the evening or week itself. The picture is the frame as it stands; the
-// handout comes from bacsim-report beside the program's own file, run with an argument
-// list (no shell), the result's text on its standard input and the PDF on its output.
+// Saving the screen, the result's handout and the evening or week itself. The picture is
+// the frame as it stands; the handout comes from bacsim-report beside the program's own
+// file, run with an argument list (no shell), the result's text on its standard input and
+// the PDF on its output; the evening is that same text, kept as a file.
 #include "app/take_away.h"
 
 #include <fcntl.h>

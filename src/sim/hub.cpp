@@ -108,7 +108,8 @@ void ScheduleScreen(bool redrawBelow) {
     for (int row = 1; row <= kSlowdownRow; ++row)
       for (int column = 1; column <= kColumns; ++column) {
         int v = int(DrinkGrid[row][column]);
-        if (row == kSlowdownRow) v = SlowdownSet && SlowdownColumn == column ? 1 + SlowdownHalfHour : 0;
+        if (row == kSlowdownRow)
+          v = SlowdownSet && SlowdownColumn == column ? 1 + SlowdownHalfHour : 0;
         if (v > 0 && kFirstCount + v <= kLastCount)
           ShowCellValue(v, kScheduleScreen[kFirstCount + v], CellOf(row, column));
       }

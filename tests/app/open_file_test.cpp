@@ -92,8 +92,8 @@ class OpenFileTest : public AppRun {
   std::vector<uint32_t> ReportPng(const fs::path& file) {
     fs::path png = scratch / "report.png";
     fs::remove(png);
-    std::string cmd = Quote(BACSIM_REPORT_TOOL) + " --png " + Quote(png.string()) + " " +
-                      Quote(file.string());
+    std::string cmd =
+        Quote(BACSIM_REPORT_TOOL) + " --png " + Quote(png.string()) + " " + Quote(file.string());
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return ReadPng(png);
   }
@@ -101,9 +101,9 @@ class OpenFileTest : public AppRun {
 };
 
 struct Walk {
-  std::vector<uint32_t> first;     // the screen the file opens on
-  std::vector<std::string> tops;   // the screen after each "Takaisin"
-  std::string kept;                // what Ctrl+S wrote on the first screen
+  std::vector<uint32_t> first;    // the screen the file opens on
+  std::vector<std::string> tops;  // the screen after each "Takaisin"
+  std::string kept;               // what Ctrl+S wrote on the first screen
   std::string status;
 };
 
@@ -122,6 +122,7 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     Walk walk;
     double kept_beer = -1;
     int kept_height = -1;
+    int cells_wrong = 0;
     OpenOnStart(input);
     user.Then([&] {
       walk.first = Rgb(Screen(), platform::CurrentPalette());
@@ -129,17 +130,39 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     });
     user.Do(platform::Command::kKeepEvening);
     user.Then([&] { walk.status = platform::CurrentStatus(); });
-    const ButtonEntry* leaves[] = {evening ? &Sim3Napit[result_screen::kLeave]
-                                           : &Aik3Napit[week_result::kLeave],
-                                   evening ? &Sim2Napit[schedule::kLeave]
-                                           : &Aik2Napit[diary::kLeave],
-                                   evening ? &Sim1Napit[sim_hub::kLeave]
-                                           : &Aik1Napit[week_hub::kLeave],
-                                   &PaaMenuNapit[main_menu::kLeave]};
+    const ButtonEntry* leaves[] = {
+        evening ? &Sim3Napit[result_screen::kLeave] : &Aik3Napit[week_result::kLeave],
+        evening ? &Sim2Napit[schedule::kLeave] : &Aik2Napit[diary::kLeave],
+        evening ? &Sim1Napit[sim_hub::kLeave] : &Aik1Napit[week_hub::kLeave],
+        &PaaMenuNapit[main_menu::kLeave]};
     for (int i = 0; i < 4; ++i) {
       ClickButton(*leaves[i]);
       user.Then([&, i] {
         walk.tops.push_back(TopScreen());
+        if (i == 0 && evening) {
+          // Each of the file's counts is on its cell as a click of that count puts it there:
+          // a copy of the count button (inside the edges, where the selection is marked).
+          std::vector<uint8_t> frame = Screen();
+          auto inside = [&](const ButtonEntry& e) {
+            std::vector<uint8_t> px;
+            for (int y = e.y + 2; y < e.y + e.cy - 2; ++y)
+              for (int x = e.x + 2; x < e.x + e.cx - 2; ++x)
+                px.push_back(frame[size_t(y) * 640 + size_t(x)]);
+            return px;
+          };
+          for (int row = 1; row <= 4; ++row)
+            for (int column = 1; column <= schedule::kColumns; ++column) {
+              int v = row < 4                      ? input.portions[size_t(row)][size_t(column)]
+                      : input.mealColumn == column ? 1 + input.mealHalfHour
+                                                   : 0;
+              const ButtonEntry& cell =
+                  Sim2Napit[schedule::kFirstCell + (row - 1) * schedule::kColumns + column - 1];
+              if (v > 0)
+                cells_wrong += inside(cell) != inside(Sim2Napit[schedule::kFirstCount + v]);
+              else
+                cells_wrong += inside(cell) == inside(Sim2Napit[schedule::kFirstCount + 1]);
+            }
+        }
         if (i == 0) {
           kept_beer = evening ? DrinkGrid[1][1] + DrinkGrid[1][2] + DrinkGrid[1][3] +
                                     DrinkGrid[1][4] + DrinkGrid[1][5]
@@ -166,12 +189,13 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     ASSERT_EQ(walk.tops.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
       EXPECT_EQ(walk.tops[i].rfind(want[i], 0), 0u) << i << ": " << walk.tops[i];
-    double file_beer = evening ? input.portions[1][1] + input.portions[1][2] +
-                                     input.portions[1][3] + input.portions[1][4] +
-                                     input.portions[1][5]
-                               : input.drinks[1][1] + input.drinks[1][5] + input.drinks[1][6];
+    double file_beer = evening
+                           ? input.portions[1][1] + input.portions[1][2] + input.portions[1][3] +
+                                 input.portions[1][4] + input.portions[1][5]
+                           : input.drinks[1][1] + input.drinks[1][5] + input.drinks[1][6];
     EXPECT_EQ(kept_beer, file_beer);
     EXPECT_EQ(kept_height, input.height);
+    EXPECT_EQ(cells_wrong, 0);
 
     // Ctrl+S on it, and the saved file opens on the same screen again.
     std::vector<fs::path> saved;
@@ -199,7 +223,8 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
 // exit 2 by the program itself; no video driver is there to open a window with, so a run
 // that got that far would end otherwise.
 TEST_F(OpenFileTest, ABadFileIsRefusedBeforeAnyWindow) {
-  std::ofstream(scratch / "paha.bacsim") << "ilta\nsukupuoli mies\npituus 180\npaino 75\nolut 1 x\n";
+  std::ofstream(scratch / "paha.bacsim")
+      << "ilta\nsukupuoli mies\npituus 180\npaino 75\nolut 1 x\n";
   ASSERT_EQ(::mkfifo((scratch / "putki.bacsim").c_str(), 0600), 0);
   fs::create_directories(scratch / "kansio.bacsim");
   struct Case {
