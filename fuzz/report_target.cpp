@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "input.h"
+#include "app/report_text.h"
 #include "person/person.h"
 #include "support.h"
 #include "targets.h"

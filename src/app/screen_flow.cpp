@@ -3,6 +3,7 @@
 // screen does not know (0 for a cancel among them) leaves it as it is.
 #include "app/screen_flow.h"
 
+#include "app/open_file.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
@@ -29,13 +30,16 @@ void StartScreen() {
   // old program had it").
   RenameTopScreen(std::string(kQuitScreen.picture));
   int choice = 0;
+  // A kept evening or week goes past the start picture straight to its result.
+  LoadPendingFile();
+  if (OpenKeptEvening || OpenKeptWeek) StartPending = false;
   while (choice != quit_screen::kQuit) {
     if (StartPending) {
       WaitForChoice(kStartScreen.Table());
       StartPending = false;
       choice = quit_screen::kBackToMenu;
     } else {
-      choice = ChooseOn(kQuitScreen);
+      choice = OpenKeptEvening || OpenKeptWeek ? quit_screen::kBackToMenu : ChooseOn(kQuitScreen);
     }
     if (choice == quit_screen::kBackToMenu) MainMenu();
   }
@@ -43,7 +47,7 @@ void StartScreen() {
 }
 
 void MainMenu() {
-  RunScreen(kMainMenuScreen, true, {main_menu::kLeave}, [](int choice) {
+  auto act = [](int choice) {
     switch (choice) {
       case main_menu::kHelp:
         HelpScreen(true);
@@ -60,7 +64,12 @@ void MainMenu() {
       default:
         break;
     }
-  });
+  };
+  ShowScreen(kMainMenuScreen, true);
+  if (OpenKeptEvening) act(main_menu::kSimulation);
+  if (OpenKeptWeek) act(main_menu::kWeek);
+  WaitForButtons(kMainMenuScreen, {main_menu::kLeave}, act);
+  PopScreen();
 }
 
 }  // namespace bacsim

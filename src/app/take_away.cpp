@@ -1,6 +1,7 @@
-// Saving the screen and the result's handout. The picture is the frame as it stands; the
-// handout comes from bacsim-report beside the program's own file, run with an argument
-// list (no shell), the result's text on its standard input and the PDF on its output.
+// Saving the screen, the result's handout and the evening or week itself. The picture is
+// the frame as it stands; the handout comes from bacsim-report beside the program's own
+// file, run with an argument list (no shell), the result's text on its standard input and
+// the PDF on its output; the evening is that same text, kept as a file.
 #include "app/take_away.h"
 
 #include <fcntl.h>
@@ -144,7 +145,39 @@ void PrintResult() {
                    : edition::TrFormat("moniste tallennettu: %s", ShortPath(path).c_str()));
 }
 
+// The evening or week on the screen as a file that `bacsim FILE` and bacsim-report open
+// again: the schedule and the diary count, not only their results.
+void KeepEvening() {
+  const ScreenStack& stack = TheScreenStack;
+  std::string top =
+      stack.top >= 0 && stack.top < kScreenSlots ? stack.slots[size_t(stack.top)].name : "";
+  std::string text;
+  bool week = false;
+  if (top == kScheduleScreen.picture || top == kResultScreen.picture ||
+      top == kResultScreen.alternatePicture) {
+    text = EveningReportText();
+  } else if (top == kDiaryScreen.picture || top == kWeekResultScreen.picture) {
+    text = WeekReportText();
+    week = true;
+  } else {
+    return Say(edition::Tr("Ctrl+S toimii vain illan tai viikon näytöissä"));
+  }
+  std::vector<uint8_t> data(text.begin(), text.end());
+  std::string error;
+  std::string path = SaveNewFile(DocumentsFolder(), TimeStampedStem(), ".bacsim", data, &error);
+  if (path.empty())
+    Say(week ? edition::TrFormat("viikkoa ei voitu tallentaa: %s", error.c_str())
+             : edition::TrFormat("iltaa ei voitu tallentaa: %s", error.c_str()));
+  else
+    Say(week ? edition::TrFormat("viikko tallennettu: %s", ShortPath(path).c_str())
+             : edition::TrFormat("ilta tallennettu: %s", ShortPath(path).c_str()));
+}
+
 }  // namespace
+
+std::string DocumentsFolder() {
+  return platform::DocumentsFolder();
+}
 
 std::string PicturesFolder() {
   return platform::PicturesFolder();
@@ -221,6 +254,9 @@ void TakeAway(platform::Command command) {
       break;
     case platform::Command::kPrintResult:
       PrintResult();
+      break;
+    case platform::Command::kKeepEvening:
+      KeepEvening();
       break;
     case platform::Command::kNone:
       break;

@@ -32,8 +32,10 @@ std::string HomeFolder() {
 
 // XDG_PICTURES_DIR="$HOME/Kuvat" or an absolute path, in double quotes, as the user-dirs
 // format has it; anything else (other variables, relative paths) is not guessed at.
-std::string PicturesFolderFromUserDirs(const std::string& config_base, const std::string& home) {
+std::string UserDirFromUserDirs(const std::string& config_base, const std::string& home,
+                                const std::string& variable) {
   if (config_base.empty()) return "";
+  const std::string key = variable + "=";
   std::string text;
   int error = 0;
   if (!ReadFileStart(config_base + "/user-dirs.dirs", kUserDirsLimit, &text, &error)) return "";
@@ -45,8 +47,8 @@ std::string PicturesFolderFromUserDirs(const std::string& config_base, const std
     std::string line = text.substr(at, end - at);
     at = end + 1;
     size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, 17, "XDG_PICTURES_DIR=") != 0) continue;
-    std::string value = line.substr(start + 17);
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+    std::string value = line.substr(start + key.size());
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
       value.pop_back();
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
@@ -70,16 +72,28 @@ std::string PicturesFolderFromUserDirs(const std::string& config_base, const std
   return found;
 }
 
-std::string PicturesFolder() {
-  const char* env = std::getenv("XDG_PICTURES_DIR");
+std::string PicturesFolderFromUserDirs(const std::string& config_base, const std::string& home) {
+  return UserDirFromUserDirs(config_base, home, "XDG_PICTURES_DIR");
+}
+
+std::string UserFolder(const std::string& variable, const std::string& fallback) {
+  const char* env = std::getenv(variable.c_str());
   if (env && env[0] == '/' && IsFolder(env)) return env;
   std::string home = HomeFolder();
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string base = config && config[0] == '/' ? config : home.empty() ? "" : home + "/.config";
-  std::string configured = PicturesFolderFromUserDirs(base, home);
+  std::string configured = UserDirFromUserDirs(base, home, variable);
   if (IsFolder(configured)) return configured;
-  if (!home.empty() && IsFolder(home + "/Pictures")) return home + "/Pictures";
+  if (!home.empty() && IsFolder(home + "/" + fallback)) return home + "/" + fallback;
   return ".";
+}
+
+std::string PicturesFolder() {
+  return UserFolder("XDG_PICTURES_DIR", "Pictures");
+}
+
+std::string DocumentsFolder() {
+  return UserFolder("XDG_DOCUMENTS_DIR", "Documents");
 }
 
 }  // namespace bacsim::platform

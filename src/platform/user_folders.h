@@ -1,5 +1,5 @@
-// The user's own folders as the desktop names them: the home folder and the pictures
-// folder, from the environment and the user's user-dirs.dirs.
+// The user's own folders as the desktop names them: the home folder, the pictures and the
+// documents folder, from the environment and the user's user-dirs.dirs.
 #pragma once
 
 #include <string>
@@ -12,6 +12,15 @@ std::string HomeFolder();
 // XDG_PICTURES_DIR, else that of the user's user-dirs.dirs, else ~/Pictures, else the
 // working folder ("."): the first that is an existing folder.
 std::string PicturesFolder();
+
+// XDG_DOCUMENTS_DIR, else that of the user's user-dirs.dirs, else ~/Documents, else ".",
+// found the same way: where a kept evening or week goes.
+std::string DocumentsFolder();
+
+// The folder that `variable` (XDG_PICTURES_DIR, XDG_DOCUMENTS_DIR, ...) names in the
+// user-dirs.dirs under config_base, empty when it names none; read as below.
+std::string UserDirFromUserDirs(const std::string& config_base, const std::string& home,
+                                const std::string& variable);
 
 // The pictures folder that the user-dirs.dirs under config_base names, empty when it names
 // none. Only a regular file is read, and only its first 64 KiB: a FIFO, a device or an

@@ -36,9 +36,12 @@ void ShowPersonFields() {
   ShowPersonFields(kSimHubScreen, kHubPerson);
 }
 
+bool OpenKeptEvening = false;
+
 void HubScreen(bool redrawBelow) {
   ShowScreen(kSimHubScreen, redrawBelow);
   ShowPersonFields();
+  if (OpenKeptEvening) ScheduleScreen(false);
   static const KeypadKeys kKeys = PersonRowKeys(kHubPerson);
   WaitForButtons(kSimHubScreen, {sim_hub::kLeave}, &kKeys, [](int b) {
     if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
@@ -97,14 +100,29 @@ void ScheduleScreen(bool redrawBelow) {
   using namespace schedule;
   ShowScreen(kScheduleScreen, redrawBelow);
   bool result_stale = true;
-  ClearSchedule();
+  // A kept evening stays as it was entered: its counts are on the cells and its result
+  // comes up at once; any other visit starts an empty evening.
+  const bool kept = OpenKeptEvening;
+  OpenKeptEvening = false;
+  if (kept) {
+    for (int row = 1; row <= kSlowdownRow; ++row)
+      for (int column = 1; column <= kColumns; ++column) {
+        int v = int(DrinkGrid[row][column]);
+        if (row == kSlowdownRow)
+          v = SlowdownSet && SlowdownColumn == column ? 1 + SlowdownHalfHour : 0;
+        if (v > 0 && kFirstCount + v <= kLastCount)
+          ShowCellValue(v, kScheduleScreen[kFirstCount + v], CellOf(row, column));
+      }
+  } else {
+    ClearSchedule();
+    SlowdownSet = 0;
+    SlowdownColumn = 0;
+    SlowdownHalfHour = false;
+  }
   UpdateTotals();
   // Rows are the drink kinds and the slowdown row, columns the hours.
   GridSelection selection{kColumns};
   ShownKind = kKindOfThePicture;
-  SlowdownSet = 0;
-  SlowdownColumn = 0;
-  SlowdownHalfHour = false;
   MarkColour = kBlue;
   UnmarkColour = kLightGrey;
   MarkEntry(kScheduleScreen[kFirstCell]);
@@ -114,6 +132,11 @@ void ScheduleScreen(bool redrawBelow) {
   keys.lastCell = kLastCell;
   keys.firstCount = kFirstCount;
   keys.lastCount = kLastCount;
+  if (kept) {
+    result_stale = false;
+    SimulateEvening();
+    ResultScreen(false);
+  }
   WaitForButtons(kScheduleScreen, {kLeave}, &keys, [&](int b) {
     if (b == kHelp) {
       // Help comes back as the user left the schedule: cells, totals, frame and all.

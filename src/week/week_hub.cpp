@@ -32,9 +32,17 @@ void ShowWeekPersonFields() {
   ShowPersonField(kWeekHubScreen[week_hub::kTotalField], WeekTotalText, kAlignLeft);
 }
 
+bool OpenKeptWeek = false;
+
 void WeekHubScreen(bool redrawBelow) {
   ShowScreen(kWeekHubScreen, redrawBelow);
-  ClearWeek();
+  if (OpenKeptWeek) {
+    // The kept week's diary, and over it its result: leaving them comes back here.
+    ShowWeekPersonFields();
+    DiaryScreen(false);
+  } else {
+    ClearWeek();
+  }
   ShowWeekPersonFields();
   // The total's field opens the diary as the diary's picture beside it does.
   static const KeypadKeys kKeys = [] {
@@ -102,6 +110,11 @@ void DiaryScreen(bool redrawBelow) {
   auto selectedCell = [&]() -> ButtonEntry& {
     return kDiaryScreen[kFirstCell - 1 + selection.Cell()];
   };
+  if (OpenKeptWeek) {
+    OpenKeptWeek = false;
+    ComputeWeekTotals();
+    WeekResultScreen(false);
+  }
   WaitForButtons(kDiaryScreen, {kLeave}, &keys, [&](int choice) {
     if (choice >= kFirstCount && choice <= kLastCount) {
       const int count = choice - kFirstCount;

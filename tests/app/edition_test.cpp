@@ -29,6 +29,7 @@ struct Edition {
   const char* pictureSaved;  // the title's word after F12, before the path
   const char* handoutSaved;
   const char* notOnAResult;  // Ctrl+P elsewhere than on a result
+  const char* eveningKept;   // the title after Ctrl+S on the evening, before the path
   const char* peakLabel;     // the handout's word for the peak
   const char* timeWord;      // before a time of day ("klo 17.45")
   char decimal;
@@ -38,12 +39,15 @@ struct Edition {
 const Edition kEditions[] = {
     {"fi", "Promillelaskuri", "Mies", "Nainen", "nainen",
      "kuva tallennettu: ", "moniste tallennettu: ", "Ctrl+P toimii vain tulosnäytössä",
+     "ilta tallennettu: ",
      "Korkein pitoisuus", "klo ", ',', '.'},
     {"sv", "Promilleräknaren", "Man", "Kvinna", "kvinna", "bilden sparad: ",
      "utdelningsbladet sparat: ", "Ctrl+P fungerar bara på en resultatskärm",
+     "kvällen sparad: ",
      "Högsta halt", "kl. ", ',', '.'},
     {"en", "Blood Alcohol Calculator", "Man", "Woman", "woman",
      "picture saved: ", "handout saved: ", "Ctrl+P works only on a result screen",
+     "evening saved: ",
      "Peak level", "at ", '.', ':'},
 };
 
@@ -63,12 +67,14 @@ class EditionTest : public AppRun, public ::testing::WithParamInterface<Edition>
     const char* was = std::getenv("XDG_PICTURES_DIR");
     if (was) kept = was;
     ::setenv("XDG_PICTURES_DIR", pictures.string().c_str(), 1);
+    ::setenv("XDG_DOCUMENTS_DIR", pictures.string().c_str(), 1);
   }
   void TearDown() override {
     if (kept)
       ::setenv("XDG_PICTURES_DIR", kept->c_str(), 1);
     else
       ::unsetenv("XDG_PICTURES_DIR");
+    ::unsetenv("XDG_DOCUMENTS_DIR");
     AppRun::TearDown();
     edition::UseFinnish();
   }
@@ -82,9 +88,9 @@ class EditionTest : public AppRun, public ::testing::WithParamInterface<Edition>
   std::optional<std::string> kept;
 };
 
-TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12AndCtrlP) {
+TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12CtrlPAndCtrlS) {
   const Edition& e = GetParam();
-  std::string name, menu_status, picture_status, handout_status;
+  std::string name, menu_status, picture_status, handout_status, kept_status;
   double peak = 0;
   int peak_step = 0;
   user.Click(600, 20);
@@ -109,6 +115,8 @@ TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12AndCtrlP) {
     peak = PeakLevel;
     peak_step = PeakStep;
   });
+  user.Do(platform::Command::kKeepEvening);
+  user.Then([&] { kept_status = platform::CurrentStatus(); });
   EXPECT_EQ(Run(), 0);
 
   EXPECT_EQ(name, e.name);
@@ -117,6 +125,8 @@ TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12AndCtrlP) {
   EXPECT_EQ(picture_status, e.pictureSaved + Saved(".png")[0].string());
   ASSERT_EQ(Saved(".pdf").size(), 1u) << handout_status;
   EXPECT_EQ(handout_status, e.handoutSaved + Saved(".pdf")[0].string());
+  ASSERT_EQ(Saved(".bacsim").size(), 1u) << kept_status;
+  EXPECT_EQ(kept_status, e.eveningKept + Saved(".bacsim")[0].string());
 
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
   const fs::path text_file = scratch / "text.txt";

@@ -17,16 +17,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sys/resource.h>
 
 #include "app/take_away.h"
 #include "app_harness.h"
 #include "imaging/png.h"
-#include "input.h"
+#include "app/report_text.h"
 #include "person/person.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
+#include "screens/screens.h"
 #include "sim/model.h"
+#include "ui/button_table.h"
 #include "test_files.h"
 #include "week/week_data.h"
 
@@ -214,6 +217,59 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
           std::to_string(minutes % 60);
   EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
   EXPECT_NE(text.find("klo 18.30"), std::string::npos) << text;
+}
+
+// Ctrl+S keeps what the schedule or the diary counts, in the report tool's own form, in the
+// documents folder; twice in the same second is two files, and elsewhere it only says where.
+TEST_F(TakeAwayTest, CtrlSKeepsTheEveningOrWeekInTheDocumentsFolder) {
+  fs::path documents = scratch / "Asiakirjat";
+  fs::create_directories(documents);
+  env.Set("XDG_DOCUMENTS_DIR", documents.string());
+  auto on = [&](const ButtonEntry& e) { user.MoveTo(e.x + e.cx / 2, e.y + e.cy / 2); };
+  std::vector<std::string> statuses;
+  auto keep = [&] {
+    user.Do(platform::Command::kKeepEvening);
+    user.Then([&] { statuses.push_back(platform::CurrentStatus()); });
+  };
+  std::string evening_text, week_text;
+  user.Click(600, 20);
+  keep();  // the main menu keeps nothing
+  ClickButton(PaaMenuNapit[main_menu::kSimulation]);
+  ClickButton(Sim1Napit[sim_hub::kSchedule]);
+  on(Sim2Napit[schedule::kFirstCell + 2]);
+  user.Key('4');
+  keep();
+  keep();
+  user.Then([&] { evening_text = EveningReportText(); });
+  ClickButton(Sim2Napit[schedule::kLeave]);
+  ClickButton(Sim1Napit[sim_hub::kLeave]);
+  ClickButton(PaaMenuNapit[main_menu::kWeek]);
+  ClickButton(Aik1Napit[week_hub::kDiary]);
+  on(Aik2Napit[diary::kFirstCell + 7 + 2]);
+  user.Key('9');
+  keep();
+  user.Then([&] { week_text = WeekReportText(); });
+  EXPECT_EQ(Run(), 0);
+
+  ASSERT_EQ(statuses.size(), 4u);
+  EXPECT_EQ(statuses[0], "Ctrl+S toimii vain illan tai viikon näytöissä");
+  EXPECT_TRUE(Saved(pictures, ".bacsim").empty());
+  std::vector<std::string> saved = Saved(documents, ".bacsim");
+  ASSERT_EQ(saved.size(), 3u);
+  std::set<std::string> named(statuses.begin() + 1, statuses.end());
+  int evenings = 0, weeks = 0;
+  for (const std::string& name : saved) {
+    EXPECT_EQ(name.rfind("bacsim-", 0), 0u) << name;
+    std::string text = ReadText(documents / name);
+    const std::string what = text == week_text ? "viikko" : "ilta";
+    EXPECT_EQ(named.count(what + " tallennettu: " + (documents / name).string()), 1u) << name;
+    evenings += text == evening_text;
+    weeks += text == week_text;
+  }
+  EXPECT_EQ(evenings, 2);
+  EXPECT_EQ(weeks, 1);
+  EXPECT_NE(evening_text.find("olut 0 0 4 0"), std::string::npos) << evening_text;
+  EXPECT_NE(week_text.find("tuoppi 0 0 9 0"), std::string::npos) << week_text;
 }
 
 // The handout's tool replaced by a stand-in that misbehaves as FAKE_TOOL asks, beside a
@@ -432,6 +488,33 @@ TEST(TakeAwayFiles, ThePicturesFolderByTheUsersOwnSettings) {
   fs::remove(home / ".config" / "user-dirs.dirs");
   fs::remove(home / "Pictures");
   EXPECT_EQ(PicturesFolder(), ".");
+  fs::remove_all(home);
+}
+
+// One user-dirs.dirs names both folders: each lookup takes its own line, not the other's,
+// and the documents folder falls back to ~/Documents, then to the working folder.
+TEST(TakeAwayFiles, TheDocumentsFolderIsFoundAsThePicturesFolderIs) {
+  const fs::path home = ScratchFolder("home");
+  fs::create_directories(home / ".config");
+  fs::create_directories(home / "Kuvat");
+  fs::create_directories(home / "Asiakirjat");
+  fs::create_directories(home / "Documents");
+  Env env;
+  env.Set("HOME", home.string());
+  env.Unset("XDG_CONFIG_HOME");
+  env.Unset("XDG_PICTURES_DIR");
+  env.Unset("XDG_DOCUMENTS_DIR");
+  std::ofstream(home / ".config" / "user-dirs.dirs")
+      << "XDG_DOCUMENTS_DIR=\"$HOME/Asiakirjat\"\nXDG_PICTURES_DIR=\"$HOME/Kuvat\"\n";
+  EXPECT_EQ(DocumentsFolder(), (home / "Asiakirjat").string());
+  EXPECT_EQ(PicturesFolder(), (home / "Kuvat").string());
+  env.Set("XDG_DOCUMENTS_DIR", (home / "Kuvat").string());
+  EXPECT_EQ(DocumentsFolder(), (home / "Kuvat").string());
+  env.Unset("XDG_DOCUMENTS_DIR");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Kuvat\"\n";
+  EXPECT_EQ(DocumentsFolder(), (home / "Documents").string());
+  fs::remove(home / "Documents");
+  EXPECT_EQ(DocumentsFolder(), ".");
   fs::remove_all(home);
 }
 

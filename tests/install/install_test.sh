@@ -82,6 +82,17 @@ else
 fi
 # Exec read as a desktop reads it: key-file escapes first, then one double-quoted argument.
 exec_value="$(sed -n 's/^Exec=//p' "${desktop[0]}")"
+# A file manager's "open with" hands the file on as the one argument after the launcher.
+[[ "$exec_value" == *" %f" ]] || fail "Exec hands on no file: $exec_value"
+exec_value="${exec_value% %f}"
+grep -qx 'MimeType=application/x-bacsim;' "${desktop[0]}" || fail "the desktop entry names no type of its own"
+mime="$prefix/share/mime/packages/$(basename "${desktop[0]}" .desktop).xml"
+[[ -f "$mime" ]] || fail "no MIME type installed at $mime"
+grep -q 'type="application/x-bacsim"' "$mime" && grep -q 'pattern="\*.bacsim"' "$mime" ||
+  fail "$mime does not give application/x-bacsim as *.bacsim"
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$mime" || fail "$mime is no well-formed XML"
+fi
 unescape_keyfile() {
   local s="$1" out="" c
   while [[ -n "$s" ]]; do
@@ -128,8 +139,8 @@ final="/nonexistent-bacsim-prefix/usr"
 if DESTDIR="$stage" "$cmake" --install "$build" --prefix "$final" >"$work/stage.log" 2>&1; then
   staged=("$stage$final"/share/applications/*.desktop)
   [[ -x "$stage$final/bin/bacsim" && -f "${staged[0]}" ]] || fail "DESTDIR: nothing staged under $stage$final"
-  grep -qx "Exec=$final/bin/bacsim" "${staged[0]}" ||
-    fail "DESTDIR: $(grep '^Exec=' "${staged[0]}"), not Exec=$final/bin/bacsim"
+  grep -qx "Exec=$final/bin/bacsim %f" "${staged[0]}" ||
+    fail "DESTDIR: $(grep '^Exec=' "${staged[0]}"), not Exec=$final/bin/bacsim %f"
   grep -q "^libdir='$final/lib/bacsim'\$" "$stage$final/bin/bacsim" ||
     fail "DESTDIR: the launcher looks in $(grep '^libdir=' "$stage$final/bin/bacsim")"
   [[ ! -e "${final%/usr}" ]] || fail "DESTDIR: files landed outside the stage, in ${final%/usr}"
@@ -280,6 +291,16 @@ check_args 'x\0--lang\0sv\0' 'x\0--lang\0sv\0'
 check_args '--lang\0sv\0--\0--lang\0en\0' '--lang\0en\0'
 check_args '--\0-x\0' '-x\0'
 [[ ! -e "$home/.cache/bacsim/injected" && ! -e injected ]] || fail "an argument was run as a command"
+# A file named from the folder the user is in reaches the program, which runs elsewhere, by
+# its full path; a name that is no file, or a full path, goes as it is.
+mkdir -p "$work/papers"
+: >"$work/papers/ilta.bacsim"
+papers="$(cd "$work/papers" && pwd -P)"
+pushd "$papers" >/dev/null
+check_args 'ilta.bacsim\0' "$papers/ilta.bacsim\\0"
+check_args 'puuttuu.bacsim\0ilta.bacsim\0' "puuttuu.bacsim\\0$papers/ilta.bacsim\\0"
+check_args "$papers/ilta.bacsim\\0" "$papers/ilta.bacsim\\0"
+popd >/dev/null
 launch FAKE_EXIT=7 --
 [[ "$rc" == 7 ]] || fail "the program's exit code 7 came back as $rc"
 

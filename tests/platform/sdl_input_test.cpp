@@ -130,6 +130,9 @@ TEST(KeyMap, F12PrintScreenAndCtrlPAreCommandsNotKeys) {
       {"P alone", Press(Key::kLetter, 'p'), Command::kNone},
       {"Ctrl+Alt+P", Alt(Ctrl(Press(Key::kLetter, 'p'))), Command::kNone},
       {"Ctrl+O", Ctrl(Press(Key::kLetter, 'o')), Command::kNone},
+      {"Ctrl+S", Ctrl(Press(Key::kLetter, 's')), Command::kKeepEvening},
+      {"S alone", Press(Key::kLetter, 's'), Command::kNone},
+      {"Ctrl+Alt+S", Alt(Ctrl(Press(Key::kLetter, 's'))), Command::kNone},
       {"F11", Press(Key::kFunction, 11), Command::kNone},
       {"Enter", Press(Key::kEnter), Command::kNone},
   };

@@ -1,6 +1,7 @@
 // The program's own model, totals, rating and screens, driven from an input.
 #include "evaluate.h"
 
+#include "app/open_file.h"
 #include "app/startup.h"
 #include "person/person.h"
 #include "platform/headless/headless_backend.h"
@@ -19,15 +20,6 @@ namespace bacsim::report {
 namespace {
 
 const Input* g_drawing = nullptr;
-
-void SetPerson(const Input& in) {
-  SexCode = in.sexCode;
-  SexText = SexFieldText(in.sexCode);
-  Height = in.height;
-  HeightText = WholeNumberText(Height);
-  Weight = in.weight;
-  WeightText = WholeNumberText(Weight);
-}
 
 // The steps of the computed curve where the level is at least line, from the last one.
 Crossing CrossingOf(const std::vector<double>& curve, bool stopped, double line, bool strict) {
@@ -59,24 +51,6 @@ void ResultFlow() {
 }
 
 }  // namespace
-
-void LoadIntoProgram(const Input& in) {
-  SetPerson(in);
-  if (in.activity == Activity::kEvening) {
-    ClearSchedule();
-    for (int kind = 1; kind <= kEveningKinds; ++kind)
-      for (int c = 1; c <= kEveningColumns; ++c) DrinkGrid[kind][c] = in.portions[kind][c];
-    SlowdownSet = in.mealColumn > 0 ? 1 : 0;
-    SlowdownColumn = int16_t(in.mealColumn);
-    SlowdownHalfHour = in.mealColumn > 0 && in.mealHalfHour;
-    if (in.mealColumn > 0) DrinkGrid[4][in.mealColumn] = 1.0;
-    ComputeScheduleTotals();
-  } else {
-    ClearWeek();
-    for (int kind = 1; kind <= kWeekKindCount; ++kind)
-      for (int d = 1; d <= kDayCount; ++d) WeekDiary[kind][d] = in.drinks[kind][d];
-  }
-}
 
 EveningFigures EvaluateEvening(const Input& in) {
   LoadIntoProgram(in);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
+#include "app/open_file.h"
+#include "app/report_text.h"
 #include "platform/backend.h"
 #include "sim/model.h"
 
@@ -55,8 +56,6 @@ inline constexpr int kStepMinutes = 60 / kStepsPerHour;
 inline constexpr int kCurveSteps = kLastCurveStep;
 inline constexpr double kPoisoningLevel = 3.0;  // steps 0 … 479 are computed; 480 is always 0
 
-// Fills the program's data from the input.
-void LoadIntoProgram(const Input& input);
 EveningFigures EvaluateEvening(const Input& input);
 WeekFigures EvaluateWeek(const Input& input);
 

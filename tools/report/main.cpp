@@ -18,7 +18,7 @@
 #include "imaging/edition.h"
 #include "imaging/library.h"
 #include "imaging/png.h"
-#include "input.h"
+#include "app/report_text.h"
 #include "output.h"
 #include "platform/platform.h"
 #include "wording.h"

@@ -48,6 +48,8 @@ platform::Command CommandOf(const KeyPress& press) {
     return platform::Command::kSaveScreen;
   if (press.key == Key::kLetter && press.number == 'p' && press.ctrl && !press.alt)
     return platform::Command::kPrintResult;
+  if (press.key == Key::kLetter && press.number == 's' && press.ctrl && !press.alt)
+    return platform::Command::kKeepEvening;
   return platform::Command::kNone;
 }
 

@@ -13,7 +13,7 @@
 
 #include "imaging/edition.h"
 #include "imaging/library.h"
-#include "input.h"
+#include "app/report_text.h"
 #include "sim/model.h"
 #include "test_files.h"
 #include "wording.h"

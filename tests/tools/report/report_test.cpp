@@ -26,7 +26,7 @@
 #include "handout.h"
 #include "evaluate.h"
 #include "imaging/png.h"
-#include "input.h"
+#include "app/report_text.h"
 #include "output.h"
 #include "person/person.h"
 #include "platform/platform.h"

@@ -1,5 +1,6 @@
-// The text form of an evening or a week that bacsim-report reads: the person, then the
-// portions of each drink kind by hour and the meal, or the drinks of each kind by day.
+// The text form of an evening or a week that bacsim-report and `bacsim FILE` read and
+// Ctrl+S writes: the person, then the portions of each drink kind by hour and the meal, or
+// the drinks of each kind by day.
 // The words are the screens' own, in Finnish, Swedish or English; the README shows the
 // form with examples.
 #pragma once

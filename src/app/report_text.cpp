@@ -1,6 +1,6 @@
 // Reading the text form line by line. Every fault is reported at its line and column,
 // and the first one ends the reading: a half-understood evening is never reported on.
-#include "input.h"
+#include "app/report_text.h"
 
 #include <algorithm>
 #include <map>

@@ -1,0 +1,80 @@
+// A kept evening or week, read with the report tool's own reader and put into the data
+// the screens share.
+#include "app/open_file.h"
+
+#include <cstring>
+#include <optional>
+
+#include "person/person.h"
+#include "platform/files.h"
+#include "screens/texts.h"
+#include "sim/hub.h"
+#include "sim/model.h"
+#include "week/week_data.h"
+#include "week/week_hub.h"
+
+namespace bacsim {
+
+namespace report {
+
+void LoadIntoProgram(const Input& in) {
+  SexCode = in.sexCode;
+  SexText = SexFieldText(in.sexCode);
+  Height = in.height;
+  HeightText = WholeNumberText(Height);
+  Weight = in.weight;
+  WeightText = WholeNumberText(Weight);
+  if (in.activity == Activity::kEvening) {
+    ClearSchedule();
+    for (int kind = 1; kind <= kEveningKinds; ++kind)
+      for (int c = 1; c <= kEveningColumns; ++c) DrinkGrid[kind][c] = in.portions[kind][c];
+    SlowdownSet = in.mealColumn > 0 ? 1 : 0;
+    SlowdownColumn = int16_t(in.mealColumn);
+    SlowdownHalfHour = in.mealColumn > 0 && in.mealHalfHour;
+    if (in.mealColumn > 0) DrinkGrid[4][in.mealColumn] = 1.0;
+    ComputeScheduleTotals();
+  } else {
+    ClearWeek();
+    for (int kind = 1; kind <= kWeekKindCount; ++kind)
+      for (int d = 1; d <= kDayCount; ++d) WeekDiary[kind][d] = in.drinks[kind][d];
+  }
+}
+
+}  // namespace report
+
+bool ReadKeptFile(const std::string& path, report::Input* input, std::string* message) {
+  std::string text;
+  int error = 0;
+  // One byte past the reader's limit, so that it can say the file is too large.
+  if (!platform::ReadFileStart(path, report::kMaxInputBytes + 1, &text, &error)) {
+    *message = path + ": " + (error ? std::strerror(error) : "not a regular file");
+    return false;
+  }
+  report::ParseError fault;
+  auto parsed = report::ParseInput(text, &fault);
+  if (!parsed) {
+    *message = report::FormatError(path, fault);
+    return false;
+  }
+  *input = *parsed;
+  return true;
+}
+
+namespace {
+// Held until the start-up has given every module its first state, which would wipe it.
+std::optional<report::Input> g_pending;
+}  // namespace
+
+void OpenOnStart(const report::Input& input) {
+  g_pending = input;
+}
+
+void LoadPendingFile() {
+  if (!g_pending) return;
+  report::LoadIntoProgram(*g_pending);
+  OpenKeptEvening = g_pending->activity == report::Activity::kEvening;
+  OpenKeptWeek = g_pending->activity == report::Activity::kWeek;
+  g_pending.reset();
+}
+
+}  // namespace bacsim
