@@ -49,6 +49,7 @@ enum class Command : uint8_t {
   kNone,
   kSaveScreen,   // F12, Print Screen: the screen as a picture file
   kPrintResult,  // Ctrl+P: the result on the screen as a handout
+  kPrintBodies,  // Ctrl+Shift+P: the evening's handout for two reference bodies besides
 };
 
 struct InputEvent {
