@@ -156,8 +156,13 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     });
     var f = d.figures, figures = [];
     if (f.peakTime) figures.push(T.resultPeak.replace("%s", number(f.peak)).replace("%s", clock(f.peakTime)));
+    if (f.below12Time) figures.push(T.resultBelow12.replace("%s", clock(f.below12Time)));
     if (f.below05Time) figures.push(T.resultBelow.replace("%s", clock(f.below05Time)));
     if (f.zeroTime) figures.push(T.resultZero.replace("%s", clock(f.zeroTime)));
+    if (f.above05Minutes) {
+      var m = Number(f.above05Minutes), h = Math.floor(m / 60);
+      figures.push(T.resultAbove05.replace("%s", (h ? h + " h " : "") + (m % 60) + " min"));
+    }
     entries.forEach(function (e) {
       e.text = e.value ? (e.label ? e.label + ": " : "") + e.value + (e.unit ? " " + e.unit : "")
                        : e.label;

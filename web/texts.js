@@ -23,7 +23,9 @@ var BACSIM_TEXTS = {
   turnPhone: _("Käännä puhelin vaakasuoraan, niin kuva on suurempi."),
   // The result screen's graph in words, for a screen reader.
   resultPeak: _("Huippu %s ‰ klo %s."),
+  resultBelow12: _("Alle 1,2 ‰ klo %s."),
   resultBelow: _("Alle 0,5 ‰ klo %s."),
+  resultAbove05: _("Vähintään 0,5 ‰ yhteensä %s."),
   resultZero: _("Alkoholi on poistunut verestä klo %s."),
   // A language link followed without a network to a language not kept on this device.
   notOffline: _("Tätä kieltä ei ole tallennettu tälle laitteelle, eikä verkkoyhteyttä ole. Valitse tallennettu kieli:"),

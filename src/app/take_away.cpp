@@ -77,12 +77,11 @@ std::string PersonLines() {
 }
 
 // The report tool's handout for text, or false with what went wrong.
-bool MakeHandout(const platform::Folder& folder, const std::string& text,
-                 std::vector<uint8_t>* pdf, std::string* error) {
+bool MakeHandout(const platform::Folder& folder, const std::vector<std::string>& arguments,
+                 const std::string& text, std::vector<uint8_t>* pdf, std::string* error) {
   platform::ToolLimits limits;
   limits.output_limit = kLargestHandout;
-  platform::ToolResult run =
-      platform::RunTool(folder, "bacsim-report", {"bacsim-report", "--pdf", "-", "-"}, text, limits);
+  platform::ToolResult run = platform::RunTool(folder, "bacsim-report", arguments, text, limits);
   switch (run.outcome) {
     case platform::ToolOutcome::kFinished:
       if (run.exit_code != 0 || run.output.empty()) {
@@ -116,18 +115,14 @@ void SaveScreen() {
                    : edition::TrFormat("kuva tallennettu: %s", ShortPath(path).c_str()));
 }
 
-void PrintResult() {
+std::string TopScreen() {
   const ScreenStack& stack = TheScreenStack;
-  std::string top =
-      stack.top >= 0 && stack.top < kScreenSlots ? stack.slots[size_t(stack.top)].name : "";
-  std::string text;
-  if (top == kResultScreen.picture || top == kResultScreen.alternatePicture)
-    text = EveningReportText();
-  else if (top == kWeekResultScreen.picture)
-    text = WeekReportText();
-  else
-    return Say(edition::Tr("Ctrl+P toimii vain tulosnäytössä"));
+  return stack.top >= 0 && stack.top < kScreenSlots ? stack.slots[size_t(stack.top)].name : "";
+}
 
+// Runs the report tool with arguments on text and saves what it makes as a new PDF; the
+// title says how it went.
+void SaveHandout(const std::vector<std::string>& arguments, const std::string& text) {
   // Found and started from a descriptor of the program's folder: its path may be longer
   // than the system takes in one piece.
   std::string program = platform::ProgramFilePath("");
@@ -138,7 +133,7 @@ void PrintResult() {
     return Say(edition::Tr("bacsim-report puuttuu ohjelman kansiosta"));
   std::vector<uint8_t> pdf;
   std::string error;
-  if (!MakeHandout(folder, text, &pdf, &error))
+  if (!MakeHandout(folder, arguments, text, &pdf, &error))
     return Say(edition::TrFormat("monistetta ei voitu tehdä: %s", error.c_str()));
   std::string path = SaveNewFile(PicturesFolder(), TimeStampedStem(), ".pdf", pdf, &error);
   Say(path.empty() ? edition::TrFormat("monistetta ei voitu tallentaa: %s", error.c_str())
@@ -148,9 +143,7 @@ void PrintResult() {
 // The evening or week on the screen as a file that `bacsim FILE` and bacsim-report open
 // again: the schedule and the diary count, not only their results.
 void KeepEvening() {
-  const ScreenStack& stack = TheScreenStack;
-  std::string top =
-      stack.top >= 0 && stack.top < kScreenSlots ? stack.slots[size_t(stack.top)].name : "";
+  std::string top = TopScreen();
   std::string text;
   bool week = false;
   if (top == kScheduleScreen.picture || top == kResultScreen.picture ||
@@ -171,6 +164,29 @@ void KeepEvening() {
   else
     Say(week ? edition::TrFormat("viikko tallennettu: %s", ShortPath(path).c_str())
              : edition::TrFormat("ilta tallennettu: %s", ShortPath(path).c_str()));
+}
+
+// The evening once more for a man of 180 cm and 75 kg and a woman of 165 cm and 60 kg: a
+// class sees at once how much the body changes the same drinks.
+void PrintBodies() {
+  std::string top = TopScreen();
+  if (top != kResultScreen.picture && top != kResultScreen.alternatePicture)
+    return Say(edition::Tr("Ctrl+Shift+P toimii vain illan tulosnäytössä"));
+  SaveHandout({"bacsim-report", "--as", "mies", "180", "75", "--as", "nainen", "165", "60",
+               "--pdf", "-", "-"},
+              EveningReportText());
+}
+
+void PrintResult() {
+  std::string top = TopScreen();
+  std::string text;
+  if (top == kResultScreen.picture || top == kResultScreen.alternatePicture)
+    text = EveningReportText();
+  else if (top == kWeekResultScreen.picture)
+    text = WeekReportText();
+  else
+    return Say(edition::Tr("Ctrl+P toimii vain tulosnäytössä"));
+  SaveHandout({"bacsim-report", "--pdf", "-", "-"}, text);
 }
 
 }  // namespace
@@ -257,6 +273,9 @@ void TakeAway(platform::Command command) {
       break;
     case platform::Command::kKeepEvening:
       KeepEvening();
+      break;
+    case platform::Command::kPrintBodies:
+      PrintBodies();
       break;
     case platform::Command::kNone:
       break;

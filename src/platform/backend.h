@@ -50,6 +50,7 @@ enum class Command : uint8_t {
   kSaveScreen,   // F12, Print Screen: the screen as a picture file
   kPrintResult,  // Ctrl+P: the result on the screen as a handout
   kKeepEvening,  // Ctrl+S: the evening or week on the screen as a file to open again
+  kPrintBodies,  // Ctrl+Shift+P: the evening's handout for two reference bodies besides
 };
 
 struct InputEvent {

@@ -32,21 +32,39 @@ std::string StepClock(int step) {
           char('0' + minute % 10)};
 }
 
-// What the graph shows in figures, for a reader who cannot see it: the peak and when, when
-// the level falls below the drink-driving limit and when it is gone. An empty time: it
-// does not happen within the day the graph covers.
+// The first step from which the level stays below line for the rest of the day, as the
+// handout reckons it: an evening that climbs over the line again later has not fallen
+// below it at the first dip. Empty when the level never reaches the line or is still
+// over it at the day's end.
+std::string StaysBelowFrom(double line) {
+  int last = -1;
+  for (int s = 0; s <= kLastCurveStep; ++s)
+    if (LevelCurve[s] >= line) last = s;
+  return last >= 0 && last < kLastCurveStep ? StepClock(last + 1) : "";
+}
+
+// What the graph shows in figures, for a reader who cannot see it, the same the handout
+// gives: the peak and when, when the level falls below 1.2 and 0.5 per mille (the
+// drink-driving limits) and when it is gone, and how long it stays at or above 0.5. An
+// empty time: it does not happen within the day the graph covers.
 void DescribeCurve() {
   platform::DescribeFigure("peak", FixedOneDecimal(PeakLevel));
   platform::DescribeFigure("peakTime", PeakLevel > 0.01 ? StepClock(PeakStep) : "");
   platform::DescribeFigure("deadly", PeakLevel >= kDeadlyLevel ? "1" : "");
-  std::string below, gone;
+  std::string below12, below05, gone, above05;
+  // Past the deadly stop nothing was computed, so no fall can be told.
   if (PeakLevel < kDeadlyLevel && PeakLevel > 0.01) {
-    for (int s = PeakStep; s <= kLastCurveStep && below.empty(); ++s)
-      if (PeakLevel >= 0.5 && LevelCurve[s] < 0.5) below = StepClock(s);
+    below12 = StaysBelowFrom(1.2);
+    below05 = StaysBelowFrom(0.5);
     if (LastStep < kLastCurveStep) gone = StepClock(LastStep);
+    int steps = 0;
+    for (int s = 0; s <= kLastCurveStep; ++s) steps += LevelCurve[s] >= 0.5;
+    if (steps > 0) above05 = std::to_string(steps * 3);  // minutes
   }
-  platform::DescribeFigure("below05Time", below);
+  platform::DescribeFigure("below12Time", below12);
+  platform::DescribeFigure("below05Time", below05);
   platform::DescribeFigure("zeroTime", gone);
+  platform::DescribeFigure("above05Minutes", above05);
 }
 
 }  // namespace

@@ -386,6 +386,43 @@ TEST_F(HandoutToolTest, AToolThatHangsIsStoppedAfterTheTimeLimit) {
   EXPECT_TRUE(Saved(pictures, ".pdf").empty());
 }
 
+// Ctrl+Shift+P hands the tool the two reference bodies and the evening on the screen, and
+// saves what it makes as Ctrl+P does; off the evening's result it only says where it works.
+TEST_F(HandoutToolTest, CtrlShiftPRunsTheEveningForTheReferenceBodies) {
+  UseTool("args");
+  user.Click(600, 20);
+  user.Do(platform::Command::kPrintBodies);  // on the main menu
+  std::string menu_status;
+  bool menu_saved = true;
+  user.Then([&] {
+    menu_status = platform::CurrentStatus();
+    menu_saved = !Saved(pictures, ".pdf").empty();
+  });
+  EnterEvening();
+  std::string evening;
+  std::vector<uint8_t> before, after;
+  user.Then([&] {
+    evening = EveningReportText();
+    before = Screen();
+  });
+  user.Do(platform::Command::kPrintBodies);
+  std::string status;
+  user.Then([&] {
+    status = platform::CurrentStatus();
+    after = Screen();
+  });
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(menu_status, "Ctrl+Shift+P toimii vain illan tulosnäytössä");
+  EXPECT_FALSE(menu_saved);
+  EXPECT_EQ(status.rfind("moniste tallennettu: ", 0), 0u) << status;
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(evening.rfind("ilta\n", 0), 0u) << evening;
+  EXPECT_EQ(SavedHandout(),
+            "%PDF-fake\nbacsim-report\n--as\nmies\n180\n75\n--as\nnainen\n165\n60\n"
+            "--pdf\n-\n-\n--\n" + evening);
+}
+
 TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
   platform::HeadlessBackend headless;
   platform::Attach(&headless);

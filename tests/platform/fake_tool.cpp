@@ -2,6 +2,7 @@
 // environment says how. It writes its process number to FAKE_TOOL_PID when that is set,
 // so a test can tell whether it is still there.
 //   echo      reads its input whole, writes "%PDF-fake\n" and the input, exits 0
+//   args      as echo, with its arguments first, one a line, and a line "--" after them
 //   fds       writes the numbers of its open descriptors, one line, space-separated
 //   hang      closes its output, ignores SIGTERM and waits for ever
 //   flood     writes FAKE_TOOL_BYTES bytes (without end when unset), then exits 0
@@ -17,7 +18,7 @@
 #include <set>
 #include <string>
 
-int main() {
+int main(int argc, char** argv) {
   const char* mode_env = std::getenv("FAKE_TOOL");
   const std::string mode = mode_env ? mode_env : "echo";
   if (const char* pid_file = std::getenv("FAKE_TOOL_PID")) {
@@ -30,8 +31,12 @@ int main() {
       ::rename(tmp.c_str(), pid_file);
     }
   }
-  if (mode == "echo") {
+  if (mode == "echo" || mode == "args") {
     std::string all = "%PDF-fake\n";
+    if (mode == "args") {
+      for (int i = 0; i < argc; ++i) all += std::string(argv[i]) + "\n";
+      all += "--\n";
+    }
     char buf[4096];
     ssize_t n;
     while ((n = ::read(0, buf, sizeof buf)) > 0) all.append(buf, size_t(n));

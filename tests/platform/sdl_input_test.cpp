@@ -126,7 +126,7 @@ TEST(KeyMap, F12PrintScreenAndCtrlPAreCommandsNotKeys) {
       {"Shift+F12", Shift(Press(Key::kFunction, 12)), Command::kSaveScreen},
       {"Print Screen", Press(Key::kPrintScreen), Command::kSaveScreen},
       {"Ctrl+P", Ctrl(Press(Key::kLetter, 'p')), Command::kPrintResult},
-      {"Ctrl+Shift+P", Shift(Ctrl(Press(Key::kLetter, 'p'))), Command::kPrintResult},
+      {"Ctrl+Shift+P", Shift(Ctrl(Press(Key::kLetter, 'p'))), Command::kPrintBodies},
       {"P alone", Press(Key::kLetter, 'p'), Command::kNone},
       {"Ctrl+Alt+P", Alt(Ctrl(Press(Key::kLetter, 'p'))), Command::kNone},
       {"Ctrl+O", Ctrl(Press(Key::kLetter, 'o')), Command::kNone},

@@ -80,6 +80,52 @@ TEST_F(DescriptionTest, TheHubItsDialogAndTheirValuesAsTheUserChangesThem) {
   EXPECT_EQ(Run(), 0);
 }
 
+// An evening drunk in two rounds: the times below the limits are those from which the
+// level stays below for the rest of the day, as the handout gives them, not the first
+// dip between the rounds; the time at or above 0.5 per mille is all of it.
+TEST_F(DescriptionTest, TheLimitsAreFallenBelowForGoodAfterTheLastRound) {
+  WalkToSchedule();
+  Put(1, 1, 5);  // five beers at 16: the peak
+  Put(1, 10, 4);  // four more at 01
+  ClickButton(Sim2Napit[3]);
+  user.Then([&] {
+    const ScreenDescription result = Last(user);
+    auto step = [](const std::string& t) {
+      int m = std::stoi(t.substr(0, 2)) * 60 + std::stoi(t.substr(3));
+      if (m < 16 * 60) m += 24 * 60;
+      return (m - 16 * 60) / 3;
+    };
+    int over05 = 0, first_dip05 = -1;
+    bool risen = false;
+    for (int s = 0; s <= kLastCurveStep; ++s) {
+      over05 += LevelCurve[s] >= 0.5;
+      risen |= LevelCurve[s] >= 0.5;
+      if (risen && first_dip05 < 0 && LevelCurve[s] < 0.5) first_dip05 = s;
+    }
+    for (double line : {1.2, 0.5}) {
+      SCOPED_TRACE(line);
+      const std::string key = line > 1 ? "below12Time" : "below05Time";
+      const std::string time = Figure(result, key);
+      bool reached = false;
+      for (int s = 0; s <= kLastCurveStep; ++s) reached |= LevelCurve[s] >= line;
+      if (!reached) {
+        EXPECT_EQ(time, "") << key;
+        continue;
+      }
+      ASSERT_FALSE(time.empty()) << key;
+      const int from = step(time);
+      ASSERT_GT(from, 0);
+      EXPECT_GE(LevelCurve[from - 1], line);
+      for (int s = from; s <= kLastCurveStep; ++s) ASSERT_LT(LevelCurve[s], line) << s;
+    }
+    // The fixture does dip between the rounds, so the rule above is the one that decides.
+    ASSERT_GE(first_dip05, 0);
+    EXPECT_LT(first_dip05, step(Figure(result, "below05Time")));
+    EXPECT_EQ(Figure(result, "above05Minutes"), std::to_string(3 * over05));
+  });
+  EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DescriptionTest, CellsCopyTheCountFacesAndTheResultComesBackFromHelpWithItsFigures) {
   WalkToSchedule();
   Put(1, 3, 2);  // beer at 18: two portions

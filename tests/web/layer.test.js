@@ -137,7 +137,7 @@ for (const lang of ["fi", "sv", "en"]) {
       }
       const said = await page.evaluate(() => window.__said);
       for (const words of ["Illan promillet.", "Olut klo 18: 2 annosta.", "Pituus: 165 cm.",
-                           "Huippu", "Veren alkoholipitoisuus.", " riski"])
+                           "Huippu", "Vähintään 0,5 ‰ yhteensä", "Veren alkoholipitoisuus.", " riski"])
         assert.ok(said.some((t) => t.includes(words)), `the live region said "${words}": ${said.join(" | ")}`);
       const times = await page.evaluate(() => Module.bacsimStatus.layerTimes);
       assert.ok(times.length >= walk.length / 2, `${times.length} updates`);

@@ -47,7 +47,7 @@ platform::Command CommandOf(const KeyPress& press) {
   if ((press.key == Key::kFunction && press.number == 12) || press.key == Key::kPrintScreen)
     return platform::Command::kSaveScreen;
   if (press.key == Key::kLetter && press.number == 'p' && press.ctrl && !press.alt)
-    return platform::Command::kPrintResult;
+    return press.shift ? platform::Command::kPrintBodies : platform::Command::kPrintResult;
   if (press.key == Key::kLetter && press.number == 's' && press.ctrl && !press.alt)
     return platform::Command::kKeepEvening;
   return platform::Command::kNone;

@@ -3,6 +3,7 @@
 // tone, and the text screen on standard error.
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/font8x8.h"
 #include "platform/platform.h"
 #include "platform/sdl/x11_errors.h"
 
@@ -200,6 +201,41 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
   return p;
 }
 
+// A notice's characters in the 8 × 8 font, which has ASCII only: the editions' own
+// letters (ä, ö, å and their capitals) become their base letter with the marks drawn
+// over it, a dash a hyphen, anything else beyond ASCII a '?', so that a path with
+// foreign letters still reads.
+struct NoticeChar {
+  unsigned char base = ' ';
+  uint8_t mark = 0;  // 0 none, 1 two dots, 2 a ring
+};
+
+std::vector<NoticeChar> NoticeChars(std::string_view text) {
+  std::vector<NoticeChar> out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out.push_back({c < 32 ? static_cast<unsigned char>(' ') : c, 0});
+      ++i;
+      continue;
+    }
+    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    n = std::min(n, text.size() - i);
+    const std::string_view seq = text.substr(i, n);
+    NoticeChar ch{'?', 0};
+    if (seq == "\xC3\xA4") ch = {'a', 1};
+    else if (seq == "\xC3\xB6") ch = {'o', 1};
+    else if (seq == "\xC3\xA5") ch = {'a', 2};
+    else if (seq == "\xC3\x84") ch = {'A', 1};
+    else if (seq == "\xC3\x96") ch = {'O', 1};
+    else if (seq == "\xC3\x85") ch = {'A', 2};
+    else if (seq == "\xE2\x80\x93" || seq == "\xE2\x80\x94") ch = {'-', 0};
+    out.push_back(ch);
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(bool hidden_ok) : hidden_ok_(hidden_ok) {}
@@ -352,6 +388,8 @@ void SdlBackend::CloseWindow() {
   surface_ = nullptr;
   shown_.clear();
   buttons_ = 0;
+  notice_.clear();
+  notice_drawn_ = false;
 }
 
 // Tells the frames apart, so a script can see when a new screen came: four lanes of
@@ -407,6 +445,8 @@ void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const Fram
     if (t.direct && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (parts_.empty()) return;
     Send(t, parts_);
+    // The picture's new pixels may have gone under the notice.
+    if (notice_drawn_ && notice_over_picture_) DrawNotice();
   }
   if (TraceFile()) {
     const CpuNow cpu_end = CpuNs();  // before the hash
@@ -493,6 +533,80 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
     Send(t, {});
   else
     Send(t, parts);
+  if (!notice_.empty() && (full || notice_over_picture_)) DrawNotice();
+}
+
+FrameRect SdlBackend::NoticeRect(bool* over_picture) {
+  SDL_Surface* s = surface_;
+  const sdl::View v = sdl::FitPicture(s->w, s->h);
+  const int unit = std::max(1, v.w / kScreenWidth);
+  const int h = 10 * unit;  // a glyph with a pixel of margin above and below
+  const int below = s->h - (v.y + v.h);
+  if (below >= h) {
+    *over_picture = false;
+    return {0, v.y + v.h + (below - h) / 2, s->w, h};
+  }
+  *over_picture = true;
+  return {v.x, v.y + v.h - h, v.w, h};
+}
+
+void SdlBackend::DrawNotice() {
+  SDL_Surface* s = surface_;
+  if (!s || notice_.empty()) return;
+  bool over = false;
+  const FrameRect f = NoticeRect(&over);
+  const SDL_Rect r{f.x, f.y, f.w, f.h};
+  const sdl::View v = sdl::FitPicture(s->w, s->h);
+  const int unit = std::max(1, v.w / kScreenWidth);
+  SDL_FillRect(s, &r, SDL_MapRGB(s->format, 24, 24, 24));
+  const Uint32 ink = SDL_MapRGB(s->format, 255, 255, 255);
+  auto dot = [&](int x, int y) {
+    SDL_Rect d{x, y, unit, unit};
+    SDL_FillRect(s, &d, ink);
+  };
+  const int top = r.y + unit, right = r.x + r.w - 4 * unit;
+  int x = r.x + 4 * unit;
+  for (const NoticeChar& c : NoticeChars(notice_)) {
+    if (x + gfx::font::kGlyphWidth * unit > right) break;
+    for (int row = 0; row < gfx::font::kGlyphHeight; ++row) {
+      const uint8_t bits = gfx::font::GlyphRow(c.base, row);
+      for (int col = 0; col < gfx::font::kGlyphWidth; ++col)
+        if (bits & (0x80 >> col)) dot(x + col * unit, top + row * unit);
+    }
+    // Capitals reach the glyph's top row: their marks go into the margin above.
+    const int mark_y = c.base >= 'A' && c.base <= 'Z' ? top - unit : top;
+    if (c.mark == 1) {
+      dot(x + 2 * unit, mark_y);
+      dot(x + 5 * unit, mark_y);
+    } else if (c.mark == 2) {
+      dot(x + 3 * unit, mark_y);
+      dot(x + 4 * unit, mark_y);
+    }
+    x += gfx::font::kGlyphWidth * unit;
+  }
+  notice_rect_ = f;
+  notice_over_picture_ = over;
+  notice_drawn_ = true;
+  SDL_Rect sent = r;
+  SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
+}
+
+void SdlBackend::ClearNotice() {
+  if (!notice_drawn_) return;
+  notice_drawn_ = false;
+  SDL_Surface* s = surface_;
+  if (!s || !window_) return;
+  SDL_Rect r{notice_rect_.x, notice_rect_.y, notice_rect_.w, notice_rect_.h};
+  if (!notice_over_picture_) {
+    SDL_FillRect(s, &r, SDL_MapRGB(s->format, 0, 0, 0));
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    return;
+  }
+  // The picture's bottom lines as they are, from what the window last showed.
+  const sdl::View v = sdl::FitPicture(s->w, s->h);
+  if (v.h <= 0 || shown_.size() != size_t(kScreenWidth) * kScreenHeight) return;
+  const int rows = std::min(kScreenHeight, (r.h * kScreenHeight + v.h - 1) / v.h + 1);
+  Draw({{0, kScreenHeight - rows, kScreenWidth, rows}}, false);
 }
 
 void SdlBackend::Send(const Target& t, const std::vector<FrameRect>& parts) {
@@ -691,6 +805,15 @@ void SdlBackend::ShowStatus(std::string_view text) {
   }
   SDL_SetWindowTitle(window_, title.c_str());
   if (!ascii && !was.empty()) std::setlocale(LC_CTYPE, was.c_str());
+  // A full screen has no title: the words go on the screen too, outside the picture
+  // where there is room, and the picture comes back as it was when they go.
+  notice_ = std::string(text);
+  if (!notice_.empty()) {
+    if (notice_drawn_ && notice_over_picture_) ClearNotice();
+    if (Surface()) DrawNotice();
+  } else {
+    ClearNotice();
+  }
 }
 
 void SdlBackend::WaitEvents(uint64_t deadline_ms, std::vector<InputEvent>* events) {

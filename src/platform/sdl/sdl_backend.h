@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/backend.h"
@@ -76,6 +77,12 @@ class SdlBackend : public Backend {
   // from staging_ first when the picture goes through it; t is where they were drawn.
   void Send(const Target& t, const std::vector<FrameRect>& parts);
   void Redraw();
+  // The saved-file notice: in the bar below the picture when there is room for it, else
+  // over the picture's bottom lines; NoticeRect says where, DrawNotice draws notice_ there
+  // and ClearNotice gives the place back (black bar or the picture's own pixels).
+  FrameRect NoticeRect(bool* over_picture);  // in window pixels
+  void DrawNotice();
+  void ClearNotice();
   sdl::View CurrentView();
   // Output pixels per window point, which differ on high-density displays.
   void OutputScale(double* sx, double* sy);
@@ -116,6 +123,10 @@ class SdlBackend : public Backend {
   std::thread signal_watch_;
   int watch_stop_[2] = {-1, -1};  // written once to end the thread
   bool hidden_ok_ = false;
+
+  std::string notice_;
+  bool notice_drawn_ = false, notice_over_picture_ = false;
+  FrameRect notice_rect_{};
 };
 
 std::unique_ptr<Backend> MakeSdlBackend();
