@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,11 +131,15 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     });
     user.Do(platform::Command::kKeepEvening);
     user.Then([&] { walk.status = platform::CurrentStatus(); });
-    const ButtonEntry* leaves[] = {
-        evening ? &Sim3Napit[result_screen::kLeave] : &Aik3Napit[week_result::kLeave],
-        evening ? &Sim2Napit[schedule::kLeave] : &Aik2Napit[diary::kLeave],
-        evening ? &Sim1Napit[sim_hub::kLeave] : &Aik1Napit[week_hub::kLeave],
-        &PaaMenuNapit[main_menu::kLeave]};
+    // Looked up in the tables as they stand: each start makes them again.
+    auto leave_buttons = [&] {
+      return std::array<const ButtonEntry*, 4>{
+          evening ? &Sim3Napit[result_screen::kLeave] : &Aik3Napit[week_result::kLeave],
+          evening ? &Sim2Napit[schedule::kLeave] : &Aik2Napit[diary::kLeave],
+          evening ? &Sim1Napit[sim_hub::kLeave] : &Aik1Napit[week_hub::kLeave],
+          &PaaMenuNapit[main_menu::kLeave]};
+    };
+    std::array<const ButtonEntry*, 4> leaves = leave_buttons();
     for (int i = 0; i < 4; ++i) {
       ClickButton(*leaves[i]);
       user.Then([&, i] {
@@ -208,6 +213,7 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     InitProgramData();
     FillButtonTables();
     OpenOnStart(again);
+    leaves = leave_buttons();
     user.Then([&] { second = Rgb(Screen(), platform::CurrentPalette()); });
     ClickButton(*leaves[0]);
     ClickButton(*leaves[1]);
