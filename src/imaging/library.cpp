@@ -269,7 +269,7 @@ int16_t CheckMembersWhole(ImageLibrary* lib, const std::vector<std::string>& nam
     if (found != kOk || entry.size < kPictureHeaderSize ||
         uint64_t(entry.offset) + entry.size > uint64_t(length)) {
       *which = name;
-      return found == kOk ? kNotLibrary : found;
+      return found == kOk ? int16_t(kNotLibrary) : found;
     }
   }
   return kOk;

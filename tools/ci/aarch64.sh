@@ -24,8 +24,8 @@ run_build() {  # name, expected kernel target, cmake options...
     -DCMAKE_TOOLCHAIN_FILE="$root/tools/ci/aarch64/toolchain.cmake" \
     -DBACSIM_NATIVE_BUILD="$native" "$@" >/dev/null
   # Quiet when it builds, the compiler's own words when it does not.
-  cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 ||
-    { tail -40 "$dir.log"; echo "aarch64 ($name): the build failed"; exit 1; }
+  cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1 ||
+    { tail -40 "$dir/build.log"; echo "aarch64 ($name): the build failed"; exit 1; }
   file "$dir/imaging_pcx_test" | grep -q "ARM aarch64.*statically linked" ||
     { echo "aarch64 ($name): the tests are not static ARM programs"; exit 1; }
   local passed=0 kernels=""
