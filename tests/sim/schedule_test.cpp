@@ -391,7 +391,20 @@ TEST_F(ScheduleTest, ACountClickedDuringTheCellsPauseIsTaken) {
 // own place, arrive in one batch (as xdotool's back-to-back clicks do): the count still
 // fills that cell. Every cell of a row in turn; the pauses of the program taking the
 // input that comes meanwhile (as the SDL backend's do) or leaving it for the next wait.
-class BatchedClicks : public SimWalk, public ::testing::WithParamInterface<bool> {};
+class BatchedClicks : public SimWalk, public ::testing::WithParamInterface<bool> {
+ protected:
+  // After the run: every column of the wine row holds the count clicked for it.
+  void ExpectWineRowCounted() {
+    std::vector<double> row;
+    user.Then([&] {
+      for (int column = 1; column <= 10; ++column) row.push_back(DrinkGrid[2][column]);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(row.size(), 10u);
+    for (int column = 1; column <= 10; ++column)
+      EXPECT_EQ(row[size_t(column - 1)], column % 5 + 1) << "column " << column;
+  }
+};
 
 TEST_P(BatchedClicks, ACountClickedInTheSameBatchAsItsCellIsTaken) {
   user.TakeInputInPauses(GetParam());
@@ -416,14 +429,7 @@ TEST_P(BatchedClicks, ACountClickedInTheSameBatchAsItsCellIsTaken) {
                0});
     user.Idle(400);
   }
-  std::vector<double> row;
-  user.Then([&] {
-    for (int column = 1; column <= 10; ++column) row.push_back(DrinkGrid[2][column]);
-  });
-  EXPECT_EQ(Run(), 0);
-  ASSERT_EQ(row.size(), 10u);
-  for (int column = 1; column <= 10; ++column)
-    EXPECT_EQ(row[size_t(column - 1)], column % 5 + 1) << "column " << column;
+  ExpectWineRowCounted();
 }
 
 // The move to the count came in the cell's batch, its press only after the program took
@@ -456,14 +462,7 @@ TEST_P(BatchedClicks, AMoveThatCameWithTheCellIsNotUndoneBeforeTheCountsPress) {
     user.Push({{buttons(platform::kLeftButton), buttons(0)}, nullptr, 0});
     user.Idle(400);
   }
-  std::vector<double> row;
-  user.Then([&] {
-    for (int column = 1; column <= 10; ++column) row.push_back(DrinkGrid[2][column]);
-  });
-  EXPECT_EQ(Run(), 0);
-  ASSERT_EQ(row.size(), 10u);
-  for (int column = 1; column <= 10; ++column)
-    EXPECT_EQ(row[size_t(column - 1)], column % 5 + 1) << "column " << column;
+  ExpectWineRowCounted();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, BatchedClicks, ::testing::Bool(),

@@ -61,20 +61,8 @@ struct ToolRun {
   std::string err;
 };
 
-// The built tool in dir, with its standard error kept.
-ToolRun RunTool(const fs::path& dir, const std::string& args) {
-  fs::path err = dir / "stderr.txt";
-  std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(BACSIM_REPORT_TOOL) + " " + args +
-                    " 2>" + Quote(err.string());
-  int status = std::system(cmd.c_str());
-  ToolRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = ReadText(err);
-  fs::remove(err);
-  return r;
-}
-
-// A shell script in dir, with the tool as "$T": for pipes, limits and jobs around it.
+// A shell script in dir, with the tool as "$T": for pipes, limits and jobs around it; its
+// standard error kept.
 ToolRun RunShell(const fs::path& dir, const std::string& script) {
   fs::path err = dir / "stderr.txt";
   std::string cmd = "cd " + Quote(dir.string()) + " && T=" + Quote(BACSIM_REPORT_TOOL) + " && { " +
@@ -85,6 +73,11 @@ ToolRun RunShell(const fs::path& dir, const std::string& script) {
   r.err = ReadText(err);
   fs::remove(err);
   return r;
+}
+
+// The built tool in dir with these arguments.
+ToolRun RunTool(const fs::path& dir, const std::string& args) {
+  return RunShell(dir, "\"$T\" " + args);
 }
 
 std::vector<std::string> FilesIn(const fs::path& dir) {
