@@ -7,6 +7,7 @@
 
 #include "person/person.h"
 #include "platform/files.h"
+#include "screens/screens.h"
 #include "screens/texts.h"
 #include "sim/hub.h"
 #include "sim/model.h"
@@ -31,7 +32,7 @@ void LoadIntoProgram(const Input& in) {
     SlowdownSet = in.mealColumn > 0 ? 1 : 0;
     SlowdownColumn = int16_t(in.mealColumn);
     SlowdownHalfHour = in.mealColumn > 0 && in.mealHalfHour;
-    if (in.mealColumn > 0) DrinkGrid[4][in.mealColumn] = 1.0;
+    if (in.mealColumn > 0) DrinkGrid[schedule::kSlowdownRow][in.mealColumn] = 1.0;
     ComputeScheduleTotals();
   } else {
     ClearWeek();

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/report_text.h"
 #include "imaging/edition.h"
 #include "imaging/png.h"
 #include "person/person.h"
@@ -236,27 +237,25 @@ std::string SaveNewFile(const std::string& dir, const std::string& stem, const s
   return "";
 }
 
+// The report tool's text form, in the words its reader takes (one table for both).
 std::string EveningReportText() {
-  static const char* const kRows[3] = {"olut", "viini", "väkevä"};
   std::string text = "ilta\n" + PersonLines();
-  for (int kind = 1; kind <= 3; ++kind) {
-    text += kRows[kind - 1];
-    for (int c = 1; c <= 10; ++c) text += " " + Number(DrinkGrid[kind][c]);
+  for (int kind = 1; kind <= report::kEveningKinds; ++kind) {
+    text += report::kEveningRowWords[size_t(kind - 1)];
+    for (int c = 1; c <= report::kEveningColumns; ++c) text += " " + Number(DrinkGrid[kind][c]);
     text += "\n";
   }
-  if (SlowdownSet > 0 && SlowdownColumn >= 1 && SlowdownColumn <= 10)
-    text += "ateria " + std::to_string((15 + SlowdownColumn) % 24) +
+  if (SlowdownSet > 0 && SlowdownColumn >= 1 && SlowdownColumn <= report::kEveningColumns)
+    text += std::string(report::kEveningRowWords[report::kEveningKinds]) + " " +
+            std::to_string(report::ColumnHour(SlowdownColumn) % 24) +
             (SlowdownHalfHour ? ".30" : ".00") + "\n";
   return text;
 }
 
 std::string WeekReportText() {
-  static const char* const kRows[kDrinkKinds] = {"olut",        "tuoppi",     "lonkero",
-                                                 "viinilasi",   "viinipullo", "väkeväviini",
-                                                 "viinaryyppy", "viinapullo"};
   std::string text = "viikko\n" + PersonLines();
   for (int kind = 1; kind <= kDrinkKinds; ++kind) {
-    text += kRows[kind - 1];
+    text += report::kWeekKindWords[size_t(kind - 1)];
     for (int d = 1; d <= kWeekDays; ++d) text += " " + Number(WeekDiary[kind][d]);
     text += "\n";
   }

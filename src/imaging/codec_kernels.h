@@ -45,9 +45,8 @@ void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
 struct RowShape;
 struct RowTokens;
 uint8_t* EncodeRowPlain(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out);
-uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out);
 // A row of width indices packed into four plane lines at lines (PackRow, and the last
-// part-byte; the bytes past the pixels must be zero) and encoded as EncodeRow does, in
+// part-byte; the bytes past the pixels must be zero) and encoded as EncodeRowPlain does, in
 // one call a row.
 uint8_t* EncodePixelRowPlain(const uint8_t* pixels, int width, uint8_t* lines,
                              const RowShape& shape, RowTokens& t, uint8_t* out);

@@ -28,9 +28,6 @@ void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* 
 int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   return PackRowPlain(src, width, bpl, lines);
 }
-uint8_t* EncodeRowVector(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
-  return EncodeRowPlain(row, shape, t, out);
-}
 uint8_t* EncodePixelRowVector(const uint8_t* pixels, int width, uint8_t* lines,
                               const RowShape& shape, RowTokens& t, uint8_t* out) {
   return EncodePixelRowPlain(pixels, width, lines, shape, t, out);
@@ -96,11 +93,6 @@ HWY_INLINE uint8_t* PutLoneBytes(const uint8_t* p, size_t n, uint8_t* out) {
   return PutEightLone(p, unsigned(n), out);
 }
 
-uint8_t* EncodeRowVector(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
-  Masks(row, shape.words, t.same.data(), t.high.data());  // inlined: one loop less a row
-  return EncodeRowLoneApart(row, shape, t, out, PutLoneBytes);
-}
-
 // Each 8 pixels reversed in place: a mask's bits go lowest lane first, and the leftmost
 // pixel belongs in the top bit of its plane byte. Then each plane is one mask of its bit.
 HWY_INLINE int Pack(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
@@ -142,7 +134,6 @@ namespace bacsim::pcx::kernels {
 
 HWY_EXPORT(RowMasksVector);
 HWY_EXPORT(PackRowVector);
-HWY_EXPORT(EncodeRowVector);
 HWY_EXPORT(EncodePixelRowVector);
 
 void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
@@ -150,9 +141,6 @@ void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) 
 }
 int PackRow(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   return HWY_DYNAMIC_DISPATCH(PackRowVector)(src, width, bpl, lines);
-}
-uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
-  return HWY_DYNAMIC_DISPATCH(EncodeRowVector)(row, shape, t, out);
 }
 uint8_t* EncodePixelRow(const uint8_t* pixels, int width, uint8_t* lines, const RowShape& shape,
                         RowTokens& t, uint8_t* out) {

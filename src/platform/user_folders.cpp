@@ -72,10 +72,6 @@ std::string UserDirFromUserDirs(const std::string& config_base, const std::strin
   return found;
 }
 
-std::string PicturesFolderFromUserDirs(const std::string& config_base, const std::string& home) {
-  return UserDirFromUserDirs(config_base, home, "XDG_PICTURES_DIR");
-}
-
 std::string UserFolder(const std::string& variable, const std::string& fallback) {
   const char* env = std::getenv(variable.c_str());
   if (env && env[0] == '/' && IsFolder(env)) return env;

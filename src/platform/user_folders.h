@@ -22,9 +22,4 @@ std::string DocumentsFolder();
 std::string UserDirFromUserDirs(const std::string& config_base, const std::string& home,
                                 const std::string& variable);
 
-// The pictures folder that the user-dirs.dirs under config_base names, empty when it names
-// none. Only a regular file is read, and only its first 64 KiB: a FIFO, a device or an
-// endless file under that name neither blocks nor fills the memory.
-std::string PicturesFolderFromUserDirs(const std::string& config_base, const std::string& home);
-
 }  // namespace bacsim::platform

@@ -115,7 +115,7 @@ void DrawGraph() {
 
   gfx::SetColor(kLightCyan);
   if (PeakX > 370) PeakX = 370;
-  // The full stop of the old fixed notation (docs/behaviour.md, "Kept as the old program had it").
+  // One decimal, with the edition's decimal sign (docs/behaviour.md).
   gfx::OutTextXY(PeakX - 10, PeakY - 16, FixedOneDecimal(PeakLevel));
   if (PeakLevel >= kDeadlyLevel) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);
   DescribeCurve();

@@ -20,6 +20,7 @@
 #include "imaging/png.h"
 #include "app/report_text.h"
 #include "output.h"
+#include "person/person.h"
 #include "platform/platform.h"
 #include "wording.h"
 #include "words.h"
@@ -283,10 +284,15 @@ int main(int argc, char** argv) {
         return Usage(std::string("--as: the sex is mies, nainen, man, kvinna or woman, not \"") +
                      argv[i + 1] + "\"");
       body.sexCode = *sex;
-      if (!WholeNumber(argv[i + 2], 50, 250, &body.height))
-        return Usage(std::string("--as: the height is 50-250 cm, not \"") + argv[i + 2] + "\"");
-      if (!WholeNumber(argv[i + 3], 20, 200, &body.weight))
-        return Usage(std::string("--as: the weight is 20-200 kg, not \"") + argv[i + 3] + "\"");
+      // The limits the text form and the dialogs hold.
+      const int lowest_height = int(bacsim::kHeightMin), highest_height = int(bacsim::kHeightMax);
+      const int lowest_weight = int(bacsim::kWeightMin), highest_weight = int(bacsim::kWeightMax);
+      if (!WholeNumber(argv[i + 2], lowest_height, highest_height, &body.height))
+        return Usage("--as: the height is " + std::to_string(lowest_height) + "-" +
+                     std::to_string(highest_height) + " cm, not \"" + argv[i + 2] + "\"");
+      if (!WholeNumber(argv[i + 3], lowest_weight, highest_weight, &body.weight))
+        return Usage("--as: the weight is " + std::to_string(lowest_weight) + "-" +
+                     std::to_string(highest_weight) + " kg, not \"" + argv[i + 3] + "\"");
       bodies.push_back(body);
       i += 3;
     } else if (a == "--class") {

@@ -161,8 +161,16 @@ sdl::KeyPress PressFor(const EmscriptenKeyboardEvent& e) {
   return p;
 }
 
+class WebBackend;
+// The backend the page's layer clicks through; none once the program has ended, while the
+// page and its layer stay.
+WebBackend* TheWebBackend = nullptr;
+
 class WebBackend : public Backend {
  public:
+  ~WebBackend() override {
+    if (TheWebBackend == this) TheWebBackend = nullptr;
+  }
   bool StartVideo(std::string*) override {
     const char* canvas = kCanvas;
     emscripten_set_mousedown_callback(canvas, this, false, &WebBackend::OnMouse);
@@ -351,8 +359,6 @@ class WebBackend : public Backend {
   int taken_ = 0;
   bool pausing_ = false;
 };
-
-WebBackend* TheWebBackend = nullptr;
 
 }  // namespace
 
