@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace bacsim::edition {
@@ -89,38 +90,42 @@ std::string HeaderLanguage(std::string_view header) {
   return "";
 }
 
-// Takes a catalogue's bytes for searching in place: its header, tables and strings within
-// the bytes and its originals in ascending order, as msgfmt writes them.
-bool TakeRaw(std::vector<uint8_t>&& data) {
-  if (data.size() < 28) return false;
-  State& s = Current();
-  s = State{};
+// Reads a catalogue's bytes into a state that searches them in place: its header, tables
+// and strings within the bytes and its originals in ascending order, as msgfmt writes them.
+// Empty with the reason when the bytes cannot be searched so.
+std::optional<State> SearchableState(std::vector<uint8_t>&& data, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = what;
+    return std::nullopt;
+  };
+  if (data.size() < 28) return fail("too short");
+  State s;
   const uint32_t magic = WordAt(data, false, 0);
-  if (magic != 0x950412deu && magic != 0xde120495u) return false;
+  if (magic != 0x950412deu && magic != 0xde120495u) return fail("bad magic number");
   s.swap = magic == 0xde120495u;
   s.count = WordAt(data, s.swap, 8);
   s.originals = WordAt(data, s.swap, 12);
   s.translations = WordAt(data, s.swap, 16);
-  if (WordAt(data, s.swap, 4) >> 16 != 0 ||
-      uint64_t(s.originals) + uint64_t(s.count) * 8 > data.size() ||
+  if (WordAt(data, s.swap, 4) >> 16 != 0) return fail("unknown major revision");
+  if (uint64_t(s.originals) + uint64_t(s.count) * 8 > data.size() ||
       uint64_t(s.translations) + uint64_t(s.count) * 8 > data.size())
-    return false;
+    return fail("a table lies outside the file");
   s.raw = std::move(data);
   for (uint64_t i = 0; i < 2 * uint64_t(s.count); ++i) {
     const size_t entry =
         size_t(i < s.count ? s.originals : s.translations) + size_t(i % s.count) * 8;
     if (uint64_t(WordAt(s.raw, s.swap, entry + 4)) + WordAt(s.raw, s.swap, entry) > s.raw.size())
-      return false;
+      return fail("a string lies outside the file");
     if (i > 0 && i < s.count &&
         !(StringAt(s, s.originals, uint32_t(i - 1)) < StringAt(s, s.originals, uint32_t(i))))
-      return false;
+      return fail("the originals are not in order");
   }
   if (s.count > 0 && StringAt(s, s.originals, 0).empty()) {
     std::string language = HeaderLanguage(StringAt(s, s.translations, 0));
     if (!language.empty()) s.language = language;
   }
   s.lookup = FromRaw;
-  return true;
+  return s;
 }
 
 }  // namespace
@@ -167,11 +172,7 @@ bool ParseCatalogue(const std::vector<uint8_t>& data, Catalogue* catalogue, std:
       return fail("a string lies outside the file");
     if (key.empty()) {
       // The header: "Name: value" lines; only the language is of use here.
-      size_t at = value.find("Language: ");
-      if (at != std::string::npos) {
-        at += 10;
-        c.language = value.substr(at, value.find('\n', at) - at);
-      }
+      c.language = HeaderLanguage(value);
       continue;
     }
     // A plural entry holds its forms separated by NULs; none is used, so the first form
@@ -201,9 +202,20 @@ bool UseLibrary(kit::ImageLibrary* library, std::string* error) {
     if (error) *error = std::string("the library has no ") + kMessagesMember;
     return false;
   }
-  if (TakeRaw(std::move(data))) return true;
+  std::string why;
+  if (auto searchable = SearchableState(std::move(data), &why)) {
+    Current() = std::move(*searchable);
+    return true;
+  }
   UseFinnish();
-  if (error) *error = std::string(kMessagesMember) + " is not a gettext catalogue";
+  if (error) *error = std::string(kMessagesMember) + " is not a gettext catalogue (" + why + ")";
+  return false;
+}
+
+bool CheckSearchable(const std::vector<uint8_t>& data, std::string* error) {
+  std::string why;
+  if (SearchableState(std::vector<uint8_t>(data), &why)) return true;
+  if (error) *error = "not a catalogue the program can read (" + why + ")";
   return false;
 }
 

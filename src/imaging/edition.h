@@ -29,6 +29,11 @@ struct Catalogue {
 // False with the reason when the bytes are no catalogue.
 bool ParseCatalogue(const std::vector<uint8_t>& data, Catalogue* catalogue, std::string* error);
 
+// Whether the program, which searches a library's catalogue in place, can read these
+// bytes: a catalogue ParseCatalogue takes may still have its originals out of order.
+// False with the reason.
+bool CheckSearchable(const std::vector<uint8_t>& data, std::string* error);
+
 // From now on the program writes this catalogue's words. Its language decides the number
 // format; a catalogue without one counts as Finnish.
 void Use(const Catalogue& catalogue);

@@ -166,6 +166,16 @@ TEST_F(EditionTest, CutsAreRefusedAndEitherByteOrderReads) {
                    unordered.begin() + long(translations + 16));
   EXPECT_FALSE(UseBuilt({{kMessagesMember, unordered}}, dir, &error));
   EXPECT_EQ(Language(), "fi");
+  // The picture tool's check refuses what the program would, though a parse still takes it.
+  Catalogue parsed;
+  EXPECT_TRUE(ParseCatalogue(unordered, &parsed, &error)) << error;
+  EXPECT_FALSE(CheckSearchable(unordered, &error));
+  EXPECT_NE(error.find("order"), std::string::npos) << error;
+  for (const auto& bytes : {mo, big}) EXPECT_TRUE(CheckSearchable(bytes, &error)) << error;
+  for (size_t n : {size_t(0), size_t(27), size_t(40), mo.size() / 2}) {
+    std::vector<uint8_t> part(mo.begin(), mo.begin() + long(n));
+    EXPECT_FALSE(CheckSearchable(part, &error)) << n;
+  }
 }
 
 }  // namespace

@@ -297,9 +297,8 @@ int main(int argc, char** argv) {
       // walks past them.
       if (!messages.empty()) {
         const std::string bytes = ReadText(messages);
-        edition::Catalogue check;
         std::string error;
-        if (!edition::ParseCatalogue({bytes.begin(), bytes.end()}, &check, &error))
+        if (!edition::CheckSearchable({bytes.begin(), bytes.end()}, &error))
           throw std::runtime_error(messages + ": " + error);
         members.push_back({edition::kMessagesMember, {bytes.begin(), bytes.end()}});
       }
