@@ -42,15 +42,11 @@ bool Seek(std::FILE* f, uint64_t offset) {
 
 // ---- Plain files (mode 0) ----------------------------------------------------------
 
-bool IsRegularFile(const std::string& path, platform::FileFacts* st) {
-  return platform::RegularFileFacts(path, st);
-}
-
 // The file that a name stands for in plain-file mode: the name itself when it is a
 // regular file, otherwise the first file of its directory (in name order) whose 8.3
 // form matches, as a case-blind file system would answer.
 bool ResolvePlainFile(const std::string& name, std::string* path, platform::FileFacts* st) {
-  if (name.find_first_of("*?") == std::string::npos && IsRegularFile(name, st)) {
+  if (name.find_first_of("*?") == std::string::npos && platform::RegularFileFacts(name, st)) {
     *path = name;
     return true;
   }
@@ -64,7 +60,7 @@ bool ResolvePlainFile(const std::string& name, std::string* path, platform::File
   for (const std::string& n : names) {
     if (!Matches(pattern, NormaliseName(n).c_str())) continue;
     std::string full = slash == std::string::npos ? n : dir + n;
-    if (IsRegularFile(full, st)) {
+    if (platform::RegularFileFacts(full, st)) {
       *path = full;
       return true;
     }
