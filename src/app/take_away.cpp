@@ -4,9 +4,6 @@
 // the PDF on its output; the evening is that same text, kept as a file.
 #include "app/take_away.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -213,21 +210,22 @@ std::string SaveNewFile(const std::string& dir, const std::string& stem, const s
                         const std::vector<uint8_t>& data, std::string* error) {
   for (int n = 1; n <= 99; ++n) {
     std::string path = dir + "/" + stem + (n > 1 ? "-" + std::to_string(n) : "") + ext;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      *error = SystemError(errno);
+    int failure = 0;
+    platform::OwnedFd fd = platform::CreateNewFile(path, 0666, &failure);
+    if (!fd && failure == EEXIST) continue;
+    if (!fd) {
+      *error = SystemError(failure);
       return "";
     }
-    bool ok = platform::WriteAll(fd, data.data(), data.size());
+    bool ok = platform::WriteAll(fd.Get(), data.data(), data.size());
     int saved = errno;
-    if (::close(fd) != 0 && ok) {
+    if (!fd.Close() && ok) {
       ok = false;
       saved = errno;
     }
     if (!ok) {
       // Half a file is no picture: it goes.
-      ::unlink(path.c_str());
+      platform::RemoveFile(path);
       *error = SystemError(saved);
       return "";
     }

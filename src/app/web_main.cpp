@@ -1,10 +1,9 @@
 // bacsim in a web page. The page has put the picture library into the in-memory file
 // system beside where the program "lies"; the temporary screens go into the current
 // directory as on the desktop.
-#include <unistd.h>
-
 #include "app/screen_flow.h"
 #include "app/startup.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 
@@ -18,7 +17,7 @@ int main() {
   auto backend = bacsim::platform::MakeWebBackend();
   bacsim::platform::Attach(backend.get());
   bacsim::platform::OverrideProgramFilePath(kProgramFile);
-  if (chdir(kWorkDirectory) != 0) chdir("/");
+  if (!bacsim::platform::ChangeFolder(kWorkDirectory)) bacsim::platform::ChangeFolder("/");
   // The screens without the desktop's take-away commands (the handout tool and the
   // picture saved into the user's folder): a page has neither, and saves its picture
   // with a button of its own.

@@ -3,9 +3,6 @@
 // saved as PCX, palettes read and applied.
 #include "imaging/kit.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -235,14 +232,10 @@ int16_t ShowPictureFile(const std::string& path, int x, int y, int /*page*/) {
   if (!InGraphics()) return kBadMode;
   // Only a regular file: a FIFO under the name would hold the program in the open.
   int error = 0;
-  int fd = platform::OpenRegularFile(path, &error);
-  std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-  if (!f) {
-    if (fd >= 0) ::close(fd);
-    return kNoSuchMember;
-  }
-  int16_t status = DecodeMember(f, ScreenTarget(x, y));
-  std::fclose(f);
+  platform::OwnedStream f = platform::OpenRegularStream(path, &error);
+  if (!f) return kNoSuchMember;
+  int16_t status = DecodeMember(f.get(), ScreenTarget(x, y));
+  f.reset();
   platform::MarkFrameChanged();
   return status;
 }
@@ -264,15 +257,14 @@ int16_t SavePictureFile(const std::string& path, int left, int top, int right, i
   if (status != kOk) return status;
   // Never follows or overwrites whatever already lies under the name: a planted link or
   // a stale file makes the save fail rather than write somewhere else.
-  const int folder = platform::WorkFolder();
-  int fd =
-      ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return kOpenFailed;
-  bool ok = platform::WriteAll(fd, data.data(), data.size());
-  ok = ::close(fd) == 0 && ok;
+  int error = 0;
+  platform::OwnedFd fd = platform::CreateNewFile(path, 0600, &error);
+  if (!fd) return kOpenFailed;
+  bool ok = platform::WriteAll(fd.Get(), data.data(), data.size());
+  ok = fd.Close() && ok;
   if (!ok) {
     // A half-written picture would come back as a wrong screen; report the failure.
-    ::unlinkat(folder, path.c_str(), 0);
+    platform::RemoveFile(path);
     return kOpenFailed;
   }
   return kOk;

@@ -2,10 +2,6 @@
 // through a small window, so opening and searching cost a read per six entries examined.
 #include "imaging/library.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -46,15 +42,11 @@ bool Seek(std::FILE* f, uint64_t offset) {
 
 // ---- Plain files (mode 0) ----------------------------------------------------------
 
-bool IsRegularFile(const std::string& path, struct stat* st) {
-  return ::stat(path.c_str(), st) == 0 && S_ISREG(st->st_mode);
-}
-
 // The file that a name stands for in plain-file mode: the name itself when it is a
 // regular file, otherwise the first file of its directory (in name order) whose 8.3
 // form matches, as a case-blind file system would answer.
-bool ResolvePlainFile(const std::string& name, std::string* path, struct stat* st) {
-  if (name.find_first_of("*?") == std::string::npos && IsRegularFile(name, st)) {
+bool ResolvePlainFile(const std::string& name, std::string* path, platform::FileFacts* st) {
+  if (name.find_first_of("*?") == std::string::npos && platform::RegularFileFacts(name, st)) {
     *path = name;
     return true;
   }
@@ -63,17 +55,12 @@ bool ResolvePlainFile(const std::string& name, std::string* path, struct stat* s
   std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
   if (dir.empty()) dir = "/";
   std::string pattern = NormaliseName(base);
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return false;
   std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
+  if (!platform::ListFolder(dir, &names)) return false;
   for (const std::string& n : names) {
-    if (n == "." || n == "..") continue;
     if (!Matches(pattern, NormaliseName(n).c_str())) continue;
     std::string full = slash == std::string::npos ? n : dir + n;
-    if (IsRegularFile(full, st)) {
+    if (platform::RegularFileFacts(full, st)) {
       *path = full;
       return true;
     }
@@ -81,7 +68,7 @@ bool ResolvePlainFile(const std::string& name, std::string* path, struct stat* s
   return false;
 }
 
-void FatDateTime(time_t t, uint16_t* date, uint16_t* time) {
+void FatDateTime(std::time_t t, uint16_t* date, uint16_t* time) {
   std::tm tm{};
   localtime_r(&t, &tm);
   int year = std::clamp(tm.tm_year + 1900 - 1980, 0, 127);
@@ -111,14 +98,9 @@ int16_t OpenLibrary(int mode, const std::string& path, ImageLibrary* lib, uint8_
   lib->mode = -1;  // open only once everything below has succeeded
   // Only a regular file is a library: a FIFO or a device under the name is refused at
   // once instead of holding the start in the open or the first read.
-  int fd = platform::OpenRegularFile(path, &lib->error);
-  if (fd < 0) return lib->error != 0 ? kOpenFailed : kNotLibrary;
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (!f) {
-    lib->error = errno;
-    ::close(fd);
-    return kOpenFailed;
-  }
+  // The library keeps the stream as long as it stays open; CloseLibrary closes it.
+  std::FILE* f = platform::OpenRegularStream(path, &lib->error).release();
+  if (!f) return lib->error != 0 ? kOpenFailed : kNotLibrary;
   // A read that fails says why; one that comes up short means the file is too short to
   // be a library.
   auto read_failed = [&]() {
@@ -219,13 +201,13 @@ int16_t FindLibraryEntry(ImageLibrary* lib, const std::string& name, LibraryEntr
   const std::string pattern = NormaliseName(name);
   if (lib->mode == kPlainFilesMode) {
     std::string path;
-    struct stat st;
+    platform::FileFacts st;
     if (!ResolvePlainFile(name, &path, &st)) return kNoSuchMember;
     LibraryEntry e;
     size_t slash = path.rfind('/');
     StoreName(NormaliseName(slash == std::string::npos ? path : path.substr(slash + 1)), &e);
-    e.size = uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
-    FatDateTime(st.st_mtime, &e.date, &e.time);
+    e.size = uint32_t(std::min<uint64_t>(st.size, 0xFFFFFFFF));
+    FatDateTime(std::time_t(st.modified), &e.date, &e.time);
     *entry = e;
     return kOk;
   }
@@ -280,12 +262,12 @@ int16_t OpenMember(ImageLibrary* lib, const std::string& name, std::FILE** file,
   LibraryEntry entry;
   if (lib->mode == kPlainFilesMode) {
     std::string path;
-    struct stat st;
+    platform::FileFacts st;
     if (!ResolvePlainFile(name, &path, &st)) return kNoSuchMember;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return kOpenFailed;
     if (entry_out) {
-      entry.size = uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+      entry.size = uint32_t(std::min<uint64_t>(st.size, 0xFFFFFFFF));
       *entry_out = entry;
     }
     *file = f;
@@ -311,10 +293,11 @@ int16_t ReadMember(ImageLibrary* lib, const std::string& name, std::vector<uint8
   if (s != kOk) return s;
   // The entry's size is only what the directory claims: reserve no more than the file
   // still holds after the member's offset.
-  struct stat st;
+  uint64_t length = 0;
   const off_t at = ftello(f);
-  const uint64_t left =
-      ::fstat(fileno(f), &st) == 0 && at >= 0 && st.st_size > at ? uint64_t(st.st_size - at) : 0;
+  const uint64_t left = platform::StreamFileSize(f, &length) && at >= 0 && length > uint64_t(at)
+                            ? length - uint64_t(at)
+                            : 0;
   data->resize(size_t(std::min<uint64_t>(entry.size, left)));
   size_t got = std::fread(data->data(), 1, data->size(), f);
   data->resize(got);

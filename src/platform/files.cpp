@@ -2,16 +2,18 @@
 // length, and the temporary files with the identity they were made with.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace bacsim::platform {
 namespace {
@@ -53,15 +55,6 @@ bool Identify(int folder, const char* name, FileId* id) {
   return true;
 }
 
-// The device as Identify records it, from a plain stat.
-uint64_t DeviceOf(const struct stat& st) {
-#if defined(STATX_BTIME)
-  return uint64_t(major(st.st_dev)) << 32 | minor(st.st_dev);
-#else
-  return uint64_t(st.st_dev);
-#endif
-}
-
 bool IsOurs(int folder, const char* name, const FileId& ours) {
   FileId now;
   return ours.ino != 0 && Identify(folder, name, &now) && now == ours;
@@ -76,7 +69,7 @@ int g_work_folder = -1;
 struct CrashSlot {
   volatile std::sig_atomic_t used = 0;
   int folder = -1;
-  uint64_t dev = 0, ino = 0;
+  FileId id;
   char name[256] = {};
 };
 constexpr size_t kCrashSlots = 32;
@@ -93,8 +86,7 @@ void KeepCrashSlot(const std::string& name, int folder, const FileId& id) {
   for (CrashSlot& slot : g_crash_slots) {
     if (slot.used) continue;
     slot.folder = folder;
-    slot.dev = id.dev;
-    slot.ino = id.ino;
+    slot.id = id;
     std::memcpy(slot.name, name.c_str(), name.size() + 1);
     // A handler that interrupts us here sees a slot whole or not at all.
     std::atomic_signal_fence(std::memory_order_release);
@@ -184,6 +176,27 @@ void RemoveIfOurs(const std::string& name, const FileId& id) {
 
 }  // namespace
 
+OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
+  if (this != &other) Reset(std::exchange(other.fd_, -1));
+  return *this;
+}
+
+void OwnedFd::Reset(int fd) {
+  if (fd_ >= 0 && fd_ != fd) {
+    const int saved = errno;
+    ::close(fd_);
+    errno = saved;
+  }
+  fd_ = fd;
+}
+
+bool OwnedFd::Close() {
+  if (fd_ < 0) return true;
+  return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+int OwnedFd::Release() { return std::exchange(fd_, -1); }
+
 bool WriteAll(int fd, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   while (size > 0) {
@@ -208,28 +221,73 @@ void ResetFiles() {
   g_work_folder = -1;
 }
 
-int OpenRegularFile(const std::string& path, int* error) {
+OwnedFd OpenRegularFile(const std::string& path, int* error) {
   int fd = OpenLong(FolderFor(path), path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *error = errno;
-    return -1;
+    return OwnedFd();
   }
   struct stat st;
-  if (!KeepIfRegular(fd, &st, error)) return -1;
+  if (!KeepIfRegular(fd, &st, error)) return OwnedFd();
   *error = 0;
-  return fd;
+  return OwnedFd(fd);
 }
 
-int OpenDirectory(const std::string& path, int* error) {
+OwnedStream OpenRegularStream(const std::string& path, int* error) {
+  OwnedFd fd = OpenRegularFile(path, error);
+  if (!fd) return nullptr;
+  OwnedStream stream(::fdopen(fd.Get(), "rb"));
+  if (!stream) {
+    *error = errno;
+    return nullptr;
+  }
+  fd.Release();  // the stream closes it now
+  return stream;
+}
+
+OwnedFd OpenDirectory(const std::string& path, int* error) {
   int fd = OpenLong(FolderFor(path), path, O_PATH | O_DIRECTORY | O_CLOEXEC);
   *error = fd < 0 ? errno : 0;
-  return fd;
+  return OwnedFd(fd);
+}
+
+bool RegularFileFacts(const std::string& path, FileFacts* facts) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  facts->size = uint64_t(st.st_size);
+  facts->modified = int64_t(st.st_mtime);
+  return true;
+}
+
+bool StreamFileSize(std::FILE* stream, uint64_t* size) {
+  struct stat st;
+  if (!stream || ::fstat(::fileno(stream), &st) != 0 || st.st_size < 0) return false;
+  *size = uint64_t(st.st_size);
+  return true;
+}
+
+bool ListFolder(const std::string& path, std::vector<std::string>* names) {
+  names->clear();
+  // Read through a descriptor of its own: fdopendir takes it, closedir closes it.
+  OwnedFd fd(OpenLong(AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return false;
+  DIR* dir = ::fdopendir(fd.Get());
+  if (!dir) return false;
+  fd.Release();
+  while (dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names->emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names->begin(), names->end());
+  return true;
 }
 
 bool ReadFileStart(const std::string& path, size_t limit, std::string* text, int* error) {
   text->clear();
-  int fd = OpenRegularFile(path, error);
-  if (fd < 0) return false;
+  OwnedFd owned = OpenRegularFile(path, error);
+  if (!owned) return false;
+  const int fd = owned.Get();
   // A file that grows while we read it still gives no more than limit.
   text->resize(limit);
   size_t got = 0;
@@ -244,23 +302,35 @@ bool ReadFileStart(const std::string& path, size_t limit, std::string* text, int
     if (n <= 0) break;
     got += size_t(n);
   }
-  ::close(fd);
   text->resize(ok ? got : 0);
   return ok;
 }
 
-int OpenForAppending(const std::string& fileName) {
+OwnedFd OpenForAppending(const std::string& fileName) {
   int fd = OpenLong(FolderFor(fileName), fileName,
                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
+  if (fd < 0) return OwnedFd();
   struct stat st;
   int error = 0;
   if (!KeepIfRegular(fd, &st, &error)) {
     errno = error ? error : EINVAL;
-    return -1;
+    return OwnedFd();
   }
-  return fd;
+  return OwnedFd(fd);
 }
+
+OwnedFd CreateNewFile(const std::string& path, unsigned mode, int* error) {
+  int fd = OpenLong(FolderFor(path), path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    mode_t(mode));
+  *error = fd < 0 ? errno : 0;
+  return OwnedFd(fd);
+}
+
+bool RemoveFile(const std::string& path) {
+  return ::unlinkat(FolderFor(path), path.c_str(), 0) == 0;
+}
+
+bool ChangeFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
 bool WriteTemporaryFile(const std::string& name, const std::vector<uint8_t>& data) {
   // Known before the file exists, so that no file is ever made that the end would miss.
@@ -344,10 +414,9 @@ void RemoveTemporaryFiles() {
 void RemoveTemporaryFilesInCrash() {
   for (CrashSlot& slot : g_crash_slots) {
     if (!slot.used) continue;
-    struct stat st;
-    if (::fstatat(slot.folder, slot.name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        uint64_t(st.st_ino) == slot.ino && DeviceOf(st) == slot.dev && S_ISREG(st.st_mode))
-      ::unlinkat(slot.folder, slot.name, 0);
+    // The same test as every other removal: an inode number handed on to a newer file
+    // in the meantime does not make that file ours.
+    if (IsOurs(slot.folder, slot.name, slot.id)) ::unlinkat(slot.folder, slot.name, 0);
     slot.used = 0;
   }
 }

@@ -16,8 +16,8 @@ struct FrameRect {
 
 // Copies n bytes between two frame-sized buffers. One memcpy of a whole frame falls into
 // a slow path on some CPUs when the destination lies a few bytes past the source modulo
-// a page (it took 170 µs instead of 10 on this project's build machines); copies of up
-// to 2 KB never take that path, whatever the two addresses.
+// a page (many times slower; the bench's memcpy floor is kept clear of it for that
+// reason); copies of up to 2 KB never take that path, whatever the two addresses.
 void CopyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n);
 
 // The parts of a width × height frame (rows stride bytes apart) where now differs from

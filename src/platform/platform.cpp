@@ -67,6 +67,10 @@ struct Core {
   FrameRect pointer_at;
   int video_mode = kTextMode;
   uint64_t next_tick = 0;
+  // A pause has just run to its end: it stands for the tick a held button's next wait
+  // would wait for, so that a pause of 100 ms between two reads is 100 ms, not 100 ms and
+  // the rest of a tick.
+  bool paused_to_end = false;
 
   // Mouse driver.
   bool mouse_present = true;
@@ -331,7 +335,10 @@ void WaitUntil(uint64_t deadline, bool pause) {
   const bool queued = !c.transitions.empty() || !c.keys.empty();
   const bool reading = std::exchange(c.read_since_wait, false);
   const bool ticking = c.latest.buttons != 0 || queued;
+  // The pause slept; this pass only reads what it took in, so it costs no sleep of its own.
+  const bool after_pause = std::exchange(c.paused_to_end, false) && !pause;
   uint64_t wake = queued && reading               ? now
+                  : ticking && after_pause        ? now
                   : ticking                       ? c.next_tick
                   : c.backend->SleepsUntilInput() ? UINT64_MAX
                                                   : now + kLongestSleepMs;
@@ -365,7 +372,16 @@ size_t LargestFreeBlock() {
 
 void Delay(uint32_t ms) {
   uint64_t deadline = NowMs() + ms;
-  while (NowMs() < deadline) WaitUntil(deadline, true);
+  bool paused = false;
+  while (NowMs() < deadline) {
+    WaitUntil(deadline, true);
+    paused = true;
+  }
+  // Only a pause that slept stands for a tick (Delay(0) in a loop must not spin); the
+  // ticks after it are counted from its end.
+  Core& c = C();
+  c.paused_to_end = paused;
+  if (paused) c.next_tick = c.backend->NowMs() + kTickMs;
 }
 
 // ---- Commands ------------------------------------------------------------------

@@ -23,23 +23,9 @@ extern char** environ;
 
 namespace bacsim::platform {
 
-OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
-  if (this != &other) Reset(std::exchange(other.fd_, -1));
-  return *this;
-}
-
-void OwnedFd::Reset(int fd) {
-  if (fd_ >= 0 && fd_ != fd) {
-    const int saved = errno;
-    ::close(fd_);
-    errno = saved;
-  }
-  fd_ = fd;
-}
-
 Folder OpenFolder(const std::string& path, int* error) {
   Folder folder;
-  folder.fd_.Reset(OpenDirectory(path, error));
+  folder.fd_ = OpenDirectory(path, error);
   return folder;
 }
 

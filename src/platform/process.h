@@ -10,25 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace bacsim::platform {
-
-// A descriptor that is closed when its holder goes.
-class OwnedFd {
- public:
-  OwnedFd() = default;
-  explicit OwnedFd(int fd) : fd_(fd) {}
-  OwnedFd(OwnedFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  OwnedFd& operator=(OwnedFd&& other) noexcept;
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  ~OwnedFd() { Reset(); }
-  explicit operator bool() const { return fd_ >= 0; }
-  int Get() const { return fd_; }
-  void Reset(int fd = -1);
-
- private:
-  int fd_ = -1;
-};
 
 // A folder held open, so that a program in it is found and started by its name there,
 // however long the folder's path and whatever happens to that path meanwhile.

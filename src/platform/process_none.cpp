@@ -1,22 +1,9 @@
 // The browser's side of starting programs: a page starts none, so every run says so.
 #include "platform/process.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <utility>
 
 namespace bacsim::platform {
-
-OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
-  if (this != &other) Reset(std::exchange(other.fd_, -1));
-  return *this;
-}
-
-void OwnedFd::Reset(int fd) {
-  if (fd_ >= 0 && fd_ != fd) ::close(fd_);
-  fd_ = fd;
-}
 
 Folder OpenFolder(const std::string&, int* error) {
   *error = ENOSYS;

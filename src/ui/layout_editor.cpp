@@ -2,7 +2,6 @@
 // second time takes them away and the screen is left exactly as it was.
 #include "ui/layout_editor.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -265,9 +264,9 @@ void WriteLayout(const ButtonTable& table, const std::string& tableName,
   // Appending creates the file when it is not there yet; a link planted under the name
   // is never followed, since the file is written wherever the program happens to run.
   std::string text = LayoutText(table, tableName);
-  int fd = platform::OpenForAppending(fileName);
-  bool ok = fd >= 0 && platform::WriteAll(fd, text.data(), text.size());
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  platform::OwnedFd fd = platform::OpenForAppending(fileName);
+  bool ok = fd && platform::WriteAll(fd.Get(), text.data(), text.size());
+  if (fd && !fd.Close()) ok = false;
   if (ok) return;
   FatalStop("Input/output error: " + fileName + " cannot be written.", 1, WayOut::kKit);
 }

@@ -115,6 +115,36 @@ TEST_F(TakeAwayTest, WithNoPicturesFolderTheTitleNamesTheWorkingFolderInFull) {
   EXPECT_EQ(status, "kuva tallennettu: " + (fs::current_path() / saved[0]).string());
 }
 
+// The take-away commands are no keys: on the start picture, which goes on at any key or
+// click, each does its own work (F12 and Print Screen save the picture; the others say
+// where they work) and the start picture stays until a real answer.
+TEST_F(TakeAwayTest, CommandsOnTheStartPictureAreNoAnswer) {
+  env.Set("XDG_DOCUMENTS_DIR", (scratch / "Tiedostot").string());
+  fs::create_directories(scratch / "Tiedostot");
+  const platform::Command commands[] = {platform::Command::kSaveScreen,
+                                        platform::Command::kPrintResult,
+                                        platform::Command::kPrintBodies,
+                                        platform::Command::kKeepEvening};
+  std::vector<std::string> statuses;
+  for (platform::Command command : commands) {
+    user.Do(command);
+    user.Then([&] {
+      statuses.push_back(platform::CurrentStatus());
+      EXPECT_TRUE(ScreenShows("Speli.pcx")) << "a command led on from the start picture";
+    });
+  }
+  user.Click(600, 20);
+  user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
+  ClickButton(PaaMenuNapit[2]);
+  ClickButton(LopetusNapit[2]);
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(statuses.size(), 4u);
+  for (const std::string& status : statuses) EXPECT_FALSE(status.empty());
+  EXPECT_EQ(Saved(pictures, ".png").size(), 1u) << "F12 saved the start picture once";
+  EXPECT_EQ(Saved(pictures, ".pdf").size(), 0u);
+  EXPECT_EQ(Saved(scratch / "Tiedostot", ".bacsim").size(), 0u);
+}
+
 TEST_F(TakeAwayTest, F12SavesTheScreenAsItStandsAndTheTitleSaysWhere) {
   EnterEvening();
   std::vector<uint8_t> before;

@@ -213,6 +213,44 @@ TEST_F(PlatformCore, WaitsSleepUntilInputUnlessAButtonIsHeld) {
   }
 }
 
+// A pause that slept stands for the tick a held button's wait waits for: the wait right
+// after it reads at once, and the one after that waits a tick again. A pause of no time
+// stands for nothing (a loop of Delay(0) and waits must still sleep), and with every
+// button up the wait after a pause sleeps until input as any other.
+TEST_F(PlatformCore, TheWaitAfterAPauseDoesNotWaitAnotherTick) {
+  const struct {
+    bool held;
+    uint32_t pause;
+    uint64_t first_wait, second_wait;  // virtual ms the two waits after the pause take
+  } cases[] = {
+      {true, 100, 0, 16},
+      {true, 7, 0, 16},
+      {true, 0, 16, 16},
+      {false, 100, 1000, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "held " << c.held << ", pause " << c.pause);
+    if (c.held) {
+      backend.Press(kLeftButton);
+      WaitForEvent();
+    }
+    backend.Idle(5000);  // the user does nothing more meanwhile
+    WaitForEvent();      // the tick schedule as a running screen has it
+    Delay(c.pause);
+    uint64_t before = NowMs();
+    WaitForEvent();
+    EXPECT_EQ(NowMs() - before, c.first_wait);
+    before = NowMs();
+    WaitForEvent();
+    EXPECT_EQ(NowMs() - before, c.second_wait);
+    if (c.held) backend.Release(0);
+    while (!backend.ScriptDone()) WaitForEvent();
+    int b, x, y;
+    MouseRead(&b, &x, &y);
+    MouseRead(&b, &x, &y);
+  }
+}
+
 // A backend that sleeps until input (the browser's) is given a deadline only where the
 // core needs one: the next tick while a button is held, a passing status's end. Any
 // other deadline would wake a waiting page for nothing.

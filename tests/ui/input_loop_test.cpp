@@ -244,6 +244,28 @@ TEST_F(InputLoopTest, HeldRepeatButtonIsChosenAgainEveryWaitAfterAPause) {
   EXPECT_EQ(ChooseButton(table, "TestiNapit^"), 0);
 }
 
+// Held for a second with nothing else happening, the repeat button comes again every
+// 100 ms, the pause it makes: the read after the pause waits for no further tick.
+TEST_F(InputLoopTest, HeldRepeatButtonComesEveryHundredMilliseconds) {
+  ButtonTable table = TestTable();
+  backend.TakeInputInPauses(true);  // the release comes 1000 ms after the press, pauses or not
+  backend.MoveTo(520, 320);
+  backend.Press(kLeftButton);
+  backend.Idle(1000);
+  backend.Release(0);
+  backend.Idle(200);  // Esc well after the release, in no pause of its own
+  backend.Key(kEsc);
+  std::vector<uint64_t> chosen_at;
+  try {
+    while (ChooseButton(table, "TestiNapit^") == 5) chosen_at.push_back(platform::NowMs());
+  } catch (const platform::QuitRequested&) {
+    ADD_FAILURE() << "the script ran out before Esc was read";
+  }
+  ASSERT_GE(chosen_at.size(), 9u);
+  for (size_t i = 1; i < chosen_at.size(); ++i)
+    EXPECT_EQ(chosen_at[i] - chosen_at[i - 1], 100u) << "repeat " << i;
+}
+
 TEST_F(InputLoopTest, HeldBevelStaysPressedAfterAClickButNotAfterEnter) {
   ButtonTable table = TestTable();
   PaintPattern();

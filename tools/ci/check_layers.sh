@@ -2,11 +2,15 @@
 # Includes point down only: a file in src/LAYER may include its own layer and the layers
 # below it, never one above. A backend's headers are for the program's main alone (sdl)
 # or for tests and tools (headless); the SDL backend's key table, which uses no SDL, is
-# shared with the web backend. Prints every offending include; exit 1 if any.
+# shared with the web backend. Only src/platform talks to the operating system: the
+# system's own headers for files, folders and processes (<unistd.h>, <fcntl.h>,
+# <dirent.h>, <spawn.h>, <sys/...>) are refused anywhere else. Prints every offending
+# include; exit 1 if any.
 # Usage: tools/ci/check_layers.sh [source root]
 root=${1:-$(dirname "$0")/../..}
 cd "$root/src" || exit 2
 order="platform imaging ui screens person sim week app"
+layers_ok=0
 find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort | while read -r file; do
   grep -n '^#include "' "$file" | sed "s#^#$file:#"
 done | awk -v order="$order" '
@@ -26,4 +30,11 @@ done | awk -v order="$order" '
       bad = "only main sees the SDL backend"
     if (bad != "") { print "src/" file ":" line ": includes " target ": " bad; failed = 1 }
   }
-  END { exit failed }'
+  END { exit failed }' || layers_ok=1
+system_ok=0
+find . \( -name '*.cpp' -o -name '*.h' \) ! -path './platform/*' | sed 's#^\./##' | sort |
+  while read -r file; do
+    grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dirent\.h|spawn\.h|sys/[^>]*)>' "$file" |
+      sed -E "s#^([0-9]+):.*<([^>]*)>.*#src/$file:\1: includes <\2>: only src/platform calls the system#"
+  done | grep . && system_ok=1
+exit $((layers_ok | system_ok))

@@ -54,11 +54,13 @@ int Usage(const std::string& message) {
 // that neither a huge file nor an endless standard input is taken in whole.
 bool ReadSource(const std::string& path, std::string* text, std::string* error) {
   int fd = STDIN_FILENO;
+  bacsim::platform::OwnedFd file;
   const std::string name = path == "-" ? "stdin" : path;
   if (path != "-") {
     int failure = 0;
-    fd = bacsim::platform::OpenRegularFile(path, &failure);
-    if (fd < 0) {
+    file = bacsim::platform::OpenRegularFile(path, &failure);
+    fd = file.Get();
+    if (!file) {
       *error = path + ": " + (failure ? std::strerror(failure) : "not a regular file");
       return false;
     }
@@ -74,7 +76,6 @@ bool ReadSource(const std::string& path, std::string* text, std::string* error) 
     if (n <= 0) break;
     text->append(buffer, size_t(n));
   }
-  if (fd != STDIN_FILENO) ::close(fd);
   if (!ok) *error = name + ": cannot be read";
   return ok;
 }

@@ -319,8 +319,9 @@ bool SdlBackend::StartVideo(std::string* error) {
   // A 640 x 480 picture at a whole multiple needs no GPU, and without these two SDL
   // loads the OpenGL stack all the same: the renderer tries OpenGL first, and the
   // window's surface opens a hidden OpenGL window to decide whether to use it. On a
-  // machine without a GPU driver that stack is Mesa's llvmpipe, about 90 MB resident
-  // and a few milliseconds a frame. Normal priority: the environment still decides.
+  // machine without a GPU driver that stack is Mesa's llvmpipe, many times the
+  // program's own memory and a slower frame. Normal priority: the environment still
+  // decides.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl::GuardXErrors();
@@ -438,8 +439,8 @@ void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const Fram
     if (!t.origin) return;
     if (t.direct && SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     // At scale 2 the window's pixels (4.9 MB) are no longer in the cache by the next
-    // screen, and writing them past the cache took a fifth to a half less time; at
-    // scale 1 (1.2 MB) they still are, and the cache is the faster way.
+    // screen, and writing them past the cache is faster; at scale 1 (1.2 MB) they still
+    // are, and the cache is the faster way.
     ConvertChanges(shown_.data(), indices, kScreenWidth, within, colours_, t.scale, t.origin,
                    t.pitch, BestConvertPath(), t.scale >= 2, &parts_);
     if (t.direct && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
