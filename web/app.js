@@ -99,10 +99,11 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   var shown = null;  // the last description, as the layer shows it
   var layerTimes = [];
 
-  // Numbers as the page's language writes them: a decimal comma in Finnish and Swedish,
-  // a colon in English clock times.
+  // The program writes its numbers with its edition's decimal sign already (and pads the
+  // peak to the graph's width); only its clock times, "18.30" in every edition, take a
+  // colon in English.
   function number(text) {
-    return language === "en" ? text : text.replace(".", ",");
+    return text.trim();
   }
   function clock(text) {
     return language === "en" ? text.replace(".", ":") : text;
