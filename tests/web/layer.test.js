@@ -55,7 +55,14 @@ const walk = [
   [18, "Valmis"],
   [7, "Riskin arvio"], ["shot", "week-result"],
   [1, "Ohje"], [1, "Takaisin"],
-  [2, "Takaisin"], [2, "Takaisin"],
+  [2, "Takaisin"],
+  // After the frames: a count set and taken back to 0, and the whole diary cleared, leave
+  // the cells saying no count (the count pictures covered are no longer read out).
+  [6, "Viikon juomat"],
+  [37, "Keskiolut 0,33 l, to"], [6, "5"], [1, "0"], ["unset", 37],
+  [17, "Tyhjennä"], ["unset", 34], ["unset", 36], ["unset", 48], ["unset", 68],
+  [18, "Valmis"],
+  [2, "Takaisin"],
   [2, "Lopeta"], [2, "Lopeta"],
 ];
 
@@ -91,6 +98,15 @@ async function walkByLayer(page, lang, onScreen) {
     }
     if (number === "shot") {
       shots[name] = await s.canvasPixels(page);
+      continue;
+    }
+    if (number === "unset") {
+      // The cell's button says its label alone, in every language.
+      const said = await page.evaluate((n) => {
+        const button = document.querySelector(`#layer button[data-number="${n}"]`);
+        return [button && button.textContent, BACSIM_LAYER["aik21s.pcx"][0][n]];
+      }, name);
+      assert.equal(said[0], said[1], `cell ${name} on "${title}"`);
       continue;
     }
     const button = lang === "fi"
@@ -136,6 +152,8 @@ for (const lang of ["fi", "sv", "en"]) {
         assert.equal(differingPixels(shots[name], want), 0, `${name}: the mouse walk's frame`);
       }
       const said = await page.evaluate(() => window.__said);
+      assert.ok(said.some((t) => /Huippu \d+,\d ‰ klo \d\d\.\d\d\./.test(t)),
+                `the peak in the edition's own figures: ${said.join(" | ")}`);
       for (const words of ["Illan promillet.", "Olut klo 18: 2 annosta.", "Pituus: 165 cm.",
                            "Huippu", "Vähintään 0,5 ‰ yhteensä", "Veren alkoholipitoisuus.", " riski"])
         assert.ok(said.some((t) => t.includes(words)), `the live region said "${words}": ${said.join(" | ")}`);
