@@ -26,14 +26,15 @@ after(async () => {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The goal: what a visitor downloads, at most 200 KB gzipped, in every language. It is
-// recorded as met or missed, as the other goals are; what fails the run is growth past
-// the ceiling, some 4 % above today's download, so that no file grows unnoticed.
+// The goal: what a visitor downloads, at most 200 KB gzipped, in every language. A
+// visitor downloads the shared files and one language's folder; each file is counted as
+// a server sends it gzipped (gzip -9). The wasm and the library are packed by the build
+// and unpacked by the page, so those are the bytes every server sends; the scripts and
+// pages are that small only from a server that compresses (python3 -m http.server sends
+// them as they are, some 60 KB more).
 const kGoalBytes = 200000;
-const kCeilingBytes = 215000;
 
-// A visitor downloads the shared files and one language's folder.
-test("all files together stay under their gzipped ceiling", () => {
+test("a visitor downloads at most 200,000 bytes gzipped for one language", () => {
   const sizes = {};
   const gzipped = (name) => {
     const data = fs.readFileSync(path.join(s.site, name));
@@ -53,11 +54,9 @@ test("all files together stay under their gzipped ceiling", () => {
   const total = Math.max(...Object.values(totals));
   results.record("files", sizes);
   results.record("files gzipped in all, for one language", { bytes: total, perLanguage: totals,
-                                                             goal: kGoalBytes,
-                                                             goalMet: total <= kGoalBytes,
-                                                             ceiling: kCeilingBytes });
+                                                             goal: kGoalBytes });
   assert.ok(sizes["fi/S0001.LIB.gz"] && sizes["bacsim.wasm.gz"] && sizes["sw.js"], "the site is built");
-  assert.ok(total <= kCeilingBytes, `${JSON.stringify(totals)} bytes gzipped`);
+  assert.ok(total <= kGoalBytes, `${JSON.stringify(totals)} bytes gzipped`);
 });
 
 // Beside the figure, where the time went on the way to it: when the page, the wasm and

@@ -38,6 +38,12 @@ cmake --build "$host" -j"$jobs" --target bacsim_pictures bacsim-mkpictures
 # list is shared by the program and the decoder's timing page, which has none of the
 # screens, so those lines say nothing is wrong. Everything else the build says shows.
 cmake --build "$wasm" -j"$jobs" 2>&1 | { grep -v "^warning: Asyncify removelist contained a non-matching pattern" || true; }
+# Each function named to catch is still one of the program's: a renamed one would leave
+# its catch catching nothing in the browser (web/exception-catchers.txt).
+grep '^_Z' "$root/web/exception-catchers.txt" | while read -r name; do
+  grep -rqaF --include='*.o' "$name" "$wasm/src" ||
+    { echo "web build: $name (web/exception-catchers.txt) is none of the program's functions" >&2; exit 1; }
+done
 fi
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
@@ -61,8 +67,8 @@ deflated() {  # SOURCE TARGET
 }
 rm -rf "$out"/*
 minified "$web/app.js" >"$out/app.js"
-cp "$web/languages.html" "$out/index.html"
-minified "$wasm/bacsim.js" >"$out/bacsim.js"
+node "$root/tools/web/minify.js" --html "$web/languages.html" >"$out/index.html"
+node "$root/tools/web/minify.js" --toplevel "$wasm/bacsim.js" >"$out/bacsim.js"
 deflated "$wasm/bacsim.wasm" "$out/bacsim.wasm.gz" &
 cp "$host/web-icon.png" "$out/icon.png"
 # The installers' icons, which a visit does not load: the offline copy leaves them out.
@@ -92,7 +98,8 @@ for lang in fi sv en; do
   # As sed's replacement: its own &, | and \ taken as they stand.
   description=$(word "$out/$lang/texts.js" description html | sed 's/[&|\\]/\\&/g')
   sed -e "s|@LANG@|$lang|" -e "s|@DESCRIPTION@|$description|" \
-    -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$web/index.html" >"$out/$lang/index.html"
+    -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$web/index.html" >"$packed/index.$lang.html"
+  node "$root/tools/web/minify.js" --html "$packed/index.$lang.html" >"$out/$lang/index.html"
   # The manifest in the language, for an installer.
   "$mkpictures" --catalogue "$host/po/$lang.mo" \
     --translate-js "$web/manifest.webmanifest" "$out/$lang/manifest.all"
