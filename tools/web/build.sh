@@ -59,10 +59,23 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 # and spaces, some 4 KB of the download, most of it in Emscripten's runtime.
 minified() { node "$root/tools/web/minify.js" "$1"; }
 mkdir -p "$packed"
+# A second pass packs the packed picture library some 2 % tighter still (its members'
+# packed bytes repeat at distances that one pass's window does not reach); it is kept
+# only where it gains, and the page unpacks as often as it finds gzip's mark.
 deflated() {  # SOURCE TARGET
   local key
-  key=$(sha256sum "$1" | cut -c1-16)
-  [ -f "$packed/$key.gz" ] || { zopfli -c --i15 "$1" >"$packed/$key.tmp" && mv "$packed/$key.tmp" "$packed/$key.gz"; }
+  key=$(sha256sum "$1" | cut -c1-16).p2  # .p2: the store of packings that try a second pass
+  if [ ! -f "$packed/$key.gz" ]; then
+    zopfli -c --i15 "$1" >"$packed/$key.once"
+    zopfli -c --i15 "$packed/$key.once" >"$packed/$key.twice"
+    if [ "$(stat -c %s "$packed/$key.twice")" -lt "$(stat -c %s "$packed/$key.once")" ]; then
+      mv "$packed/$key.twice" "$packed/$key.gz"
+      rm "$packed/$key.once"
+    else
+      mv "$packed/$key.once" "$packed/$key.gz"
+      rm "$packed/$key.twice"
+    fi
+  fi
   cp "$packed/$key.gz" "$2"
 }
 rm -rf "$out"/*
@@ -129,12 +142,16 @@ minified "$packed/sw.js" >"$out/sw.js"
 files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 
 # What a visitor downloads: the shared files and one language's folder (the installers'
-# icons only when installing).
+# icons only when installing). The packed files count as they are, since that is what
+# any server sends; the others as a server that compresses sends them (gzip -9).
 shared_gz=0
 declare -A language_gz=([fi]=0 [sv]=0 [en]=0)
 for f in $files; do
   raw=$(stat -c %s "$out/$f")
-  gz=$(gzip -9c "$out/$f" | wc -c)
+  case "$f" in
+    *.gz) gz=$raw ;;
+    *) gz=$(gzip -9c "$out/$f" | wc -c) ;;
+  esac
   case "$f" in
     fi/*|sv/*|en/*) language_gz[${f%%/*}]=$((language_gz[${f%%/*}] + gz)) ;;
     icons/*) ;;
