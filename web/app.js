@@ -193,7 +193,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       if (x.number !== y.number || x.field !== y.field || !same(x.box, y.box) || !x.text !== !y.text)
         return false;
     }
-    return a.notes.join() === b.notes.join();
+    return a.notes.length === b.notes.length;
   }
 
   function update(before, screen) {
@@ -206,6 +206,16 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
         write(element.firstChild || element, e.text);
       }
     });
+    // The notes come after the entries, as many as before (the schedule's drink picture
+    // changes with its row): only their words.
+    screen.notes.forEach(function (text) {
+      var element = shownElements[k++];
+      if (element.bacsimText !== text) {
+        element.bacsimText = text;
+        write(element, text);
+      }
+    });
+    write(layerNote, [screen.title].concat(screen.notes).join(". "));
   }
 
   // The layer's elements are made once, while the page is idle, and kept: a new screen

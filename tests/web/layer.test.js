@@ -166,11 +166,11 @@ for (const lang of ["fi", "sv", "en"]) {
   });
 }
 
-// The goal, apart from the walk: not met reliably yet (median 0.4-0.5 ms, p90 1.0-1.1 ms
-// in the runs so far, the highest on the first visits of the big screens, while the
-// page's code is still cold), so it is reported as still to do rather than failing the run.
+// The goal, apart from the walk: not met reliably yet (median 0.4 ms, p90 0.8-1.0 ms in
+// the runs so far, on a page clock of 0.1 ms steps; the highest where the diary's
+// ninety buttons come or go), so it is reported as still to do rather than failing the run.
 test("the layer's update after a screen change costs < 1 ms p90 on the main thread",
-     { todo: "p90 about 1 ms so far" }, () => {
+     { todo: "p90 0.8-1.0 ms so far" }, () => {
   assert.ok(layerFigure, "measured on the Finnish walk");
   assert.ok(layerFigure.p90 < 1, `p90 ${layerFigure.p90} ms`);
 });
