@@ -99,10 +99,11 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   var shown = null;  // the last description, as the layer shows it
   var layerTimes = [];
 
-  // Numbers as the page's language writes them: a decimal comma in Finnish and Swedish,
-  // a colon in English clock times.
+  // The program writes its numbers with its edition's decimal sign already (and pads the
+  // peak to the graph's width); only its clock times, "18.30" in every edition, take a
+  // colon in English.
   function number(text) {
-    return language === "en" ? text : text.replace(".", ",");
+    return text.trim();
   }
   function clock(text) {
     return language === "en" ? text.replace(".", ":") : text;
@@ -111,7 +112,21 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     var text = parts.filter(Boolean).join(" ");
     if (!text) return;
     // The same words again are still news (a count set twice): the region hears a change.
-    announcer.textContent = announcer.textContent === text ? text + "\u00a0" : text;
+    write(announcer, announcer.textContent === text ? text + "\u00a0" : text);
+  }
+  // A text written into the text node it has, where it has one: the node stays, so the
+  // page neither drops nor makes one.
+  function write(element, text) {
+    var node = element.firstChild;
+    if (node && node.nodeType === 3 && !node.nextSibling) {
+      if (node.data !== text) node.data = text;
+    } else if (element.textContent !== text) {
+      element.textContent = text;
+    }
+  }
+  // A rectangle as one number, for looking it up; its corner as another.
+  function boxKey(b) {
+    return ((b[0] * 1024 + b[1]) * 1024 + b[2]) * 1024 + b[3];
   }
   function same(a, b) {
     return a[0] === b[0] && a[1] === b[1] && a[2] === b[2] && a[3] === b[3];
@@ -128,16 +143,16 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     var words = WORDS[d.picture] || [[""], {}];
     var labels = words[0], units = words[1];
     // The entries by their rectangles and by their corners, where values land.
-    var byBox = {}, byCorner = {};
+    var byBox = new Map(), byCorner = [];
     var entries = d.entries.map(function (e) {
       var entry = {number: e[0], box: e[1], field: !!e[2], label: labels[e[0]] || "",
                    unit: units[e[0]] || "", value: ""};
-      byBox[e[1].join()] = entry;
-      byCorner[e[1][0] + "," + e[1][1]] = entry;
+      byBox.set(boxKey(e[1]), entry);
+      byCorner[e[1][0] * 1024 + e[1][1]] = entry;
       return entry;
     });
     function at(box) {
-      return byBox[box.join()] || null;
+      return byBox.get(boxKey(box)) || null;
     }
     d.values.forEach(function (v) {
       var entry = at(v[0]);
@@ -150,7 +165,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       var words = WORDS[p[0]] || [[""]];
       if (words[0].length > 1) return;
       var title = words[0][0];
-      var entry = byCorner[p[1] + "," + p[2]];
+      var entry = byCorner[p[1] * 1024 + p[2]];
       if (entry) entry.value = title;
       else if (title) notes.push(title);
     });
@@ -178,7 +193,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       if (x.number !== y.number || x.field !== y.field || !same(x.box, y.box) || !x.text !== !y.text)
         return false;
     }
-    return a.notes.join() === b.notes.join();
+    return a.notes.length === b.notes.length;
   }
 
   function update(before, screen) {
@@ -188,9 +203,19 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       var element = shownElements[k++];
       if (e.text !== before.entries[i].text) {
         element.bacsimText = e.text;
-        (element.firstChild || element).textContent = e.text;
+        write(element.firstChild || element, e.text);
       }
     });
+    // The notes come after the entries, as many as before (the schedule's drink picture
+    // changes with its row): only their words.
+    screen.notes.forEach(function (text) {
+      var element = shownElements[k++];
+      if (element.bacsimText !== text) {
+        element.bacsimText = text;
+        write(element, text);
+      }
+    });
+    write(layerNote, [screen.title].concat(screen.notes).join(". "));
   }
 
   // The layer's elements are made once, while the page is idle, and kept: a new screen
@@ -198,7 +223,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   // place is not moved. A focused button is never taken out of the page (the browser
   // would drop the focus, and focusing another one would make it lay the page out there
   // and then): it becomes the new screen's first button, with the others put around it.
-  var pool = {BUTTON: [], P: []}, shownElements = [], builds = 0;
+  var pool = {BUTTON: [], P: []}, shownElements = [], builds = 0, cut = document.createRange();
   function make(tag) {
     var element = document.createElement(tag);
     if (tag === "P") {
@@ -218,8 +243,8 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
 
   function build(screen) {
     var note = [screen.title].concat(screen.notes).join(". ");
-    if (layerTitle.textContent !== screen.title) layerTitle.textContent = screen.title;
-    if (layerNote.textContent !== note) layerNote.textContent = note;
+    write(layerTitle, screen.title);
+    write(layerNote, note);
     var wanted = [];
     screen.entries.forEach(function (e) {
       if (e.text) wanted.push(e);
@@ -243,42 +268,62 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
       }
       if (element.bacsimText !== e.text) {
         element.bacsimText = e.text;
-        (element.firstChild || element).textContent = e.text;
+        write(element.firstChild || element, e.text);
       }
       var b = e.box, key = e.number + ":" + b;
       if (!e.field && element.bacsimKey !== key) {
         element.bacsimKey = key;
-        element.dataset.number = e.number;
+        element.setAttribute("data-number", e.number);
         element.style.cssText = "left:" + (b[0] + b[2] / 2) / 6.4 + "%;top:" +
           (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 + "%;height:" + b[3] / 4.8 + "%";
       }
       element.bacsimShown = generation;
       return element;
     });
-    // Out with what this screen does not show, then each in its place.
+    // Out with what this screen does not show, each unbroken run of it in one cut, then
+    // each in its place, the ones that come in side by side in one insertion: every
+    // change to the layer's children costs the page the same bookkeeping, one or ninety.
     for (var child = layerItems.firstChild; child;) {
-      var next = child.nextSibling;
-      if (child.bacsimShown !== generation) layerItems.removeChild(child);
+      if (child.bacsimShown === generation) {
+        child = child.nextSibling;
+        continue;
+      }
+      var last = child;
+      while (last.nextSibling && last.nextSibling.bacsimShown !== generation) last = last.nextSibling;
+      var next = last.nextSibling;
+      if (last === child) {
+        layerItems.removeChild(child);
+      } else {
+        cut.setStartBefore(child);
+        cut.setEndAfter(last);
+        cut.deleteContents();
+      }
       child = next;
     }
-    var previous = null;
+    var at = layerItems.firstChild, coming = null;
+    function place() {
+      if (coming) layerItems.insertBefore(coming, at);
+      coming = null;
+    }
     shownElements.forEach(function (element) {
-      var there = previous ? previous.nextSibling : layerItems.firstChild;
-      if (there !== element) {
-        if (element === focused) {
-          // What stands before the focused button belongs after it: moved to the end, it
-          // comes back into its place further on.
-          while (there && there !== focused) {
-            var moved = there;
-            there = there.nextSibling;
-            layerItems.appendChild(moved);
-          }
-        } else {
-          layerItems.insertBefore(element, there);
+      if (element === at) {
+        place();
+        at = at.nextSibling;
+      } else if (element === focused) {
+        place();
+        // What stands before the focused button belongs after it: moved to the end, it
+        // comes back into its place further on.
+        while (at && at !== focused) {
+          var moved = at;
+          at = at.nextSibling;
+          layerItems.appendChild(moved);
         }
+        at = focused.nextSibling;
+      } else {
+        (coming || (coming = document.createDocumentFragment())).appendChild(element);
       }
-      previous = element;
     });
+    place();
     if (focused && !kept) {
       var first = layerItems.querySelector("button");
       if (first) first.focus({preventScroll: true});
@@ -311,7 +356,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   layerItems.addEventListener("click", function (e) {
     var button = e.target.closest("button");
     if (!button || !Module._bacsim_layer_click || !shown) return;
-    var number = +button.dataset.number;
+    var number = +button.getAttribute("data-number");
     shown.entries.forEach(function (entry) {
       if (entry.number !== number) return;
       var b = entry.box;

@@ -6,12 +6,14 @@
 // Both are served as the build deflated them (zopfli packs them tighter than a server's
 // own gzip does), and unpacked here as they arrive; the program reads the library's
 // bytes unchanged. A server that marks a .gz file as gzip-encoded has had the browser
-// unpack it already, so only a body that starts with gzip's mark is unpacked.
+// unpack it once already, so only a body that starts with gzip's mark is unpacked.
 "use strict";
 var BACSIM_BOOT = (function () {
-  function unpacked(response) {
-    if (!response.ok) throw new Error(response.status);
-    var reader = response.body.getReader();
+  // A body that starts with gzip's mark is unpacked, and what comes out looked at again:
+  // the build packs a file twice where the second pass still gains (the picture
+  // library's packed bytes repeat further apart than one pass can reach).
+  function peeled(stream, depth) {
+    var reader = stream.getReader();
     return reader.read().then(function (first) {
       var body = new ReadableStream({
         start: function (c) { first.done ? c.close() : c.enqueue(first.value); },
@@ -20,8 +22,14 @@ var BACSIM_BOOT = (function () {
         },
       });
       var head = first.value;
-      if (head && head[0] === 0x1f && head[1] === 0x8b)
-        body = body.pipeThrough(new DecompressionStream("gzip"));
+      if (depth < 2 && head && head[0] === 0x1f && head[1] === 0x8b)
+        return peeled(body.pipeThrough(new DecompressionStream("gzip")), depth + 1);
+      return body;
+    });
+  }
+  function unpacked(response) {
+    if (!response.ok) throw new Error(response.status);
+    return peeled(response.body, 0).then(function (body) {
       return new Response(body, {headers: {"Content-Type": "application/wasm"}});
     });
   }

@@ -27,8 +27,17 @@ set(BACSIM_WEB_LINK_OPTIONS
   -sINCOMING_MODULE_JS_API=[preRun,onRuntimeInitialized,instantiateWasm,print,printErr,onExit]
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
 )
-target_link_options(bacsim PRIVATE ${BACSIM_WEB_LINK_OPTIONS})
-set_property(TARGET bacsim APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json)
+# Catching only where the program catches (web/exception-catchers.txt): the other calls
+# need no JavaScript wrapper each, nor Asyncify's instrumentation around it, some 9 KB of
+# the gzipped wasm.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/exception-catchers.txt BACSIM_WEB_CATCHERS REGEX "^_Z")
+list(JOIN BACSIM_WEB_CATCHERS "," BACSIM_WEB_CATCHERS)
+target_link_options(bacsim PRIVATE ${BACSIM_WEB_LINK_OPTIONS}
+  "-sEXCEPTION_CATCHING_ALLOWED=[${BACSIM_WEB_CATCHERS}]")
+set_property(TARGET bacsim APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json
+  ${CMAKE_CURRENT_LIST_DIR}/exception-catchers.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/exception-catchers.txt)
 
 # The decoder timed in the browser, linked as the program is (bench/decode_timing.cpp);
 # the tests run it beside the native build of the same source. Not part of the site.

@@ -24,6 +24,17 @@ void Changed() {
   Top().serial = ++State.serial;
 }
 
+bool Inside(const Box& box, int x, int y) {
+  return x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+}
+
+// Whatever is drawn over a rectangle covers the small pictures placed in it (a diary
+// cell's count picture under the fill that empties the cell).
+void DropPicturesIn(const Box& box) {
+  if (std::erase_if(Top().pictures, [&](const PlacedPicture& p) { return Inside(box, p.x, p.y); }))
+    Changed();
+}
+
 DescribedValue& ValueAt(Box box) {
   ScreenDescription& d = Top();
   for (DescribedValue& v : d.values)
@@ -96,6 +107,7 @@ void DescribeScreenRenamed(std::string_view picture) {
 }
 
 void DescribeText(Box box, std::string_view text) {
+  DropPicturesIn(box);
   DescribedValue& v = ValueAt(box);
   if (!v.copied && v.text == text) return;
   v.text = std::string(text);
@@ -108,6 +120,7 @@ void DescribeFill(Box box) {
 }
 
 void DescribeCopy(Box from, Box to) {
+  DropPicturesIn(to);
   DescribedValue& v = ValueAt(to);
   if (v.copied && v.from == from) return;
   v.text.clear();
@@ -118,6 +131,13 @@ void DescribeCopy(Box from, Box to) {
 
 void DescribePicture(std::string_view name, int x, int y) {
   ScreenDescription& d = Top();
+  // A picture put at the corner is a whole screen's (the diary drawn afresh by its
+  // clearing): it covers every value and picture the screen showed.
+  if (x == 0 && y == 0 && (!d.values.empty() || !d.pictures.empty())) {
+    d.values.clear();
+    d.pictures.clear();
+    Changed();
+  }
   // A picture placed where another lay covers it.
   for (PlacedPicture& p : d.pictures) {
     if (p.x == x && p.y == y) {

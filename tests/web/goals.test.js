@@ -26,18 +26,21 @@ after(async () => {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The goal: what a visitor downloads, at most 200 KB gzipped, in every language. It is
-// recorded as met or missed, as the other goals are; what fails the run is growth past
-// the ceiling, some 4 % above today's download, so that no file grows unnoticed.
+// The goal: what a visitor downloads, at most 200 KB gzipped, in every language. A
+// visitor downloads the shared files and one language's folder; each file is counted as
+// a server sends it: the wasm and the library as the build packed them (the page unpacks
+// them), which is what every server sends, and the scripts and pages gzipped (gzip -9),
+// as a server that compresses sends them (python3 -m http.server sends them as they
+// are, some 60 KB more).
 const kGoalBytes = 200000;
-const kCeilingBytes = 215000;
 
-// A visitor downloads the shared files and one language's folder.
-test("all files together stay under their gzipped ceiling", () => {
+test("a visitor downloads at most 200,000 bytes gzipped for one language", () => {
   const sizes = {};
   const gzipped = (name) => {
     const data = fs.readFileSync(path.join(s.site, name));
-    sizes[name] = { bytes: data.length, gzipped: zlib.gzipSync(data, { level: 9 }).length };
+    const packed = name.endsWith(".gz");
+    sizes[name] = { bytes: data.length,
+                    gzipped: packed ? data.length : zlib.gzipSync(data, { level: 9 }).length };
     return sizes[name].gzipped;
   };
   let shared = 0;
@@ -53,11 +56,9 @@ test("all files together stay under their gzipped ceiling", () => {
   const total = Math.max(...Object.values(totals));
   results.record("files", sizes);
   results.record("files gzipped in all, for one language", { bytes: total, perLanguage: totals,
-                                                             goal: kGoalBytes,
-                                                             goalMet: total <= kGoalBytes,
-                                                             ceiling: kCeilingBytes });
+                                                             goal: kGoalBytes });
   assert.ok(sizes["fi/S0001.LIB.gz"] && sizes["bacsim.wasm.gz"] && sizes["sw.js"], "the site is built");
-  assert.ok(total <= kCeilingBytes, `${JSON.stringify(totals)} bytes gzipped`);
+  assert.ok(total <= kGoalBytes, `${JSON.stringify(totals)} bytes gzipped`);
 });
 
 // Beside the figure, where the time went on the way to it: when the page, the wasm and
@@ -92,18 +93,24 @@ test("the first frame comes soon after navigation on a fresh load", async () => 
   assert.ok(times.every((t) => t > 0));
 });
 
-// The site serves the library packed; the program must read the desktop's bytes.
-test("the program reads each language's library byte for byte as the desktop does", async () => {
+// The site serves the library packed (twice where that gains); the program must read the
+// desktop's bytes, also from a server that sends the packed files gzip-encoded, so that
+// the browser has unpacked them once before the page sees them.
+test("the program reads each language's library byte for byte as the desktop does", async (t) => {
+  const encoding = await s.startServer(s.site, (file) =>
+    file.endsWith(".gz") ? { "Content-Encoding": "gzip" } : {});
+  t.after(() => encoding.close());
   const context = await s.newContext(browser);
-  for (const lang of ["fi", "sv", "en"]) {
+  for (const [lang, url] of [["fi", server.url], ["sv", server.url], ["en", server.url],
+                             ["sv", encoding.url]]) {
     const page = await context.newPage();
-    await page.goto(`${server.url}${lang}/`);
+    await page.goto(`${url}${lang}/`);
     await page.waitForFunction(() => window.Module && Module.bacsimStatus.frames > 0, null,
                                { timeout: 20000 });
     const read = Buffer.from(await page.evaluate(
         () => Array.from(Module.FS.readFile("/bacsim/S0001.LIB"))));
     assert.ok(read.equals(fs.readFileSync(path.join(s.hostBuild, lang, "S0001.LIB"))),
-              `${lang}: ${read.length} bytes read`);
+              `${lang} from ${url}: ${read.length} bytes read`);
     await page.close();
   }
   await context.close();

@@ -55,7 +55,14 @@ const walk = [
   [18, "Valmis"],
   [7, "Riskin arvio"], ["shot", "week-result"],
   [1, "Ohje"], [1, "Takaisin"],
-  [2, "Takaisin"], [2, "Takaisin"],
+  [2, "Takaisin"],
+  // After the frames: a count set and taken back to 0, and the whole diary cleared, leave
+  // the cells saying no count (the count pictures covered are no longer read out).
+  [6, "Viikon juomat"],
+  [37, "Keskiolut 0,33 l, to"], [6, "5"], [1, "0"], ["unset", 37],
+  [17, "Tyhjennä"], ["unset", 34], ["unset", 36], ["unset", 48], ["unset", 68],
+  [18, "Valmis"],
+  [2, "Takaisin"],
   [2, "Lopeta"], [2, "Lopeta"],
 ];
 
@@ -91,6 +98,15 @@ async function walkByLayer(page, lang, onScreen) {
     }
     if (number === "shot") {
       shots[name] = await s.canvasPixels(page);
+      continue;
+    }
+    if (number === "unset") {
+      // The cell's button says its label alone, in every language.
+      const said = await page.evaluate((n) => {
+        const button = document.querySelector(`#layer button[data-number="${n}"]`);
+        return [button && button.textContent, BACSIM_LAYER["aik21s.pcx"][0][n]];
+      }, name);
+      assert.equal(said[0], said[1], `cell ${name} on "${title}"`);
       continue;
     }
     const button = lang === "fi"
@@ -136,6 +152,8 @@ for (const lang of ["fi", "sv", "en"]) {
         assert.equal(differingPixels(shots[name], want), 0, `${name}: the mouse walk's frame`);
       }
       const said = await page.evaluate(() => window.__said);
+      assert.ok(said.some((t) => /Huippu \d+,\d ‰ klo \d\d\.\d\d\./.test(t)),
+                `the peak in the edition's own figures: ${said.join(" | ")}`);
       for (const words of ["Illan promillet.", "Olut klo 18: 2 annosta.", "Pituus: 165 cm.",
                            "Huippu", "Vähintään 0,5 ‰ yhteensä", "Veren alkoholipitoisuus.", " riski"])
         assert.ok(said.some((t) => t.includes(words)), `the live region said "${words}": ${said.join(" | ")}`);
@@ -148,11 +166,11 @@ for (const lang of ["fi", "sv", "en"]) {
   });
 }
 
-// The goal, apart from the walk: not met reliably yet (median 0.4-0.5 ms, p90 1.0-1.1 ms
-// in the runs so far, the highest on the first visits of the big screens, while the
-// page's code is still cold), so it is reported as still to do rather than failing the run.
+// The goal, apart from the walk: not met reliably yet (median 0.4 ms, p90 0.8-1.0 ms in
+// the runs so far, on a page clock of 0.1 ms steps; the highest where the diary's
+// ninety buttons come or go), so it is reported as still to do rather than failing the run.
 test("the layer's update after a screen change costs < 1 ms p90 on the main thread",
-     { todo: "p90 about 1 ms so far" }, () => {
+     { todo: "p90 0.8-1.0 ms so far" }, () => {
   assert.ok(layerFigure, "measured on the Finnish walk");
   assert.ok(layerFigure.p90 < 1, `p90 ${layerFigure.p90} ms`);
 });

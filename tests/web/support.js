@@ -20,7 +20,7 @@ const types = {
 
 // Serves the site on a free port of the loopback; every request is counted, so a test
 // can tell what came from the network and what from the service worker. Extra headers
-// go with every answer.
+// go with every answer (or with those a function of the path gives them to).
 function startServer(dir = site, headers = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
@@ -32,7 +32,8 @@ function startServer(dir = site, headers = {}) {
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404).end(); return; }
       res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                           "Cache-Control": "no-cache", ...headers });
+                           "Cache-Control": "no-cache",
+                           ...(typeof headers === "function" ? headers(url.pathname) : headers) });
       res.end(data);
     });
   });

@@ -38,6 +38,12 @@ cmake --build "$host" -j"$jobs" --target bacsim_pictures bacsim-mkpictures
 # list is shared by the program and the decoder's timing page, which has none of the
 # screens, so those lines say nothing is wrong. Everything else the build says shows.
 cmake --build "$wasm" -j"$jobs" 2>&1 | { grep -v "^warning: Asyncify removelist contained a non-matching pattern" || true; }
+# Each function named to catch is still one of the program's: a renamed one would leave
+# its catch catching nothing in the browser (web/exception-catchers.txt).
+grep '^_Z' "$root/web/exception-catchers.txt" | while read -r name; do
+  grep -rqaF --include='*.o' "$name" "$wasm/src" ||
+    { echo "web build: $name (web/exception-catchers.txt) is none of the program's functions" >&2; exit 1; }
+done
 fi
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
@@ -53,16 +59,29 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 # and spaces, some 4 KB of the download, most of it in Emscripten's runtime.
 minified() { node "$root/tools/web/minify.js" "$1"; }
 mkdir -p "$packed"
+# A second pass packs the packed picture library some 2 % tighter still (its members'
+# packed bytes repeat at distances that one pass's window does not reach); it is kept
+# only where it gains, and the page unpacks as often as it finds gzip's mark.
 deflated() {  # SOURCE TARGET
   local key
-  key=$(sha256sum "$1" | cut -c1-16)
-  [ -f "$packed/$key.gz" ] || { zopfli -c --i15 "$1" >"$packed/$key.tmp" && mv "$packed/$key.tmp" "$packed/$key.gz"; }
+  key=$(sha256sum "$1" | cut -c1-16).p2  # .p2: the store of packings that try a second pass
+  if [ ! -f "$packed/$key.gz" ]; then
+    zopfli -c --i15 "$1" >"$packed/$key.once"
+    zopfli -c --i15 "$packed/$key.once" >"$packed/$key.twice"
+    if [ "$(stat -c %s "$packed/$key.twice")" -lt "$(stat -c %s "$packed/$key.once")" ]; then
+      mv "$packed/$key.twice" "$packed/$key.gz"
+      rm "$packed/$key.once"
+    else
+      mv "$packed/$key.once" "$packed/$key.gz"
+      rm "$packed/$key.twice"
+    fi
+  fi
   cp "$packed/$key.gz" "$2"
 }
 rm -rf "$out"/*
 minified "$web/app.js" >"$out/app.js"
-cp "$web/languages.html" "$out/index.html"
-minified "$wasm/bacsim.js" >"$out/bacsim.js"
+node "$root/tools/web/minify.js" --html "$web/languages.html" >"$out/index.html"
+node "$root/tools/web/minify.js" --toplevel "$wasm/bacsim.js" >"$out/bacsim.js"
 deflated "$wasm/bacsim.wasm" "$out/bacsim.wasm.gz" &
 cp "$host/web-icon.png" "$out/icon.png"
 # The installers' icons, which a visit does not load: the offline copy leaves them out.
@@ -92,7 +111,8 @@ for lang in fi sv en; do
   # As sed's replacement: its own &, | and \ taken as they stand.
   description=$(word "$out/$lang/texts.js" description html | sed 's/[&|\\]/\\&/g')
   sed -e "s|@LANG@|$lang|" -e "s|@DESCRIPTION@|$description|" \
-    -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$web/index.html" >"$out/$lang/index.html"
+    -e "/<!-- @BOOT@ -->/{r $packed/boot.html" -e "d}" "$web/index.html" >"$packed/index.$lang.html"
+  node "$root/tools/web/minify.js" --html "$packed/index.$lang.html" >"$out/$lang/index.html"
   # The manifest in the language, for an installer.
   "$mkpictures" --catalogue "$host/po/$lang.mo" \
     --translate-js "$web/manifest.webmanifest" "$out/$lang/manifest.all"
@@ -122,12 +142,16 @@ minified "$packed/sw.js" >"$out/sw.js"
 files=$(cd "$out" && find . -type f | sed 's|^\./||' | sort)
 
 # What a visitor downloads: the shared files and one language's folder (the installers'
-# icons only when installing).
+# icons only when installing). The packed files count as they are, since that is what
+# any server sends; the others as a server that compresses sends them (gzip -9).
 shared_gz=0
 declare -A language_gz=([fi]=0 [sv]=0 [en]=0)
 for f in $files; do
   raw=$(stat -c %s "$out/$f")
-  gz=$(gzip -9c "$out/$f" | wc -c)
+  case "$f" in
+    *.gz) gz=$raw ;;
+    *) gz=$(gzip -9c "$out/$f" | wc -c) ;;
+  esac
   case "$f" in
     fi/*|sv/*|en/*) language_gz[${f%%/*}]=$((language_gz[${f%%/*}] + gz)) ;;
     icons/*) ;;
