@@ -7,7 +7,7 @@
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
-#include "sim/hub.h"
+#include "sim/schedule_screen.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
 #include "ui/screen_stack.h"

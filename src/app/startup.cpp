@@ -16,7 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
@@ -100,7 +100,7 @@ const std::vector<std::string>& PicturesTheProgramShows() {
 void TakeTheEdition() {
   edition::UseLibrary(&TheImageLibrary);
   platform::SetProgramName(edition::Tr("Promillelaskuri"));
-  SexText = SexFieldText(SexCode);
+  Person.SexText = SexFieldText(Person.SexCode);
 }
 
 // What start-up has prepared, released again; the results are not looked at.

@@ -457,7 +457,7 @@ void DrawWeek(cairo_t* cr, const Input& in, const WeekFigures& f, const Screen& 
   rows.push_back(head);
   for (int kind = 1; kind <= kWeekKindCount; ++kind) {
     // Factors are quarters: "1", "1,5", "1,25".
-    std::string factor = DecimalText(DrinkFactors[kind], 2);
+    std::string factor = DecimalText(model::DrinkFactors[kind], 2);
     while (factor.back() == '0') factor.pop_back();
     if (factor.back() == edition::DecimalSign()) factor.pop_back();
     std::vector<std::string> row = {names[kind - 1], factor};
