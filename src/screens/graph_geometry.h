@@ -14,7 +14,6 @@ inline constexpr int kBaseline = kBottom - 1;
 // The time axis: 1.2 pixels per three-minute step, 24 per hour column.
 inline constexpr double kPixelsPerStep = 1.2;
 inline constexpr int kPixelsPerHour = 24;
-inline constexpr int kStepsPerHour = 20;
 inline constexpr int kFirstHour = 16, kLastHour = 40;  // the clock hours at the axis' ends
 inline constexpr int kHourLineEvery = 3;               // hours between two hour lines
 
