@@ -11,8 +11,8 @@
 #include "screens/texts.h"
 #include "sim/evening_data.h"
 #include "sim/schedule_screen.h"
+#include "week/diary_screen.h"
 #include "week/week_data.h"
-#include "week/week_hub.h"
 
 namespace bacsim {
 

@@ -11,7 +11,7 @@
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
 #include "ui/screen_stack.h"
-#include "week/week_hub.h"
+#include "week/diary_screen.h"
 
 namespace bacsim {
 

@@ -1,5 +1,7 @@
 // The week's result: the marker on the scale, the risk picture and the limits. Nothing
 // outlives one opening; the rating is made afresh from the data of the moment.
+#include "week/week_result.h"
+
 #include "person/person.h"
 #include "platform/graphics.h"
 #include "screens/help_screens.h"
@@ -12,7 +14,6 @@
 #include "ui/screen_stack.h"
 #include "week/risk.h"
 #include "week/week_data.h"
-#include "week/week_hub.h"
 
 namespace bacsim {
 namespace {

@@ -15,7 +15,7 @@
 #include "ui/mouse.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
-#include "week/week_hub.h"
+#include "week/week_result.h"
 
 namespace bacsim::report {
 namespace {

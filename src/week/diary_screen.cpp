@@ -1,6 +1,6 @@
 // The weekly hub and the diary. Every visit from the main menu starts an empty week;
 // the totals are brought up to date when the diary is left.
-#include "week/week_hub.h"
+#include "week/diary_screen.h"
 
 #include "person/person.h"
 #include "person/person_dialogs.h"
@@ -14,6 +14,7 @@
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
+#include "week/week_result.h"
 
 #include <cmath>
 
