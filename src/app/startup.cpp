@@ -16,7 +16,6 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
-#include "sim/evening_data.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
@@ -61,7 +60,6 @@ void ModuleStarts() {
   InitMouse();
   InitMouseInputState();
   InitToolkit();
-  ResetHourlyPortions();
   InitScreenFlow();
 }
 

@@ -7,10 +7,6 @@ model::Schedule Schedule;
 model::ScheduleTotals ScheduleTotals;
 model::Evening Evening;
 
-void ResetHourlyPortions() {
-  ScheduleTotals.HourlyPortions.fill(0.0);
-}
-
 void ClearSchedule() {
   for (auto& row : Schedule.DrinkGrid) row.fill(0.0);
   ScheduleTotals.HourlyPortions.fill(0.0);

@@ -12,8 +12,6 @@ extern model::ScheduleTotals ScheduleTotals;
 // The schedule screen's last run of the model, which the result screen draws.
 extern model::Evening Evening;
 
-// The hours' portions back at zero, as a run starts.
-void ResetHourlyPortions();
 // Empties the schedule's grid and the hours' portions; the slowdown mark and the row
 // totals are the screen's to set.
 void ClearSchedule();

@@ -71,7 +71,7 @@ TEST(ProjectCurveTest, FlatEveningsLieOnTheBaseline) {
   }
 }
 
-TEST(EveningDataTest, ClearScheduleAndResetEmptyTheSharedRecords) {
+TEST(EveningDataTest, ClearScheduleEmptiesTheGridAndTheHours) {
   for (int i = 1; i <= 3; ++i) Schedule.DrinkGrid[i][4] = 5;
   Schedule.DrinkGrid[4][7] = 1.0;
   ComputeScheduleTotals();
@@ -82,10 +82,6 @@ TEST(EveningDataTest, ClearScheduleAndResetEmptyTheSharedRecords) {
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= 24; ++j) EXPECT_EQ(Schedule.DrinkGrid[i][j], 0.0);
   for (int j = 1; j <= 24; ++j) EXPECT_EQ(ScheduleTotals.HourlyPortions[j], 0.0);
-
-  for (int h = 1; h <= 24; ++h) ScheduleTotals.HourlyPortions[h] = h;
-  ResetHourlyPortions();
-  for (int h = 1; h <= 24; ++h) EXPECT_EQ(ScheduleTotals.HourlyPortions[h], 0.0);
 }
 
 }  // namespace
