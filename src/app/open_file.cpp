@@ -9,35 +9,53 @@
 #include "platform/files.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
-#include "sim/hub.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
+#include "sim/schedule_screen.h"
+#include "week/diary_screen.h"
 #include "week/week_data.h"
-#include "week/week_hub.h"
 
 namespace bacsim {
 
 namespace report {
 
+model::Person PersonOf(const Input& in) {
+  model::Person person;
+  person.SexCode = in.sexCode;
+  person.Height = in.height;
+  person.Weight = in.weight;
+  return person;
+}
+
+model::Schedule ScheduleOf(const Input& in) {
+  model::Schedule schedule;
+  for (int kind = 1; kind <= kEveningKinds; ++kind)
+    for (int c = 1; c <= kEveningColumns; ++c) schedule.DrinkGrid[kind][c] = in.portions[kind][c];
+  schedule.SlowdownSet = in.mealColumn > 0 ? 1 : 0;
+  schedule.SlowdownColumn = int16_t(in.mealColumn);
+  schedule.SlowdownHalfHour = in.mealColumn > 0 && in.mealHalfHour;
+  if (in.mealColumn > 0) schedule.DrinkGrid[model::kSlowdownRow][in.mealColumn] = 1.0;
+  return schedule;
+}
+
+model::WeekDiary DiaryOf(const Input& in) {
+  model::WeekDiary diary{};
+  for (int kind = 1; kind <= kWeekKindCount; ++kind)
+    for (int d = 1; d <= kDayCount; ++d) diary[kind][d] = in.drinks[kind][d];
+  return diary;
+}
+
 void LoadIntoProgram(const Input& in) {
-  SexCode = in.sexCode;
-  SexText = SexFieldText(in.sexCode);
-  Height = in.height;
-  HeightText = WholeNumberText(Height);
-  Weight = in.weight;
-  WeightText = WholeNumberText(Weight);
+  static_cast<model::Person&>(Person) = PersonOf(in);
+  Person.SexText = SexFieldText(Person.SexCode);
+  Person.HeightText = WholeNumberText(Person.Height);
+  Person.WeightText = WholeNumberText(Person.Weight);
   if (in.activity == Activity::kEvening) {
     ClearSchedule();
-    for (int kind = 1; kind <= kEveningKinds; ++kind)
-      for (int c = 1; c <= kEveningColumns; ++c) DrinkGrid[kind][c] = in.portions[kind][c];
-    SlowdownSet = in.mealColumn > 0 ? 1 : 0;
-    SlowdownColumn = int16_t(in.mealColumn);
-    SlowdownHalfHour = in.mealColumn > 0 && in.mealHalfHour;
-    if (in.mealColumn > 0) DrinkGrid[schedule::kSlowdownRow][in.mealColumn] = 1.0;
+    Schedule = ScheduleOf(in);
     ComputeScheduleTotals();
   } else {
     ClearWeek();
-    for (int kind = 1; kind <= kWeekKindCount; ++kind)
-      for (int d = 1; d <= kDayCount; ++d) WeekDiary[kind][d] = in.drinks[kind][d];
+    Week.WeekDiary = DiaryOf(in);
   }
 }
 

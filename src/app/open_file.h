@@ -6,10 +6,17 @@
 #include <string>
 
 #include "app/report_text.h"
+#include "model/evening.h"
+#include "model/week.h"
 
 namespace bacsim {
 
 namespace report {
+// The input's person, schedule and diary as the model takes them.
+model::Person PersonOf(const Input& input);
+model::Schedule ScheduleOf(const Input& input);
+model::WeekDiary DiaryOf(const Input& input);
+
 // Fills the program's person, schedule or diary from the input.
 void LoadIntoProgram(const Input& input);
 }  // namespace report

@@ -7,11 +7,11 @@
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
-#include "sim/hub.h"
+#include "sim/schedule_screen.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
 #include "ui/screen_stack.h"
-#include "week/week_hub.h"
+#include "week/diary_screen.h"
 
 namespace bacsim {
 

@@ -16,7 +16,6 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
-#include "sim/model.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/mouse.h"
@@ -61,7 +60,6 @@ void ModuleStarts() {
   InitMouse();
   InitMouseInputState();
   InitToolkit();
-  ResetHourlyPortions();
   InitScreenFlow();
 }
 
@@ -100,7 +98,7 @@ const std::vector<std::string>& PicturesTheProgramShows() {
 void TakeTheEdition() {
   edition::UseLibrary(&TheImageLibrary);
   platform::SetProgramName(edition::Tr("Promillelaskuri"));
-  SexText = SexFieldText(SexCode);
+  Person.SexText = SexFieldText(Person.SexCode);
 }
 
 // What start-up has prepared, released again; the results are not looked at.

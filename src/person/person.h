@@ -6,26 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "model/person.h"
+
 namespace bacsim {
 
-// The module's state; its initial values are the start values (a man of 180 cm, 75 kg).
-struct PersonData {
-  int16_t sexCode = 1;             // 1 man, 2 woman; any other value is treated as a woman
-  double height = 180.0;           // centimetres, whole numbers 50..250 outside the dialogs
-  double weight = 75.0;            // kilograms, whole numbers 20..200 outside the dialogs
-  std::string sexText = "Mies";    // SexFieldText of sexCode: "Mies" or "Nainen" in Finnish
-  std::string weightText = "75";   // whole-number text of weight
-  std::string heightText = "180";  // whole-number text of height
+// The person the dialogs edit, with the texts its fields show; its initial values are the
+// start values (a man of 180 cm, 75 kg). The model takes it as a model::Person.
+struct PersonData : model::Person {
+  std::string SexText = "Mies";    // SexFieldText of SexCode: "Mies" or "Nainen" in Finnish
+  std::string WeightText = "75";   // whole-number text of Weight
+  std::string HeightText = "180";  // whole-number text of Height
 };
 extern PersonData Person;
-
-// The names the screens use.
-inline int16_t& SexCode = Person.sexCode;
-inline double& Height = Person.height;
-inline double& Weight = Person.weight;
-inline std::string& SexText = Person.sexText;
-inline std::string& WeightText = Person.weightText;
-inline std::string& HeightText = Person.heightText;
 
 // Module start: the start values again.
 void InitPersonData();

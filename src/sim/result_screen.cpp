@@ -1,24 +1,41 @@
 // The evening's result: the person data, the schedule as entered, the totals and the
 // filled curve of the level over 24 hours with its peak and, from 4.0 per mille on,
 // the warning picture.
+#include "sim/result_screen.h"
+
 #include "person/person.h"
 #include "platform/graphics.h"
 #include "platform/screen_description.h"
+#include "screens/graph_geometry.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
-#include "sim/hub.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
+#include "sim/schedule_screen.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bacsim {
 namespace {
+
+using model::kDeadlyLevel;
+using model::kLastCurveStep;
+
+int16_t NearestInt16(double value) {
+  return static_cast<int16_t>(std::lround(value));
+}
+int16_t StepX(int k) {
+  return NearestInt16(graph::kLeft + graph::kPixelsPerStep * k);
+}
+int16_t LevelY(double level, double scale) {
+  return NearestInt16(graph::kBottom - level * (graph::kPixelsPerMille * scale));
+}
 
 // The gap column's height: halves go upwards, towards the larger y.
 int RoundHalfUp(double v) {
@@ -39,7 +56,7 @@ std::string StepClock(int step) {
 std::string StaysBelowFrom(double line) {
   int last = -1;
   for (int s = 0; s <= kLastCurveStep; ++s)
-    if (LevelCurve[s] >= line) last = s;
+    if (Evening.LevelCurve[s] >= line) last = s;
   return last >= 0 && last < kLastCurveStep ? StepClock(last + 1) : "";
 }
 
@@ -48,17 +65,17 @@ std::string StaysBelowFrom(double line) {
 // drink-driving limits) and when it is gone, and how long it stays at or above 0.5. An
 // empty time: it does not happen within the day the graph covers.
 void DescribeCurve() {
-  platform::DescribeFigure("peak", FixedOneDecimal(PeakLevel));
-  platform::DescribeFigure("peakTime", PeakLevel > 0.01 ? StepClock(PeakStep) : "");
-  platform::DescribeFigure("deadly", PeakLevel >= kDeadlyLevel ? "1" : "");
+  platform::DescribeFigure("peak", FixedOneDecimal(Evening.PeakLevel));
+  platform::DescribeFigure("peakTime", Evening.PeakLevel > 0.01 ? StepClock(Evening.PeakStep) : "");
+  platform::DescribeFigure("deadly", Evening.PeakLevel >= kDeadlyLevel ? "1" : "");
   std::string below12, below05, gone, above05;
   // Past the deadly stop nothing was computed, so no fall can be told.
-  if (PeakLevel < kDeadlyLevel && PeakLevel > 0.01) {
+  if (Evening.PeakLevel < kDeadlyLevel && Evening.PeakLevel > 0.01) {
     below12 = StaysBelowFrom(1.2);
     below05 = StaysBelowFrom(0.5);
-    if (LastStep < kLastCurveStep) gone = StepClock(LastStep);
+    if (Evening.LastStep < kLastCurveStep) gone = StepClock(Evening.LastStep);
     int steps = 0;
-    for (int s = 0; s <= kLastCurveStep; ++s) steps += LevelCurve[s] >= 0.5;
+    for (int s = 0; s <= kLastCurveStep; ++s) steps += Evening.LevelCurve[s] >= 0.5;
     if (steps > 0) above05 = std::to_string(steps * 3);  // minutes
   }
   platform::DescribeFigure("below12Time", below12);
@@ -71,59 +88,94 @@ void DescribeCurve() {
 
 void ShowResultFields() {
   using namespace result_screen;
-  DrawFieldText(kResultScreen[kSexField], SexText, kWhite, kRed, kAlignLeft);
-  DrawFieldText(kResultScreen[kWeightField], WeightText, kWhite, kRed, kAlignRight);
-  DrawFieldText(kResultScreen[kHeightField], HeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(kResultScreen[kSexField], Person.SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(kResultScreen[kWeightField], Person.WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(kResultScreen[kHeightField], Person.HeightText, kWhite, kRed, kAlignRight);
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= schedule::kColumns; ++j)
-      if (DrinkGrid[i][j] > 0)
+      if (Schedule.DrinkGrid[i][j] > 0)
         ShowValueText(kResultScreen[kFirstCell - 1 + schedule::kColumns * (i - 1) + j],
-                      WholeNumberText(DrinkGrid[i][j]));
+                      WholeNumberText(Schedule.DrinkGrid[i][j]));
   for (int i = 1; i <= 4; ++i)
-    ShowValueText(kResultScreen[kFirstTotal - 1 + i], WholeNumberText(KindTotals[i]));
+    ShowValueText(kResultScreen[kFirstTotal - 1 + i],
+                  WholeNumberText(ScheduleTotals.KindTotals[i]));
 }
 
 void DrawGraph() {
+  const CurvePoints points = ProjectCurve(Evening);
+  const auto& CurveX = points.CurveX;
+  const auto& CurveY = points.CurveY;
+  const int FirstStep = Evening.FirstStep, LastStep = Evening.LastStep;
+  const double PeakLevel = Evening.PeakLevel;
   gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kNormalWidth);
   gfx::SetColor(kBlue);
-  gfx::Line(32, 275, CurveX[FirstStep], 275);
+  gfx::Line(graph::kLeft, graph::kBaseline, CurveX[FirstStep], graph::kBaseline);
   int p = CurveX[FirstStep];
   int q = 0;
-  if (PeakLevel > 0.01) {
-    for (int k = FirstStep; k <= int(LastStep); ++k) {
+  if (PeakLevel > graph::kLowestDrawnPeak) {
+    for (int k = FirstStep; k <= LastStep; ++k) {
       // Every fifth step the 1.2-pixel spacing leaves a column empty: fill it halfway.
-      if (CurveX[k] > p) gfx::Line(p, 276, p, RoundHalfUp((q + CurveY[k]) / 2.0));
-      gfx::Line(CurveX[k], 276, CurveX[k], CurveY[k]);
+      if (CurveX[k] > p) gfx::Line(p, graph::kBottom, p, RoundHalfUp((q + CurveY[k]) / 2.0));
+      gfx::Line(CurveX[k], graph::kBottom, CurveX[k], CurveY[k]);
       p = CurveX[k] + 1;
       q = CurveY[k];
     }
   }
-  if (PeakLevel < kDeadlyLevel) gfx::Line(32, 275, 608, 275);
+  // Past the deadly stop the base ends where the curve does.
+  if (PeakLevel < kDeadlyLevel)
+    gfx::Line(graph::kLeft, graph::kBaseline, graph::kRight, graph::kBaseline);
 
   gfx::SetColor(kLightGrey);
-  gfx::Line(32, 276, 608, 276);
-  gfx::Line(608, 276, 608, 84);
-  gfx::Line(608, 84, 32, 84);
-  gfx::Line(32, 84, 32, 276);
-  for (int h = 16; h <= 40; ++h)
-    if (h % 3 == 0) gfx::Line(32 + 24 * (h - 16), 84, 32 + 24 * (h - 16), 276);
-  if (GraphScale == 2.0) {
-    for (int n = 1; n <= 5; ++n) gfx::Line(32, 84 + 48 * (n - 1), 608, 84 + 48 * (n - 1));
+  gfx::Line(graph::kLeft, graph::kBottom, graph::kRight, graph::kBottom);
+  gfx::Line(graph::kRight, graph::kBottom, graph::kRight, graph::kTop);
+  gfx::Line(graph::kRight, graph::kTop, graph::kLeft, graph::kTop);
+  gfx::Line(graph::kLeft, graph::kTop, graph::kLeft, graph::kBottom);
+  for (int h = graph::kFirstHour; h <= graph::kLastHour; ++h)
+    if (h % graph::kHourLineEvery == 0) {
+      const int x = graph::kLeft + graph::kPixelsPerHour * (h - graph::kFirstHour);
+      gfx::Line(x, graph::kTop, x, graph::kBottom);
+    }
+  if (Evening.GraphScale == 2.0) {
+    for (int n = 1; n <= graph::kMagnifiedLineCount; ++n) {
+      const int y = graph::kTop + graph::kMagnifiedLineGap * (n - 1);
+      gfx::Line(graph::kLeft, y, graph::kRight, y);
+    }
   } else {
-    for (int n : {1, 3, 6, 8, 9}) gfx::Line(32, 84 + 24 * (n - 1), 608, 84 + 24 * (n - 1));
+    for (int n : graph::kPlainLines) {
+      const int y = graph::kTop + graph::kPlainLineGap * (n - 1);
+      gfx::Line(graph::kLeft, y, graph::kRight, y);
+    }
   }
 
   gfx::SetColor(kLightCyan);
-  if (PeakX > 370) PeakX = 370;
+  // A peak right of x 370 has its label, and the warning picture, held at 370 so that
+  // both stay on the screen. In practice only an evening whose level never rises gets
+  // there (its peak step is 480, at x 608; its label stands at (360, 260)): the last
+  // intake ends at step 199, so a real peak lies near x 320 at the latest.
+  const int peak_x = std::min<int>(points.PeakX, graph::kPeakLabelMaxX);
+  const int peak_y = points.PeakY;
   // One decimal, with the edition's decimal sign (docs/behaviour.md).
-  gfx::OutTextXY(PeakX - 10, PeakY - 16, FixedOneDecimal(PeakLevel));
-  if (PeakLevel >= kDeadlyLevel) PutPicture("Kallo.pcx", PeakX + 32, PeakY - 35);
+  gfx::OutTextXY(peak_x + graph::kPeakLabelDx, peak_y + graph::kPeakLabelDy,
+                 FixedOneDecimal(PeakLevel));
+  if (PeakLevel >= kDeadlyLevel)
+    PutPicture("Kallo.pcx", peak_x + graph::kWarningDx, peak_y + graph::kWarningDy);
   DescribeCurve();
+}
+
+CurvePoints ProjectCurve(const model::Evening& evening) {
+  CurvePoints points;
+  for (int s = 0; s <= kLastCurveStep; ++s) {
+    points.CurveX[s] = StepX(s);
+    points.CurveY[s] = LevelY(evening.LevelCurve[s], evening.GraphScale);
+  }
+  points.PeakX = uint16_t(StepX(evening.PeakStep));
+  points.PeakY = uint16_t(LevelY(evening.LevelCurve[evening.PeakStep], evening.GraphScale));
+  return points;
 }
 
 void ResultScreen(bool redrawBelow) {
   ShowScreen(kResultScreen, redrawBelow,
-             GraphScale == 2.0 ? kResultScreen.picture : kResultScreen.alternatePicture);
+             Evening.GraphScale == 2.0 ? kResultScreen.picture : kResultScreen.alternatePicture);
   ShowResultFields();
   DrawGraph();
   WaitForButtons(kResultScreen, {result_screen::kLeave}, [](int b) {

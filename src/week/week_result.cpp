@@ -1,5 +1,7 @@
 // The week's result: the marker on the scale, the risk picture and the limits. Nothing
 // outlives one opening; the rating is made afresh from the data of the moment.
+#include "week/week_result.h"
+
 #include "person/person.h"
 #include "platform/graphics.h"
 #include "screens/help_screens.h"
@@ -12,28 +14,27 @@
 #include "ui/screen_stack.h"
 #include "week/risk.h"
 #include "week/week_data.h"
-#include "week/week_hub.h"
 
 namespace bacsim {
 namespace {
 
-void DrawWeekMarker(const WeekRisk& risk) {
+void DrawWeekMarker(const RiskMarker& marker) {
   gfx::SetColor(kLightMagenta);
   gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kThickWidth);
-  gfx::Line(risk.MarkerX, 121, risk.MarkerX, 160);
+  gfx::Line(marker.MarkerX, 121, marker.MarkerX, 160);
   gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kNormalWidth);
 }
 
-void ShowRiskPicture(const WeekRisk& risk) {
+void ShowRiskPicture(const model::WeekRisk& risk) {
   PutPicture(RiskPictureName(risk.RiskLevel, risk.DayLevel), 8, 229);
 }
 
-void ShowWeekResultFields(const WeekRisk& risk) {
+void ShowWeekResultFields(const model::WeekRisk& risk) {
   using namespace week_result;
   const ScreenRecord& s = kWeekResultScreen;
-  DrawFieldText(s[kSexField], SexText, kWhite, kRed, kAlignLeft);
-  DrawFieldText(s[kWeightField], WeightText, kWhite, kRed, kAlignRight);
-  DrawFieldText(s[kHeightField], HeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(s[kSexField], Person.SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(s[kWeightField], Person.WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(s[kHeightField], Person.HeightText, kWhite, kRed, kAlignRight);
   std::string t = WholeNumberText(risk.WeekLimit1);
   DrawFieldText(s[kWeekLimit1], t, kWhite, kRed, kAlignCentre);
   t = WholeNumberText(risk.WeekLimit2);
@@ -50,8 +51,8 @@ void ShowWeekResultFields(const WeekRisk& risk) {
 
 void WeekResultScreen(bool redrawBelow) {
   ShowScreen(kWeekResultScreen, redrawBelow);
-  WeekRisk risk = EvaluateWeek(SexCode, Height, Weight, WeekTotal, MaxDayTotal);
-  DrawWeekMarker(risk);
+  const model::WeekRisk risk = model::EvaluateWeek(Person, {Week.WeekTotal, Week.MaxDayTotal});
+  DrawWeekMarker(MarkerOf(risk, Week.WeekTotal));
   ShowRiskPicture(risk);
   ShowWeekResultFields(risk);
   WaitForButtons(kWeekResultScreen, {week_result::kLeave}, [](int choice) {

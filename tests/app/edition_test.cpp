@@ -12,7 +12,7 @@
 #include "imaging/edition.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
 #include "test_files.h"
 
 namespace bacsim::testing {
@@ -112,8 +112,8 @@ TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12CtrlPAndCtrlS) {
   user.Do(platform::Command::kPrintResult);
   user.Then([&] {
     handout_status = platform::CurrentStatus();
-    peak = PeakLevel;
-    peak_step = PeakStep;
+    peak = Evening.PeakLevel;
+    peak_step = Evening.PeakStep;
   });
   user.Do(platform::Command::kKeepEvening);
   user.Then([&] { kept_status = platform::CurrentStatus(); });

@@ -11,7 +11,7 @@
 #include "person/person.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
 #include "ui/button_table.h"
 #include "ui/input_loop.h"
 #include "ui/screen_stack.h"
@@ -124,7 +124,7 @@ TEST_F(KeyboardTest, DigitsBackspaceAndEnterAreTheKeypadsButtons) {
   for (const Typed& c : cases) {
     ClickButton(Sim1Napit[8]);  // the height's field: the pointer rests on the dialog's field
     for (uint8_t k : c.keys) user.Key(k);
-    user.Then([&] { got.push_back(Height); });
+    user.Then([&] { got.push_back(Person.Height); });
   }
   // Enter over a digit key still chooses that key, as the pointer's Enter always does.
   ClickButton(Sim1Napit[8]);
@@ -134,7 +134,7 @@ TEST_F(KeyboardTest, DigitsBackspaceAndEnterAreTheKeypadsButtons) {
   user.Key(kEnter);  // still on it: another 6
   user.MoveTo(600, 460);
   user.Key(kEnter);
-  user.Then([&] { got.push_back(Height); });
+  user.Then([&] { got.push_back(Person.Height); });
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(got.size(), std::size(cases) + 1);
   for (size_t i = 0; i < std::size(cases); ++i)
@@ -240,10 +240,10 @@ TEST_F(KeyboardTest, DigitsOnACellChooseItsCount) {
   on(Sim2Napit[schedule::kFirstCell + 35]);
   user.Key('3');
   user.Then([&] {
-    seen.beer3 = DrinkGrid[1][3];
-    seen.beer4 = DrinkGrid[1][4];
-    seen.slowdown6 = DrinkGrid[4][6];
-    seen.half_hour = SlowdownHalfHour;
+    seen.beer3 = Schedule.DrinkGrid[1][3];
+    seen.beer4 = Schedule.DrinkGrid[1][4];
+    seen.slowdown6 = Schedule.DrinkGrid[4][6];
+    seen.half_hour = Schedule.SlowdownHalfHour;
   });
   ClickButton(Sim2Napit[schedule::kLeave]);
   ClickButton(Sim1Napit[sim_hub::kLeave]);
@@ -251,9 +251,9 @@ TEST_F(KeyboardTest, DigitsOnACellChooseItsCount) {
   ClickButton(Aik1Napit[week_hub::kDiary]);
   on(Aik2Napit[diary::kFirstCell + 7 + 2]);  // the second kind, the third day
   user.Key('9');
-  user.Then([&] { seen.diary = WeekDiary[2][3]; });
+  user.Then([&] { seen.diary = Week.WeekDiary[2][3]; });
   user.Key('0');
-  user.Then([&] { seen.diary2 = WeekDiary[2][3]; });
+  user.Then([&] { seen.diary2 = Week.WeekDiary[2][3]; });
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(seen.beer3, 4);
   EXPECT_EQ(seen.beer4, 3);
@@ -284,10 +284,10 @@ TEST_F(KeyboardTest, SixDrinksByKeysAloneInAtMostFortyPresses) {
       walk->result = Screen();
       walk->top = TheScreenStack.slots[size_t(TheScreenStack.top)].name;
       for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 10; ++c) walk->grid[r][c] = DrinkGrid[r][c];
-      walk->sex = SexCode;
-      walk->height = Height;
-      walk->weight = Weight;
+        for (int c = 1; c <= 10; ++c) walk->grid[r][c] = Schedule.DrinkGrid[r][c];
+      walk->sex = Person.SexCode;
+      walk->height = Person.Height;
+      walk->weight = Person.Weight;
     });
   };
   std::vector<uint8_t> before;

@@ -21,7 +21,7 @@
 #include "platform/platform.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
 #include "test_files.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
@@ -169,10 +169,11 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
             }
         }
         if (i == 0) {
-          kept_beer = evening ? DrinkGrid[1][1] + DrinkGrid[1][2] + DrinkGrid[1][3] +
-                                    DrinkGrid[1][4] + DrinkGrid[1][5]
-                              : WeekDiary[1][1] + WeekDiary[1][5] + WeekDiary[1][6];
-          kept_height = int(Height);
+          kept_beer = evening ? Schedule.DrinkGrid[1][1] + Schedule.DrinkGrid[1][2] +
+                                    Schedule.DrinkGrid[1][3] + Schedule.DrinkGrid[1][4] +
+                                    Schedule.DrinkGrid[1][5]
+                              : Week.WeekDiary[1][1] + Week.WeekDiary[1][5] + Week.WeekDiary[1][6];
+          kept_height = int(Person.Height);
         }
       });
     }

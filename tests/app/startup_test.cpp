@@ -195,16 +195,15 @@ TEST_F(StartUpTest, TemporaryScreensGoAwayWhenALibraryCallsExit) {
 
 TEST(InitProgramDataTest, StartValues) {
   // Spoil everything first: a second start must bring it all back.
-  SexCode = 2;
-  SexText = "Nainen";
-  Height = 99;
-  HeightText = "99";
-  Weight = 99;
-  WeightText = "99";
-  WeekTotal = 12;
-  MaxDayTotal = 5;
-  WeekTotalText = "12";
-  DrinkFactors.fill(0);
+  Person.SexCode = 2;
+  Person.SexText = "Nainen";
+  Person.Height = 99;
+  Person.HeightText = "99";
+  Person.Weight = 99;
+  Person.WeightText = "99";
+  Week.WeekTotal = 12;
+  Week.MaxDayTotal = 5;
+  Week.WeekTotalText = "12";
   TheScreenStack.top = 3;
   TheScreenStack.slots[2].name = "pms.pcx";
   GraphDriver = GraphMode = 0;
@@ -217,17 +216,15 @@ TEST(InitProgramDataTest, StartValues) {
   EXPECT_EQ(TheScreenStack.slots[0].tempFile, "TEMP00.PCX");
   EXPECT_EQ(TheScreenStack.slots[9].tempFile, "TEMP09.PCX");
   EXPECT_EQ(TheScreenStack.slots[10].tempFile, "TEMP10.PCX");
-  EXPECT_EQ(SexCode, 1);
-  EXPECT_EQ(SexText, "Mies");
-  EXPECT_EQ(Height, 180.0);
-  EXPECT_EQ(HeightText, "180");
-  EXPECT_EQ(Weight, 75.0);
-  EXPECT_EQ(WeightText, "75");
-  EXPECT_EQ(WeekTotal, 0.0);
-  EXPECT_EQ(MaxDayTotal, 0.0);
-  EXPECT_EQ(WeekTotalText, "0");
-  EXPECT_EQ(DrinkFactors[2], 1.5);
-  EXPECT_EQ(DrinkFactors[8], 14);
+  EXPECT_EQ(Person.SexCode, 1);
+  EXPECT_EQ(Person.SexText, "Mies");
+  EXPECT_EQ(Person.Height, 180.0);
+  EXPECT_EQ(Person.HeightText, "180");
+  EXPECT_EQ(Person.Weight, 75.0);
+  EXPECT_EQ(Person.WeightText, "75");
+  EXPECT_EQ(Week.WeekTotal, 0.0);
+  EXPECT_EQ(Week.MaxDayTotal, 0.0);
+  EXPECT_EQ(Week.WeekTotalText, "0");
   FreeButtonTables();
 }
 

@@ -20,17 +20,17 @@
 #include <set>
 #include <sys/resource.h>
 
+#include "app/report_text.h"
 #include "app/take_away.h"
 #include "app_harness.h"
 #include "imaging/png.h"
-#include "app/report_text.h"
 #include "person/person.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
-#include "sim/model.h"
-#include "ui/button_table.h"
+#include "sim/evening_data.h"
 #include "test_files.h"
+#include "ui/button_table.h"
 #include "week/week_data.h"
 
 namespace bacsim::testing {
@@ -223,8 +223,8 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
   user.Then([&] {
     after = Screen();
     status = platform::CurrentStatus();
-    peak = PeakLevel;
-    peak_step = PeakStep;
+    peak = Evening.PeakLevel;
+    peak_step = Evening.PeakStep;
   });
   EXPECT_EQ(Run(), 0);
 
@@ -456,16 +456,16 @@ TEST_F(HandoutToolTest, CtrlShiftPRunsTheEveningForTheReferenceBodies) {
 TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
   platform::HeadlessBackend headless;
   platform::Attach(&headless);
-  SexCode = 2;
-  Height = 165;
-  Weight = 60;
+  Person.SexCode = 2;
+  Person.Height = 165;
+  Person.Weight = 60;
   ClearSchedule();
-  DrinkGrid[1][3] = 2;
-  DrinkGrid[2][10] = 5;
-  DrinkGrid[3][1] = 1;
-  SlowdownSet = 1;
-  SlowdownColumn = 9;
-  SlowdownHalfHour = true;
+  Schedule.DrinkGrid[1][3] = 2;
+  Schedule.DrinkGrid[2][10] = 5;
+  Schedule.DrinkGrid[3][1] = 1;
+  Schedule.SlowdownSet = 1;
+  Schedule.SlowdownColumn = 9;
+  Schedule.SlowdownHalfHour = true;
   report::ParseError e;
   auto evening = report::ParseInput(EveningReportText(), &e);
   ASSERT_TRUE(evening) << e.message;
@@ -479,8 +479,8 @@ TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
   EXPECT_TRUE(evening->mealHalfHour);
 
   ClearWeek();
-  WeekDiary[8][7] = 15;
-  WeekDiary[1][1] = 3;
+  Week.WeekDiary[8][7] = 15;
+  Week.WeekDiary[1][1] = 3;
   auto week = report::ParseInput(WeekReportText(), &e);
   ASSERT_TRUE(week) << e.message;
   EXPECT_EQ(week->activity, report::Activity::kWeek);

@@ -24,6 +24,19 @@
 namespace bacsim::testing {
 namespace {
 
+// A rating as the result screen shows it: the model's limits and levels and the marker.
+struct Rating : model::WeekRisk {
+  int16_t MarkerX = 0;
+};
+
+Rating Rated(int16_t sex, double height, double weight, double weekTotal, double maxDayTotal) {
+  Rating r;
+  static_cast<model::WeekRisk&>(r) =
+      model::EvaluateWeek(model::Person{sex, height, weight}, {weekTotal, maxDayTotal});
+  r.MarkerX = MarkerOf(r, weekTotal).MarkerX;
+  return r;
+}
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
@@ -147,7 +160,7 @@ std::string RiskPicture(int level, int dayLevel) {
 
 // The result screen: the marker line three pixels wide, then the risk picture, then the
 // fields, so a field stands over whatever the picture put there.
-Canvas Result(const WeekRisk& r, const std::string& sex, const std::string& weight,
+Canvas Result(const Rating& r, const std::string& sex, const std::string& weight,
               const std::string& height) {
   Canvas c("aik31s.pcx");
   c.Bar(r.MarkerX - 1, 121, r.MarkerX + 1, 160, kLightMagenta);
@@ -164,8 +177,8 @@ Canvas Result(const WeekRisk& r, const std::string& sex, const std::string& weig
 }
 
 // The man of 180 cm and 75 kg the program starts with: limits 15, 25, 35 and 7.
-WeekRisk StartingMan(int level, int dayLevel, int markerX) {
-  WeekRisk r;
+Rating StartingMan(int level, int dayLevel, int markerX) {
+  Rating r;
   r.WeekLimit1 = 15, r.WeekLimit2 = 25, r.WeekLimit3 = 35, r.DayLimit = 7;
   r.RiskLevel = int16_t(level), r.DayLevel = int16_t(dayLevel), r.MarkerX = int16_t(markerX);
   return r;
@@ -396,7 +409,7 @@ TEST_F(WeekWalk, EveryVisitStartsAnEmptyWeekAndKeepsThePerson) {
   Check(Hub("Nainen", "75", "180", "0"), "second visit");
   // The result before the diary rates 0 and 0.
   ClickButton(Aik1Napit[7]);
-  const WeekRisk empty = EvaluateWeek(2, 180, 75, 0, 0);
+  const Rating empty = Rated(2, 180, 75, 0, 0);
   Check(Result(empty, "Nainen", "75", "180"), "result of the new week");
   user.Then([&] { ExpectMarker(153); });
   ClickButton(Aik3Napit[2]);
@@ -427,7 +440,7 @@ TEST_F(WeekWalk, ThePersonTypedInTheHubIsRatedWithOwnLimits) {
   Count(11);
   ClickButton(Aik2Napit[18]);
   ClickButton(Aik1Napit[7]);
-  WeekRisk woman;
+  Rating woman;
   woman.WeekLimit1 = 10, woman.WeekLimit2 = 17, woman.WeekLimit3 = 24, woman.DayLimit = 5;
   woman.RiskLevel = 2, woman.DayLevel = 2;
   woman.MarkerX = 393;  // (17 − 10) / (17 − 10) × 15 + 46.41 = 61.41 % of 640
@@ -437,7 +450,7 @@ TEST_F(WeekWalk, ThePersonTypedInTheHubIsRatedWithOwnLimits) {
   // Another sex changes the rating of the same week without a visit to the diary.
   ClickButton(Aik1Napit[8]);
   ClickButton(Aik1Napit[7]);
-  Check(Result(EvaluateWeek(1, 165, 60, 17, 11), "Mies", "60", "165"), "man of the same size");
+  Check(Result(Rated(1, 165, 60, 17, 11), "Mies", "60", "165"), "man of the same size");
   ClickButton(Aik3Napit[2]);
   Check(Hub("Mies", "60", "165", "17"), "hub at the end");
   QuitFromHub();
@@ -477,8 +490,8 @@ TEST_P(WeekResultWalk, MarkerRiskPictureAndLimitsOfTheWeekEntered) {
   Check(Hub(sex, "75", "180", Whole(c.weekTotal)), "hub total");
   ClickButton(Aik1Napit[7]);
 
-  WeekRisk risk = c.woman ? EvaluateWeek(2, 180, 75, c.weekTotal, c.maxDayTotal)
-                          : StartingMan(c.level, c.dayLevel, c.markerX);
+  Rating risk = c.woman ? Rated(2, 180, 75, c.weekTotal, c.maxDayTotal)
+                        : StartingMan(c.level, c.dayLevel, c.markerX);
   const Canvas expected = Result(risk, sex, "75", "180");
   Check(expected, "result");
   user.Then([this, x = risk.MarkerX] { ExpectMarker(x); });

@@ -33,7 +33,9 @@ try fail sim/d.cpp week/week_data.h
 try fail sim/e.cpp platform/headless/headless_backend.h
 try fail week/f.cpp platform/sdl/sdl_backend.h
 try fail platform/g.cpp platform/sdl/input_map.h
-try pass week/h.cpp sim/model.h
+try pass week/h.cpp sim/evening_data.h
+try fail model/o.cpp platform/platform.h
+try pass sim/p.cpp model/evening.h
 try pass ui/i.cpp ui/buttons.h
 try pass app/main.cpp platform/sdl/sdl_backend.h
 try pass platform/sdl/j.cpp platform/sdl/input_map.h

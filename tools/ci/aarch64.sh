@@ -44,4 +44,4 @@ run_build() {  # name, expected kernel target, cmake options...
 
 run_build neon NEON
 run_build portable "\(EMU128\|SCALAR\) (plain)" -DBACSIM_SIMD=OFF
-echo "aarch64: built every layer (platform to app) and the headless backend; not built: the SDL backend and the program (no SDL for ARM here)"
+echo "aarch64: built every layer (model to app) and the headless backend; not built: the SDL backend and the program (no SDL for ARM here)"

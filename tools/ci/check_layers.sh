@@ -9,7 +9,7 @@
 # Usage: tools/ci/check_layers.sh [source root]
 root=${1:-$(dirname "$0")/../..}
 cd "$root/src" || exit 2
-order="platform imaging ui screens person sim week app"
+order="model platform imaging ui screens person sim week app"
 layers_ok=0
 find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort | while read -r file; do
   grep -n '^#include "' "$file" | sed "s#^#$file:#"

@@ -13,6 +13,7 @@
 #include "catalogue.h"
 #include "icons.h"
 #include "person/person.h"
+#include "screens/graph_geometry.h"
 #include "tables.h"
 
 namespace bacsim::pictures {
@@ -528,7 +529,8 @@ Picture Sim21s() {
 // ---------------------------------------------------------------------------------------
 // The result graph.
 
-constexpr int kGraphLeft = 32, kGraphTop = 84, kGraphRight = 608, kGraphBottom = 276;
+constexpr int kGraphLeft = graph::kLeft, kGraphTop = graph::kTop, kGraphRight = graph::kRight,
+              kGraphBottom = graph::kBottom;
 
 void Triangle(Canvas& c, int x, int y, Colour colour) {
   cairo_t* cr = c.cr();
@@ -555,23 +557,29 @@ Picture Sim3(bool magnified) {
        kBlack);
   // The level labels end left of x 22, where the peak's label begins for the earliest
   // peak the curve can have, and keep a margin from the screen's edge.
-  constexpr int kLevelRight = 21, kLevelLeft = 2;
+  constexpr int kLevelRight = graph::kLeft + graph::kPeakLabelDx - 1, kLevelLeft = 2;
   // TRANSLATORS: the scale's levels, with the language's decimal sign.
   struct Level {
     int y;
     const char* text;
     bool limit;  // the drink-driving limit
   };
-  const Level two[] = {{84, TrMark("2,0"), false},
-                       {132, TrMark("1,5"), false},
-                       {180, TrMark("1,0"), false},
-                       {228, TrMark("0,5"), true},
-                       {276, TrMark("0"), false}};
-  const Level four[] = {{84, TrMark("4,0"), false},
-                        {132, TrMark("3,0"), false},
-                        {204, TrMark("1,5"), false},
-                        {252, TrMark("0,5"), true},
-                        {276, TrMark("0"), false}};
+  // Beside the level lines the result screen draws (84, 132, 180, 228, 276 magnified;
+  // 84, 132, 204, 252, 276 plain).
+  constexpr auto magnified_y = [](int n) { return kGraphTop + graph::kMagnifiedLineGap * n; };
+  constexpr auto plain_y = [](int n) {
+    return kGraphTop + graph::kPlainLineGap * (graph::kPlainLines[n] - 1);
+  };
+  const Level two[] = {{magnified_y(0), TrMark("2,0"), false},
+                       {magnified_y(1), TrMark("1,5"), false},
+                       {magnified_y(2), TrMark("1,0"), false},
+                       {magnified_y(3), TrMark("0,5"), true},
+                       {magnified_y(4), TrMark("0"), false}};
+  const Level four[] = {{plain_y(0), TrMark("4,0"), false},
+                        {plain_y(1), TrMark("3,0"), false},
+                        {plain_y(2), TrMark("1,5"), false},
+                        {plain_y(3), TrMark("0,5"), true},
+                        {plain_y(4), TrMark("0"), false}};
   const Level* levels = magnified ? two : four;
   int limit_y = 0;
   for (int i = 0; i < 5; ++i) {
@@ -595,7 +603,9 @@ Picture Sim3(bool magnified) {
   // The two drink-driving limits, pointed at from the right margin and named top right:
   // one arrowhead for the limit, two for the aggravated limit, so that the shape and not
   // only the colour tells them apart.
-  const int aggravated_y = kGraphBottom - int(1.2 * (magnified ? 96 : 48) + 0.5);
+  const int aggravated_y =
+      kGraphBottom -
+      int(1.2 * (magnified ? 2 * graph::kPixelsPerMille : graph::kPixelsPerMille) + 0.5);
   Triangle(c, kGraphRight + 3, limit_y, kYellow);
   Triangle(c, kGraphRight + 3, aggravated_y, kYellow);
   Triangle(c, kGraphRight + 12, aggravated_y, kYellow);
@@ -618,8 +628,8 @@ Picture Sim3(bool magnified) {
   TextIn(c, 300, 295, kGraphRight - 300, 16, Tr("klo 16 – seuraavana päivänä klo 16"),
          TextStyle{12, kWhite, false, Align::kRight});
   // Clock times under the hour lines: hour h at x = 32 + 24 (h - 16).
-  for (int h = 18; h <= 39; h += 3) {
-    int x = kGraphLeft + 24 * (h - 16);
+  for (int h = 18; h <= 39; h += graph::kHourLineEvery) {
+    int x = kGraphLeft + graph::kPixelsPerHour * (h - graph::kFirstHour);
     Text(c, x + 1, 279, HourText(h), TextStyle{13, kWhite, true, Align::kCentre});
   }
 
@@ -657,8 +667,11 @@ Picture Sim3(bool magnified) {
 
 // Drawn at (PeakX + 32, PeakY - 35) when the peak reaches 4.0: with PeakX at most 370
 // and the peak near the graph's top, it must stay within the screen.
+constexpr int kKalloWidth = 144, kKalloHeight = 60;
+static_assert(graph::kPeakLabelMaxX + graph::kWarningDx + kKalloWidth <= kW,
+              "the warning picture beside the rightmost peak leaves the screen");
 Picture Kallo() {
-  Canvas c(144, 60, kRed);
+  Canvas c(kKalloWidth, kKalloHeight, kRed);
   Outline(c, 0, 0, 143, 59, kWhite);
   DrawSkull(c, 6, 6, 46, 48);
   // TRANSLATORS: "danger to life", in two lines of at most about eight capitals.

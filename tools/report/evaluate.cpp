@@ -3,21 +3,25 @@
 
 #include "app/open_file.h"
 #include "app/startup.h"
+#include "model/evening.h"
+#include "model/week.h"
 #include "person/person.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
 #include "screens/texts.h"
-#include "sim/hub.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
+#include "sim/result_screen.h"
 #include "ui/mouse.h"
 #include "ui/screen_stack.h"
-#include "week/risk.h"
 #include "week/week_data.h"
-#include "week/week_hub.h"
+#include "week/week_result.h"
 
 namespace bacsim::report {
 namespace {
+
+using model::kGramsPerPortion;
+using model::kLastCurveStep;
 
 const Input* g_drawing = nullptr;
 
@@ -42,7 +46,7 @@ void ResultFlow() {
   FillButtonTables();
   LoadIntoProgram(*g_drawing);
   if (g_drawing->activity == Activity::kEvening) {
-    SimulateEvening();
+    Evening = model::SimulateEvening(Person, Schedule);
     ResultScreen(true);
   } else {
     ComputeWeekTotals();
@@ -53,13 +57,14 @@ void ResultFlow() {
 }  // namespace
 
 EveningFigures EvaluateEvening(const Input& in) {
-  LoadIntoProgram(in);
-  SimulateEvening();
+  const model::Person person = PersonOf(in);
+  const model::Schedule schedule = ScheduleOf(in);
+  const model::Evening evening = model::SimulateEvening(person, schedule);
   EveningFigures f;
-  f.curve.assign(LevelCurve.begin(), LevelCurve.begin() + kLastCurveStep + 1);
-  f.peak = PeakLevel;
-  f.peakStep = PeakStep;
-  f.stopped = PeakLevel >= kDeadlyLevel;
+  f.curve.assign(evening.LevelCurve.begin(), evening.LevelCurve.begin() + kLastCurveStep + 1);
+  f.peak = evening.PeakLevel;
+  f.peakStep = evening.PeakStep;
+  f.stopped = evening.StoppedAtDeadlyLevel;
   f.below12 = CrossingOf(f.curve, f.stopped, 1.2, false);
   f.below05 = CrossingOf(f.curve, f.stopped, 0.5, false);
   f.zero = CrossingOf(f.curve, f.stopped, 0.0, true);
@@ -67,43 +72,41 @@ EveningFigures EvaluateEvening(const Input& in) {
     if (f.curve[size_t(k)] >= 0.5) ++f.stepsAtOrAbove05;
     if (!f.reachesPoisoning && f.curve[size_t(k)] >= kPoisoningLevel) f.reachesPoisoning = k;
   }
+  const model::ScheduleTotals totals = model::ScheduleTotalsOf(schedule);
   double portions = 0;
-  for (int kind = 1; kind <= kEveningKinds; ++kind) portions += KindTotals[kind];
+  for (int kind = 1; kind <= kEveningKinds; ++kind) portions += totals.KindTotals[kind];
   f.portions = int(portions);
   f.grams = portions * kGramsPerPortion;
-  f.bodyFactor = BodyFactor(double(SexCode), Height, Weight);
+  f.bodyFactor = model::BodyFactor(person);
   return f;
 }
 
 WeekFigures EvaluateWeek(const Input& in) {
   WeekFigures f;
+  const model::WeekDiary diary = DiaryOf(in);
   // Each day's portions as the program counts a heaviest day: the diary with that day only.
   for (int d = 1; d <= kDayCount; ++d) {
-    Input one = in;
-    for (int kind = 1; kind <= kWeekKindCount; ++kind)
-      for (int other = 1; other <= kDayCount; ++other)
-        if (other != d) one.drinks[kind][other] = 0;
-    LoadIntoProgram(one);
-    ComputeWeekTotals();
-    f.dayPortions[d] = int(MaxDayTotal);
+    model::WeekDiary one{};
+    for (int kind = 1; kind <= kWeekKindCount; ++kind) one[kind][d] = diary[kind][d];
+    f.dayPortions[d] = int(model::WeekTotalsOf(one).MaxDayTotal);
   }
-  LoadIntoProgram(in);
-  ComputeWeekTotals();
-  f.weekTotal = int(WeekTotal);
-  f.heaviestDayPortions = int(MaxDayTotal);
+  const model::WeekTotals totals = model::WeekTotalsOf(diary);
+  f.weekTotal = int(totals.WeekTotal);
+  f.heaviestDayPortions = int(totals.MaxDayTotal);
   for (int d = 1; d <= kDayCount; ++d)
     if (f.heaviestDayPortions > 0 && f.dayPortions[d] == f.heaviestDayPortions) {
       f.heaviestDay = d;
       break;
     }
-  WeekRisk risk = bacsim::EvaluateWeek(SexCode, Height, Weight, WeekTotal, MaxDayTotal);
+  const model::Person person = PersonOf(in);
+  const model::WeekRisk risk = model::EvaluateWeek(person, totals);
   f.limit1 = int(risk.WeekLimit1);
   f.limit2 = int(risk.WeekLimit2);
   f.limit3 = int(risk.WeekLimit3);
   f.dayLimit = int(risk.DayLimit);
   f.riskLevel = risk.RiskLevel;
   f.dayOverLimit = risk.DayLevel == 2;
-  f.bodyFactor = BodyFactor(double(SexCode), Height, Weight);
+  f.bodyFactor = model::BodyFactor(person);
   return f;
 }
 

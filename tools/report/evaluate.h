@@ -9,8 +9,8 @@
 
 #include "app/open_file.h"
 #include "app/report_text.h"
+#include "model/evening.h"
 #include "platform/backend.h"
-#include "sim/model.h"
 
 namespace bacsim::report {
 
@@ -52,8 +52,8 @@ struct WeekFigures {
   double bodyFactor = 0.0;
 };
 
-inline constexpr int kStepMinutes = 60 / kStepsPerHour;
-inline constexpr int kCurveSteps = kLastCurveStep;
+inline constexpr int kStepMinutes = 60 / model::kStepsPerHour;
+inline constexpr int kCurveSteps = model::kLastCurveStep;
 inline constexpr double kPoisoningLevel = 3.0;  // steps 0 … 479 are computed; 480 is always 0
 
 EveningFigures EvaluateEvening(const Input& input);

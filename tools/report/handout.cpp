@@ -9,8 +9,10 @@
 
 #include "imaging/edition.h"
 #include "imaging/png.h"
+#include "model/evening.h"
+#include "model/week.h"
 #include "platform/backend.h"
-#include "week/week_data.h"
+#include "screens/graph_geometry.h"
 #include "wording.h"
 
 namespace bacsim::report {
@@ -336,12 +338,12 @@ double CurveGraph(cairo_t* cr, double y, const std::vector<const Evening*>& even
          {7.5, false, kMuted, PANGO_ALIGN_RIGHT});
   }
   cairo_restore(cr);
-  // Hours every three, from 16 to 16 the next day.
-  for (int h = 0; h <= 24; h += 3) {
-    double x = px(h * 20);
+  // Hours every three, from 16 to 16 the next day, as the result screen's hour lines.
+  for (int h = 0; h <= graph::kLastHour - graph::kFirstHour; h += graph::kHourLineEvery) {
+    double x = px(h * model::kStepsPerHour);
     Rule(cr, x, bottom, x, bottom + 3, kInk, 0.6);
     char t[8];
-    std::snprintf(t, sizeof t, "%02d", (16 + h) % 24);
+    std::snprintf(t, sizeof t, "%02d", (graph::kFirstHour + h) % 24);
     Text(cr, x - 12, bottom + 4, 24, t, {8, false, kMuted, PANGO_ALIGN_CENTER});
   }
   Rule(cr, left, top, left, bottom, kInk, 0.8);
@@ -457,7 +459,7 @@ void DrawWeek(cairo_t* cr, const Input& in, const WeekFigures& f, const Screen& 
   rows.push_back(head);
   for (int kind = 1; kind <= kWeekKindCount; ++kind) {
     // Factors are quarters: "1", "1,5", "1,25".
-    std::string factor = DecimalText(DrinkFactors[kind], 2);
+    std::string factor = DecimalText(model::DrinkFactors[kind], 2);
     while (factor.back() == '0') factor.pop_back();
     if (factor.back() == edition::DecimalSign()) factor.pop_back();
     std::vector<std::string> row = {names[kind - 1], factor};

@@ -11,10 +11,10 @@
 #include <regex>
 #include <sstream>
 
+#include "app/report_text.h"
 #include "imaging/edition.h"
 #include "imaging/library.h"
-#include "app/report_text.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
 #include "test_files.h"
 #include "wording.h"
 #include "words.h"

@@ -21,17 +21,17 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/report_text.h"
 #include "app_harness.h"
 #include "class.h"
-#include "handout.h"
 #include "evaluate.h"
+#include "handout.h"
 #include "imaging/png.h"
-#include "app/report_text.h"
 #include "output.h"
 #include "person/person.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
 #include "test_files.h"
 #include "week/risk.h"
 #include "week/week_data.h"
@@ -371,12 +371,15 @@ TEST(ReportFiguresTest, TimesBelowTheLinesFollowTheCurve) {
     auto in = report::ParseInput(c.text, &e);
     ASSERT_TRUE(in) << c.name << ": " << e.message;
     report::EveningFigures f = report::EvaluateEvening(*in);
-    ASSERT_EQ(f.curve.size(), size_t(kLastCurveStep + 1));
-    // The figures are the model's: a second run gives the same curve.
-    SimulateEvening();
-    EXPECT_EQ(f.peak, PeakLevel) << c.name;
-    EXPECT_EQ(f.peakStep, PeakStep) << c.name;
-    for (int k = 0; k <= kLastCurveStep; ++k) ASSERT_EQ(f.curve[size_t(k)], LevelCurve[k]) << k;
+    ASSERT_EQ(f.curve.size(), size_t(model::kLastCurveStep + 1));
+    // The figures are the model's: a second run, on the input as the screens take it,
+    // gives the same curve.
+    report::LoadIntoProgram(*in);
+    const model::Evening again = model::SimulateEvening(Person, Schedule);
+    EXPECT_EQ(f.peak, again.PeakLevel) << c.name;
+    EXPECT_EQ(f.peakStep, again.PeakStep) << c.name;
+    for (int k = 0; k <= model::kLastCurveStep; ++k)
+      ASSERT_EQ(f.curve[size_t(k)], again.LevelCurve[k]) << k;
 
     EXPECT_EQ(f.stopped, c.stopped) << c.name;
     EXPECT_EQ(f.below05.reached, c.reaches05) << c.name;
@@ -547,23 +550,24 @@ TEST_F(ReportToolTest, EveningHandoutsStateTheModelsFigures) {
     Input in = Example(name);
     // The oracle: the program's model run here, the crossings found by a plain scan.
     report::LoadIntoProgram(in);
-    SimulateEvening();
+    const model::Evening Evening = model::SimulateEvening(Person, Schedule);
     auto has = [&](const std::string& s) {
       EXPECT_NE(text.find(s), std::string::npos) << name << ": no \"" << s << "\" in\n" << text;
     };
     has(in.title);
     has("Henkilö: " + std::string(in.sexCode == 1 ? "mies" : "nainen") + ", " +
         std::to_string(in.height) + " cm, " + std::to_string(in.weight) + " kg");
-    has("Korkein pitoisuus " + Comma(PeakLevel, 2) + " ‰ " + TimeText(PeakStep));
+    has("Korkein pitoisuus " + Comma(Evening.PeakLevel, 2) + " ‰ " + TimeText(Evening.PeakStep));
     int last05 = -1, lastNonZero = -1;
     for (int k = 0; k < 480; ++k) {
-      if (LevelCurve[k] >= 0.5) last05 = k;
-      if (LevelCurve[k] > 0) lastNonZero = k;
+      if (Evening.LevelCurve[k] >= 0.5) last05 = k;
+      if (Evening.LevelCurve[k] > 0) lastNonZero = k;
     }
     has(last05 < 0 ? "Laskee alle 0,5 ‰ ei nouse 0,5 promilleen"
                    : "Laskee alle 0,5 ‰ " + TimeText(last05 + 1));
     has("Nolla promillea " + TimeText(lastNonZero + 1));
-    double portions = KindTotals[1] + KindTotals[2] + KindTotals[3];
+    double portions =
+        ScheduleTotals.KindTotals[1] + ScheduleTotals.KindTotals[2] + ScheduleTotals.KindTotals[3];
     has("Juomat " + std::to_string(int(portions)) + " annosta, " + Comma(portions * 12, 0) +
         " g alkoholia");
     has(in.mealColumn ? "Ateria klo " + std::to_string(report::ColumnHour(in.mealColumn) % 24) +
@@ -614,19 +618,20 @@ TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
     Input in = Example(name);
     report::LoadIntoProgram(in);
     ComputeWeekTotals();
-    WeekRisk risk = bacsim::EvaluateWeek(SexCode, Height, Weight, WeekTotal, MaxDayTotal);
+    const model::WeekRisk risk =
+        model::EvaluateWeek(Person, model::WeekTotals{Week.WeekTotal, Week.MaxDayTotal});
     // The heaviest day by its drinks and factors, summed here.
     int heaviest = 0;
     double most = 0;
     for (int d = 1; d <= 7; ++d) {
       double s = 0;
-      for (int k = 1; k <= 8; ++k) s += in.drinks[k][d] * DrinkFactors[k];
+      for (int k = 1; k <= 8; ++k) s += in.drinks[k][d] * model::DrinkFactors[k];
       if (s > most) most = s, heaviest = d;
     }
     auto has = [&](const std::string& s) {
       EXPECT_NE(text.find(s), std::string::npos) << name << ": no \"" << s << "\" in\n" << text;
     };
-    has("Viikon annokset " + std::to_string(int(WeekTotal)) + " annosta");
+    has("Viikon annokset " + std::to_string(int(Week.WeekTotal)) + " annosta");
     has("Raskain päivä " + std::string(kDays[heaviest - 1]) + ", " + std::to_string(int(most)) +
         " annosta");
     has("Ohjelman viikkorajat " + std::to_string(int(risk.WeekLimit1)) + ", " +

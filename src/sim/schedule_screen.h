@@ -1,5 +1,4 @@
-// The evening simulation's screens: the hub with the person data, the drink schedule
-// and the result with its graph.
+// The evening simulation's hub with the person data, and the drink schedule screen.
 #pragma once
 
 #include <string>
@@ -21,8 +20,5 @@ void UpdateTotals();
 void ShowKindPictures(int kind);
 void ShowCellValue(double value, const ButtonEntry& source, const ButtonEntry& cell);
 void ShowValueText(const ButtonEntry& entry, const std::string& text);
-void ResultScreen(bool redrawBelow);
-void ShowResultFields();
-void DrawGraph();
 
 }  // namespace bacsim

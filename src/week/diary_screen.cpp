@@ -1,6 +1,6 @@
 // The weekly hub and the diary. Every visit from the main menu starts an empty week;
 // the totals are brought up to date when the diary is left.
-#include "week/week_hub.h"
+#include "week/diary_screen.h"
 
 #include "person/person.h"
 #include "person/person_dialogs.h"
@@ -14,6 +14,7 @@
 #include "ui/looks.h"
 #include "ui/screen_stack.h"
 #include "week/week_data.h"
+#include "week/week_result.h"
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ constexpr PersonButtons kHubPerson{week_hub::kSex,    week_hub::kSexField,
 
 void ShowWeekPersonFields() {
   ShowPersonFields(kWeekHubScreen, kHubPerson);
-  ShowPersonField(kWeekHubScreen[week_hub::kTotalField], WeekTotalText, kAlignLeft);
+  ShowPersonField(kWeekHubScreen[week_hub::kTotalField], Week.WeekTotalText, kAlignLeft);
 }
 
 bool OpenKeptWeek = false;
@@ -86,8 +87,8 @@ void ShowDiaryCell(double count, const ButtonEntry& cell) {
 void ShowDiaryCells() {
   for (int kind = 1; kind <= 8; ++kind)
     for (int day = 1; day <= 7; ++day)
-      if (WeekDiary[kind][day] > 0.001)
-        ShowDiaryCell(WeekDiary[kind][day],
+      if (Week.WeekDiary[kind][day] > 0.001)
+        ShowDiaryCell(Week.WeekDiary[kind][day],
                       kDiaryScreen[diary::kFirstCell - 1 + (kind - 1) * diary::kColumns + day]);
 }
 
@@ -118,7 +119,7 @@ void DiaryScreen(bool redrawBelow) {
   WaitForButtons(kDiaryScreen, {kLeave}, &keys, [&](int choice) {
     if (choice >= kFirstCount && choice <= kLastCount) {
       const int count = choice - kFirstCount;
-      WeekDiary[selection.row][selection.column] = count;
+      Week.WeekDiary[selection.row][selection.column] = count;
       ShowDiaryCell(count, selectedCell());
       MarkEntry(selectedCell());
     } else if (choice == kClear) {

@@ -1,6 +1,6 @@
 // The simulation hub and the drink schedule. The schedule lives only while its screen
 // runs; the model runs only when the schedule changed since the last result.
-#include "sim/hub.h"
+#include "sim/schedule_screen.h"
 
 #include "person/person.h"
 #include "person/person_dialogs.h"
@@ -8,7 +8,8 @@
 #include "screens/layouts.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
-#include "sim/model.h"
+#include "sim/evening_data.h"
+#include "sim/result_screen.h"
 #include "ui/buttons.h"
 #include "ui/grid_selection.h"
 #include "ui/input_loop.h"
@@ -69,7 +70,8 @@ void ShowCellValue(double value, const ButtonEntry& source, const ButtonEntry& c
 void UpdateTotals() {
   ComputeScheduleTotals();
   for (int i = 1; i <= 4; ++i)
-    ShowValueText(kScheduleScreen[schedule::kFirstTotal - 1 + i], WholeNumberText(KindTotals[i]));
+    ShowValueText(kScheduleScreen[schedule::kFirstTotal - 1 + i],
+                  WholeNumberText(ScheduleTotals.KindTotals[i]));
 }
 
 void ShowKindPictures(int kind) {
@@ -107,17 +109,19 @@ void ScheduleScreen(bool redrawBelow) {
   if (kept) {
     for (int row = 1; row <= kSlowdownRow; ++row)
       for (int column = 1; column <= kColumns; ++column) {
-        int v = int(DrinkGrid[row][column]);
+        int v = int(Schedule.DrinkGrid[row][column]);
         if (row == kSlowdownRow)
-          v = SlowdownSet && SlowdownColumn == column ? 1 + SlowdownHalfHour : 0;
+          v = Schedule.SlowdownSet && Schedule.SlowdownColumn == column
+                  ? 1 + Schedule.SlowdownHalfHour
+                  : 0;
         if (v > 0 && kFirstCount + v <= kLastCount)
           ShowCellValue(v, kScheduleScreen[kFirstCount + v], CellOf(row, column));
       }
   } else {
     ClearSchedule();
-    SlowdownSet = 0;
-    SlowdownColumn = 0;
-    SlowdownHalfHour = false;
+    Schedule.SlowdownSet = 0;
+    Schedule.SlowdownColumn = 0;
+    Schedule.SlowdownHalfHour = false;
   }
   UpdateTotals();
   // Rows are the drink kinds and the slowdown row, columns the hours.
@@ -134,7 +138,7 @@ void ScheduleScreen(bool redrawBelow) {
   keys.lastCount = kLastCount;
   if (kept) {
     result_stale = false;
-    SimulateEvening();
+    Evening = model::SimulateEvening(Person, Schedule);
     ResultScreen(false);
   }
   WaitForButtons(kScheduleScreen, {kLeave}, &keys, [&](int b) {
@@ -144,7 +148,7 @@ void ScheduleScreen(bool redrawBelow) {
     } else if (b == kResult) {
       if (result_stale) {
         result_stale = false;
-        SimulateEvening();
+        Evening = model::SimulateEvening(Person, Schedule);
       }
       ResultScreen(false);
     } else if (b >= kFirstCount && b <= kLastCount) {
@@ -152,22 +156,22 @@ void ScheduleScreen(bool redrawBelow) {
       result_stale = true;
       const int column = selection.column;
       if (selection.row != kSlowdownRow) {
-        DrinkGrid[selection.row][column] = v;
+        Schedule.DrinkGrid[selection.row][column] = v;
       } else {
-        if (SlowdownSet != 0) {
-          DrinkGrid[kSlowdownRow][SlowdownColumn] = 0;
-          if (SlowdownColumn != column)
-            ShowCellValue(0, kScheduleScreen[b], CellOf(kSlowdownRow, SlowdownColumn));
+        if (Schedule.SlowdownSet != 0) {
+          Schedule.DrinkGrid[kSlowdownRow][Schedule.SlowdownColumn] = 0;
+          if (Schedule.SlowdownColumn != column)
+            ShowCellValue(0, kScheduleScreen[b], CellOf(kSlowdownRow, Schedule.SlowdownColumn));
         }
-        SlowdownHalfHour = v > 1;
+        Schedule.SlowdownHalfHour = v > 1;
         if (v > 0) {
-          SlowdownColumn = column;
-          SlowdownSet = 1;
-          DrinkGrid[kSlowdownRow][column] = 1.0;
+          Schedule.SlowdownColumn = column;
+          Schedule.SlowdownSet = 1;
+          Schedule.DrinkGrid[kSlowdownRow][column] = 1.0;
         } else {
-          SlowdownColumn = 0;
-          SlowdownSet = 0;
-          DrinkGrid[kSlowdownRow][column] = 0;
+          Schedule.SlowdownColumn = 0;
+          Schedule.SlowdownSet = 0;
+          Schedule.DrinkGrid[kSlowdownRow][column] = 0;
         }
       }
       ShowCellValue(v, kScheduleScreen[b], CellOf(selection.row, column));

@@ -1,5 +1,5 @@
-// The weekly activity's screens: the hub with the person data and the week's total, the
-// diary of eight kinds over seven days, and the result with the risk level.
+// The weekly activity's hub with the person data and the week's total, and the diary of
+// eight kinds over seven days.
 #pragma once
 
 #include "ui/button_table.h"
@@ -15,6 +15,5 @@ void ShowWeekPersonFields();
 void DiaryScreen(bool redrawBelow);
 void ShowDiaryCell(double count, const ButtonEntry& cell);
 void ShowDiaryCells();
-void WeekResultScreen(bool redrawBelow);
 
 }  // namespace bacsim

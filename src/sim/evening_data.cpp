@@ -1,0 +1,19 @@
+// The evening's records the screens share.
+#include "sim/evening_data.h"
+
+namespace bacsim {
+
+model::Schedule Schedule;
+model::ScheduleTotals ScheduleTotals;
+model::Evening Evening;
+
+void ClearSchedule() {
+  for (auto& row : Schedule.DrinkGrid) row.fill(0.0);
+  ScheduleTotals.HourlyPortions.fill(0.0);
+}
+
+void ComputeScheduleTotals() {
+  ScheduleTotals = model::ScheduleTotalsOf(Schedule);
+}
+
+}  // namespace bacsim
