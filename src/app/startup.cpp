@@ -50,8 +50,8 @@ void Line(std::string_view text) {
 
 // Undoes what the failed start had prepared; results are not looked at any more.
 void ReleaseBufferAndLibrary(bool buffer) {
-  if (buffer) kit::FreeVirtualBuffer(&ScreenBuffer);
-  kit::CloseLibrary(&TheImageLibrary);
+  if (buffer) kit::FreeVirtualBuffer(&Pictures.ScreenBuffer);
+  kit::CloseLibrary(&Pictures.ImageLibrary);
 }
 
 void ModuleStarts() {
@@ -98,7 +98,7 @@ const std::vector<std::string>& PicturesTheProgramShows() {
 // (given its start value before the edition was known) among them. It never waits, so
 // the browser edition's build leaves it as it is (web/asyncify-remove.json).
 void TakeTheEdition() {
-  edition::UseLibrary(&TheImageLibrary);
+  edition::UseLibrary(&Pictures.ImageLibrary);
   platform::SetProgramName(edition::Tr("Promillelaskuri"));
   SexText = SexFieldText(SexCode);
 }
@@ -109,8 +109,8 @@ void ReleaseWhatIsOpen() {
     gfx::CloseGraph();
     kit::SetGraphicsMode(0);
   }
-  if (ScreenBuffer.valid) kit::FreeVirtualBuffer(&ScreenBuffer);
-  if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
+  if (Pictures.ScreenBuffer.valid) kit::FreeVirtualBuffer(&Pictures.ScreenBuffer);
+  if (Pictures.ImageLibrary.mode >= 0) kit::CloseLibrary(&Pictures.ImageLibrary);
 }
 
 }  // namespace
@@ -142,17 +142,17 @@ int Run(const char* argv0, void (*flow)()) {
   }
 
   LibraryPath = BuildLibraryPath(platform::ProgramFilePath(argv0));
-  status = kit::OpenLibrary(kit::kLibraryFileMode, LibraryPath, &TheImageLibrary, nullptr, 0);
+  status = kit::OpenLibrary(kit::kLibraryFileMode, LibraryPath, &Pictures.ImageLibrary, nullptr, 0);
   if (status != 0) {
     Line("");
-    Line(LibraryFailure(LibraryPath, TheImageLibrary.error));
+    Line(LibraryFailure(LibraryPath, Pictures.ImageLibrary.error));
     return 1;
   }
   // A library cut short (a copy that stopped half-way) opens like a whole one and would
   // show half a picture and then nothing: every picture the screens ask for must lie whole
   // inside the file before a screen is shown.
   std::string cut_member;
-  status = kit::CheckMembersWhole(&TheImageLibrary, PicturesTheProgramShows(), &cut_member);
+  status = kit::CheckMembersWhole(&Pictures.ImageLibrary, PicturesTheProgramShows(), &cut_member);
   if (status != 0) {
     ReleaseBufferAndLibrary(false);
     Line("");
@@ -162,8 +162,8 @@ int Run(const char* argv0, void (*flow)()) {
 
   TakeTheEdition();
 
-  status = kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16,
-                                    640, 480);
+  status = kit::CreateVirtualBuffer(kit::kConventionalMemory, &Pictures.ScreenBuffer,
+                                    kit::kVga640x480x16, 640, 480);
   if (status != 0) {
     ReleaseBufferAndLibrary(false);
     Line("");
@@ -209,8 +209,8 @@ int Run(const char* argv0, void (*flow)()) {
 
   gfx::CloseGraph();
   kit::SetGraphicsMode(0);
-  kit::FreeVirtualBuffer(&ScreenBuffer);
-  kit::CloseLibrary(&TheImageLibrary);
+  kit::FreeVirtualBuffer(&Pictures.ScreenBuffer);
+  kit::CloseLibrary(&Pictures.ImageLibrary);
   platform::RemoveTemporaryFiles();
   return exit_code;
 }

@@ -210,11 +210,11 @@ void FillKeypad(ButtonTable& t, int bottom_y, int field_y) {
 }  // namespace
 
 ButtonTable& PainoNapit(int variant) {
-  return *DialogNapit[variant == 1 ? kWeightWeekly : kWeightSimulation];
+  return *Layouts.DialogNapit[variant == 1 ? kWeightWeekly : kWeightSimulation];
 }
 
 ButtonTable& PituusNapit(int variant) {
-  return *DialogNapit[variant == 1 ? kHeightWeekly : kHeightSimulation];
+  return *Layouts.DialogNapit[variant == 1 ? kHeightWeekly : kHeightSimulation];
 }
 
 void InitLayouts() {
@@ -227,21 +227,23 @@ void InitLayouts() {
 }
 
 void FillButtonTables() {
-  FillSpeli(SpeliNapit);
-  FillLopetus(LopetusNapit);
-  FillPaaMenu(PaaMenuNapit);
-  FillOhje(OhjeNapit);
-  FillAbout(AboutNapit);
-  FillAik1(Aik1Napit);
-  FillAik2(Aik2Napit);
-  FillAik3(Aik3Napit);
-  FillSim1(Sim1Napit);
-  FillSim2(Sim2Napit);
-  FillSim3(Sim3Napit);
-  FillKeypad(*DialogNapit[kHeightWeekly], 234, 154);
-  CopyTableShifted(*DialogNapit[kHeightWeekly], *DialogNapit[kHeightSimulation], 0, 24);
-  FillKeypad(*DialogNapit[kWeightWeekly], 294, 214);
-  CopyTableShifted(*DialogNapit[kWeightWeekly], *DialogNapit[kWeightSimulation], 0, 24);
+  FillSpeli(Layouts.SpeliNapit);
+  FillLopetus(Layouts.LopetusNapit);
+  FillPaaMenu(Layouts.PaaMenuNapit);
+  FillOhje(Layouts.OhjeNapit);
+  FillAbout(Layouts.AboutNapit);
+  FillAik1(Layouts.Aik1Napit);
+  FillAik2(Layouts.Aik2Napit);
+  FillAik3(Layouts.Aik3Napit);
+  FillSim1(Layouts.Sim1Napit);
+  FillSim2(Layouts.Sim2Napit);
+  FillSim3(Layouts.Sim3Napit);
+  FillKeypad(*Layouts.DialogNapit[kHeightWeekly], 234, 154);
+  CopyTableShifted(*Layouts.DialogNapit[kHeightWeekly], *Layouts.DialogNapit[kHeightSimulation], 0,
+                   24);
+  FillKeypad(*Layouts.DialogNapit[kWeightWeekly], 294, 214);
+  CopyTableShifted(*Layouts.DialogNapit[kWeightWeekly], *Layouts.DialogNapit[kWeightSimulation], 0,
+                   24);
 }
 
 void FreeButtonTables() {

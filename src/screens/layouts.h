@@ -1,7 +1,7 @@
 // The button tables of every screen. Each table lives in a heap block of its own, taken
 // by InitLayouts and given back by FreeButtonTables; a table's name stands for the table
-// itself (Sim2Napit[55].tyyli = StylePassive), and the screens reach it with its name and
-// picture through its record in screens/screens.h.
+// itself (Layouts.Sim2Napit[55].tyyli = StylePassive), and the screens reach it with its
+// name and picture through its record in screens/screens.h.
 #pragma once
 
 #include <cstdint>
@@ -27,28 +27,14 @@ inline constexpr int kDialogTables = 4;
 
 // The module's state: every table's handle and how many blocks are reserved.
 struct LayoutTables {
-  TableHandle lopetus, speli, paaMenu, ohje, about;
-  TableHandle sim1, sim2, sim3;
-  TableHandle aik1, aik2, aik3;
+  TableHandle LopetusNapit, SpeliNapit, PaaMenuNapit, OhjeNapit, AboutNapit;
+  TableHandle Sim1Napit, Sim2Napit, Sim3Napit;
+  TableHandle Aik1Napit, Aik2Napit, Aik3Napit;
   // Weight weekly, weight simulation, height weekly, height simulation.
-  TableHandle dialogs[kDialogTables];
+  TableHandle DialogNapit[kDialogTables];
   int liveBlocks = 0;
 };
 extern LayoutTables Layouts;
-
-// The names the screens use.
-inline constexpr TableHandle& LopetusNapit = Layouts.lopetus;
-inline constexpr TableHandle& SpeliNapit = Layouts.speli;
-inline constexpr TableHandle& PaaMenuNapit = Layouts.paaMenu;
-inline constexpr TableHandle& OhjeNapit = Layouts.ohje;
-inline constexpr TableHandle& AboutNapit = Layouts.about;
-inline constexpr TableHandle& Sim1Napit = Layouts.sim1;
-inline constexpr TableHandle& Sim2Napit = Layouts.sim2;
-inline constexpr TableHandle& Sim3Napit = Layouts.sim3;
-inline constexpr TableHandle& Aik1Napit = Layouts.aik1;
-inline constexpr TableHandle& Aik2Napit = Layouts.aik2;
-inline constexpr TableHandle& Aik3Napit = Layouts.aik3;
-inline constexpr auto& DialogNapit = Layouts.dialogs;
 
 // The dialog tables by variant: 1 is the weekly activity's, any other the simulation's,
 // which lies 24 pixels lower.

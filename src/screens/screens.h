@@ -32,24 +32,25 @@ enum DialogIndex {
   kHeightSimulation = 3
 };
 
-inline constexpr ScreenRecord kQuitScreen{&LopetusNapit, "LopetusNapit^", "Lopetus.pcx"};
-inline constexpr ScreenRecord kStartScreen{&SpeliNapit, "SpeliNapit^", "Speli.pcx"};
-inline constexpr ScreenRecord kMainMenuScreen{&PaaMenuNapit, "PaaMenuNapit^", "pms.pcx"};
-inline constexpr ScreenRecord kHelpScreen{&OhjeNapit, "OhjeNapit^", "ohjes.pcx"};
-inline constexpr ScreenRecord kAboutScreen{&AboutNapit, "AboutNapit^", "abouts.pcx"};
-inline constexpr ScreenRecord kSimHubScreen{&Sim1Napit, "Sim1Napit^", "Sim11s.pcx"};
-inline constexpr ScreenRecord kScheduleScreen{&Sim2Napit, "Sim2Napit^", "Sim21s.pcx"};
-inline constexpr ScreenRecord kResultScreen{&Sim3Napit, "Sim3Napit^", "Sim31s.pcx", "Sim32s.pcx"};
-inline constexpr ScreenRecord kWeekHubScreen{&Aik1Napit, "Aik1Napit^", "aik11s.pcx"};
-inline constexpr ScreenRecord kDiaryScreen{&Aik2Napit, "Aik2Napit^", "aik21s.pcx"};
-inline constexpr ScreenRecord kWeekResultScreen{&Aik3Napit, "Aik3Napit^", "aik31s.pcx"};
-inline constexpr ScreenRecord kWeightWeeklyDialog{&DialogNapit[kWeightWeekly], "PainoNapit^",
-                                                  "aik13.pcx"};
-inline constexpr ScreenRecord kWeightSimulationDialog{&DialogNapit[kWeightSimulation],
+inline constexpr ScreenRecord kQuitScreen{&Layouts.LopetusNapit, "LopetusNapit^", "Lopetus.pcx"};
+inline constexpr ScreenRecord kStartScreen{&Layouts.SpeliNapit, "SpeliNapit^", "Speli.pcx"};
+inline constexpr ScreenRecord kMainMenuScreen{&Layouts.PaaMenuNapit, "PaaMenuNapit^", "pms.pcx"};
+inline constexpr ScreenRecord kHelpScreen{&Layouts.OhjeNapit, "OhjeNapit^", "ohjes.pcx"};
+inline constexpr ScreenRecord kAboutScreen{&Layouts.AboutNapit, "AboutNapit^", "abouts.pcx"};
+inline constexpr ScreenRecord kSimHubScreen{&Layouts.Sim1Napit, "Sim1Napit^", "Sim11s.pcx"};
+inline constexpr ScreenRecord kScheduleScreen{&Layouts.Sim2Napit, "Sim2Napit^", "Sim21s.pcx"};
+inline constexpr ScreenRecord kResultScreen{&Layouts.Sim3Napit, "Sim3Napit^", "Sim31s.pcx",
+                                            "Sim32s.pcx"};
+inline constexpr ScreenRecord kWeekHubScreen{&Layouts.Aik1Napit, "Aik1Napit^", "aik11s.pcx"};
+inline constexpr ScreenRecord kDiaryScreen{&Layouts.Aik2Napit, "Aik2Napit^", "aik21s.pcx"};
+inline constexpr ScreenRecord kWeekResultScreen{&Layouts.Aik3Napit, "Aik3Napit^", "aik31s.pcx"};
+inline constexpr ScreenRecord kWeightWeeklyDialog{&Layouts.DialogNapit[kWeightWeekly],
+                                                  "PainoNapit^", "aik13.pcx"};
+inline constexpr ScreenRecord kWeightSimulationDialog{&Layouts.DialogNapit[kWeightSimulation],
                                                       "PainoNapit^", "sim13.pcx"};
-inline constexpr ScreenRecord kHeightWeeklyDialog{&DialogNapit[kHeightWeekly], "PituusNapit^",
-                                                  "aik12.pcx"};
-inline constexpr ScreenRecord kHeightSimulationDialog{&DialogNapit[kHeightSimulation],
+inline constexpr ScreenRecord kHeightWeeklyDialog{&Layouts.DialogNapit[kHeightWeekly],
+                                                  "PituusNapit^", "aik12.pcx"};
+inline constexpr ScreenRecord kHeightSimulationDialog{&Layouts.DialogNapit[kHeightSimulation],
                                                       "PituusNapit^", "sim12.pcx"};
 
 // The button numbers of each screen.

@@ -54,9 +54,9 @@ void InitToolkit() {
   ResetPaletteCount();
   InitPointerPosition();
   const ToolkitState start;
-  MarkColour = start.markColour;
-  UnmarkColour = start.unmarkColour;
-  HeldPressed = start.heldPressed;
+  Toolkit.MarkColour = start.MarkColour;
+  Toolkit.UnmarkColour = start.UnmarkColour;
+  Toolkit.HeldPressed = start.HeldPressed;
 }
 
 void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,
@@ -113,19 +113,19 @@ void CopyRegion(const ButtonEntry& source, const ButtonEntry& target) {
 
 void MarkEntry(const ButtonEntry& e) {
   int remembered = gfx::GetColor();
-  gfx::SetColor(MarkColour);
+  gfx::SetColor(Toolkit.MarkColour);
   DrawFrame(e);
   gfx::SetColor(remembered);
-  MarkedEntry = e;
+  Toolkit.MarkedEntry = e;
 }
 
 void MoveMark(const ButtonEntry& e) {
   int remembered = gfx::GetColor();
-  gfx::SetColor(UnmarkColour);
-  DrawFrame(MarkedEntry);
-  gfx::SetColor(MarkColour);
+  gfx::SetColor(Toolkit.UnmarkColour);
+  DrawFrame(Toolkit.MarkedEntry);
+  gfx::SetColor(Toolkit.MarkColour);
   DrawFrame(e);
-  MarkedEntry = e;
+  Toolkit.MarkedEntry = e;
   gfx::SetColor(remembered);
 }
 
@@ -167,12 +167,12 @@ void ReleaseLook(const ButtonEntry& e) {
     return;
   }
   Free(&InnerButton);
-  if (e.tyyli == StyleBevelHold && HeldPressed)
+  if (e.tyyli == StyleBevelHold && Toolkit.HeldPressed)
     Free(&WholeButton);  // the button stays drawn pressed
   else
     RestoreRegion(e, &WholeButton);
   gfx::SetColor(PressColour);
-  HeldPressed = false;
+  Toolkit.HeldPressed = false;
 }
 
 int PressFeedback(const ButtonEntry& e, int number) {

@@ -24,21 +24,15 @@ struct SavedImage {
 // The module's state; its initial values are the start values.
 struct ToolkitState {
   // Colours of the selection frame: the current selection and the one just left.
-  int16_t markColour = kRed;
-  int16_t unmarkColour = kYellow;
+  int16_t MarkColour = kRed;
+  int16_t UnmarkColour = kYellow;
   // The entry last framed by MarkEntry or MoveMark.
-  ButtonEntry markedEntry;
+  ButtonEntry MarkedEntry;
   // Set when a mouse click was completed on a button: a StyleBevelHold button then stays
   // drawn pressed after its release.
-  bool heldPressed = false;
+  bool HeldPressed = false;
 };
 extern ToolkitState Toolkit;
-
-// The names the screens use.
-inline int16_t& MarkColour = Toolkit.markColour;
-inline int16_t& UnmarkColour = Toolkit.unmarkColour;
-inline ButtonEntry& MarkedEntry = Toolkit.markedEntry;
-inline bool& HeldPressed = Toolkit.heldPressed;
 
 // The entry's rectangle as the screen's description gives it (edges inclusive here,
 // a width and height there).

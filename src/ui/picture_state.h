@@ -9,13 +9,9 @@ namespace bacsim {
 
 // The module's state.
 struct PictureState {
-  kit::ImageLibrary library;
-  kit::VirtualBuffer screenBuffer;
+  kit::ImageLibrary ImageLibrary;
+  kit::VirtualBuffer ScreenBuffer;
 };
 extern PictureState Pictures;
-
-// The names the screens use.
-inline kit::ImageLibrary& TheImageLibrary = Pictures.library;
-inline kit::VirtualBuffer& ScreenBuffer = Pictures.screenBuffer;
 
 }  // namespace bacsim

@@ -34,18 +34,13 @@ struct ScreenStack {
 
 // The module's state; its initial values are the start values.
 struct ScreenStackState {
-  ScreenStack stack;
+  bacsim::ScreenStack ScreenStack;
   // How many picture palettes have been read so far; only the first two are applied.
-  uint16_t paletteCount = 0;
+  uint16_t PaletteCount = 0;
   // The status of the last picture operation here; nothing reports it to the user.
-  int16_t kitStatus = 0;
+  int16_t KitStatus = 0;
 };
 extern ScreenStackState ScreenStackModule;
-
-// The names the screens use.
-inline ScreenStack& TheScreenStack = ScreenStackModule.stack;
-inline uint16_t& PaletteCount = ScreenStackModule.paletteCount;
-inline int16_t& KitStatus = ScreenStackModule.kitStatus;
 
 // Module start: an empty stack whose slots name their temporary files TEMP00.PCX ...
 void InitScreenStack();

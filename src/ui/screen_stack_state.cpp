@@ -8,13 +8,13 @@ namespace bacsim {
 ScreenStackState ScreenStackModule;
 
 void ResetPaletteCount() {
-  PaletteCount = ScreenStackState{}.paletteCount;
+  ScreenStackModule.PaletteCount = ScreenStackState{}.PaletteCount;
 }
 
 void InitScreenStack() {
-  TheScreenStack = ScreenStack{};
+  ScreenStackModule.ScreenStack = ScreenStack{};
   for (int k = 0; k < kScreenSlots; ++k)
-    TheScreenStack.slots[k].tempFile =
+    ScreenStackModule.ScreenStack.slots[k].tempFile =
         std::string("TEMP") + (k < 10 ? "0" : "") + std::to_string(k) + ".PCX";
 }
 

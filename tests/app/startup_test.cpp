@@ -44,9 +44,9 @@ class StartUpTest : public AppRun {
     platform::OverrideProgramFilePath((dir / "bacsim").string());
   }
   void ExpectEverythingReleased() {
-    EXPECT_EQ(TheImageLibrary.file, nullptr);
-    EXPECT_EQ(TheImageLibrary.mode, -1);
-    EXPECT_FALSE(ScreenBuffer.valid);
+    EXPECT_EQ(Pictures.ImageLibrary.file, nullptr);
+    EXPECT_EQ(Pictures.ImageLibrary.mode, -1);
+    EXPECT_FALSE(Pictures.ScreenBuffer.valid);
     EXPECT_EQ(platform::VideoMode(), platform::kTextMode);
     EXPECT_FALSE(user.ShowingWindow());
   }
@@ -156,8 +156,8 @@ TEST_F(StartUpTest, NormalQuitLeavesTextModeAndWritesOnlyTheEmptyLine) {
     EXPECT_TRUE(user.ShowingWindow());
   });
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts.PaaMenuNapit[2]);
+  ClickButton(Layouts.LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(user.ConsoleText(), "\n");
   ExpectEverythingReleased();
@@ -165,8 +165,8 @@ TEST_F(StartUpTest, NormalQuitLeavesTextModeAndWritesOnlyTheEmptyLine) {
 
 TEST_F(StartUpTest, ClosingTheWindowIsANormalQuit) {
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[3]);
-  ClickButton(Sim1Napit[6]);  // the schedule, with the hub saved beneath it
+  ClickButton(Layouts.PaaMenuNapit[3]);
+  ClickButton(Layouts.Sim1Napit[6]);  // the schedule, with the hub saved beneath it
   user.CloseWindow_();
   // As the program's main ends it: no signal came, so the code is returned, not raised.
   EXPECT_EQ(platform::FinishProcess(Run()), 0);
@@ -205,18 +205,18 @@ TEST(InitProgramDataTest, StartValues) {
   MaxDayTotal = 5;
   WeekTotalText = "12";
   DrinkFactors.fill(0);
-  TheScreenStack.top = 3;
-  TheScreenStack.slots[2].name = "pms.pcx";
+  ScreenStackModule.ScreenStack.top = 3;
+  ScreenStackModule.ScreenStack.slots[2].name = "pms.pcx";
   GraphDriver = GraphMode = 0;
 
   InitProgramData();
   EXPECT_EQ(GraphDriver, 9);
   EXPECT_EQ(GraphMode, 2);
-  EXPECT_EQ(TheScreenStack.top, -1);
-  EXPECT_EQ(TheScreenStack.slots[2].name, "");
-  EXPECT_EQ(TheScreenStack.slots[0].tempFile, "TEMP00.PCX");
-  EXPECT_EQ(TheScreenStack.slots[9].tempFile, "TEMP09.PCX");
-  EXPECT_EQ(TheScreenStack.slots[10].tempFile, "TEMP10.PCX");
+  EXPECT_EQ(ScreenStackModule.ScreenStack.top, -1);
+  EXPECT_EQ(ScreenStackModule.ScreenStack.slots[2].name, "");
+  EXPECT_EQ(ScreenStackModule.ScreenStack.slots[0].tempFile, "TEMP00.PCX");
+  EXPECT_EQ(ScreenStackModule.ScreenStack.slots[9].tempFile, "TEMP09.PCX");
+  EXPECT_EQ(ScreenStackModule.ScreenStack.slots[10].tempFile, "TEMP10.PCX");
   EXPECT_EQ(SexCode, 1);
   EXPECT_EQ(SexText, "Mies");
   EXPECT_EQ(Height, 180.0);
@@ -257,8 +257,8 @@ TEST_F(StartUpTest, RunsFromADeepDirectory) {
   user.Then([&] { EXPECT_TRUE(ScreenShows("Speli.pcx")); });
   user.Click(320, 240);
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts.PaaMenuNapit[2]);
+  ClickButton(Layouts.LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(user.ConsoleText(), "\n");
 }
@@ -294,8 +294,8 @@ TEST_F(StartUpTest, RunsFromBeyondThePathLimit) {
   platform::OverrideProgramFilePath(path + "/bacsim");
   user.Then([&] { EXPECT_TRUE(ScreenShows("Speli.pcx")); });
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts.PaaMenuNapit[2]);
+  ClickButton(Layouts.LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(user.ConsoleText(), "\n");
   EXPECT_EQ(std::system(("rm -rf '" + scratch.string() + "/deep'").c_str()), 0);

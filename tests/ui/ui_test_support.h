@@ -84,9 +84,9 @@ class UiTest : public ::testing::Test {
     InitMouseInputState();
     InitToolkit();
     CheckMouseDriver(true);
-    TheScreenStack = ScreenStack{};
+    ScreenStackModule.ScreenStack = ScreenStack{};
     for (int k = 0; k < kScreenSlots; ++k)
-      TheScreenStack.slots[k].tempFile =
+      ScreenStackModule.ScreenStack.slots[k].tempFile =
           std::string("TEMP") + (k < 10 ? "0" : "") + std::to_string(k) + ".PCX";
     old_cwd = std::filesystem::current_path();
     char tmpl[] = "/tmp/bacsim-ui-XXXXXX";
@@ -100,8 +100,8 @@ class UiTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir, ec);
-    if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
-    kit::FreeVirtualBuffer(&ScreenBuffer);
+    if (Pictures.ImageLibrary.mode >= 0) kit::CloseLibrary(&Pictures.ImageLibrary);
+    kit::FreeVirtualBuffer(&Pictures.ScreenBuffer);
   }
 
   // Writes the pictures into a library in the test directory and opens it as the run's.
@@ -114,9 +114,9 @@ class UiTest : public ::testing::Test {
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
     std::fclose(f);
-    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, path, &TheImageLibrary, nullptr, 0), 0);
-    ASSERT_EQ(kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16,
-                                       kW, kH),
+    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, path, &Pictures.ImageLibrary, nullptr, 0), 0);
+    ASSERT_EQ(kit::CreateVirtualBuffer(kit::kConventionalMemory, &Pictures.ScreenBuffer,
+                                       kit::kVga640x480x16, kW, kH),
               0);
   }
 
