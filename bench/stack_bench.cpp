@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "ui/picture_state.h"
 #include "ui/screen_stack.h"
+#include "ui/ui_state.h"
 
 namespace bacsim::bench {
 namespace {
@@ -27,12 +28,10 @@ std::string TempName(int k) {
 
 // The stack as the program has it, with the menu pushed as the first screen.
 void StartStack(Save save) {
-  ScreenStackModule.ScreenStack = ScreenStack{};
-  for (int k = 0; k < kScreenSlots; ++k)
-    ScreenStackModule.ScreenStack.slots[size_t(k)].tempFile = TempName(k);
+  ScreenStackModule().ScreenStack = ScreenStack{};
   // A slot without a file name saves into memory, as one whose file cannot be made.
-  if (save == Save::kMemory) ScreenStackModule.ScreenStack.slots[0].tempFile.clear();
-  ScreenStackModule.PaletteCount = 0;
+  if (save == Save::kMemory) ScreenStackModule().ScreenStack.slots[0].tempFile.clear();
+  ScreenStackModule().PaletteCount = 0;
   PushScreen(kBelow, 0, 0, true);
 }
 
@@ -61,13 +60,16 @@ void PushPop(benchmark::State& state, bool redraw_below, Save save) {
 }  // namespace
 
 bool RegisterStackBenchmarks(std::string* why) {
+  // The toolkit's state of one long run, for every benchmark of the stack.
+  static UiState ui;
+  static UiBinding bound(ui);
   if (!Picture(kBelow) || !Picture(kAbove)) {
     *why = std::string("push and pop: ") + kBelow + " or " + kAbove + " is not in the library";
     return false;
   }
-  if (kit::OpenLibrary(kit::kLibraryFileMode, ProgramLibraryPath(), &bacsim::Pictures.ImageLibrary,
-                       nullptr, 0) != kit::kOk ||
-      kit::CreateVirtualBuffer(kit::kConventionalMemory, &bacsim::Pictures.ScreenBuffer,
+  if (kit::OpenLibrary(kit::kLibraryFileMode, ProgramLibraryPath(),
+                       &bacsim::Pictures().ImageLibrary, nullptr, 0) != kit::kOk ||
+      kit::CreateVirtualBuffer(kit::kConventionalMemory, &bacsim::Pictures().ScreenBuffer,
                                kit::kVga640x480x16, 640, 480) != kit::kOk) {
     *why = "push and pop: the library or the screen buffer could not be opened";
     return false;

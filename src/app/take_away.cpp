@@ -117,7 +117,7 @@ void SaveScreen() {
 }
 
 std::string TopScreen() {
-  const ScreenStack& stack = ScreenStackModule.ScreenStack;
+  const ScreenStack& stack = ScreenStackModule().ScreenStack;
   return stack.top >= 0 && stack.top < kScreenSlots ? stack.slots[size_t(stack.top)].name : "";
 }
 

@@ -8,8 +8,6 @@
 
 namespace bacsim {
 
-LayoutTables Layouts;
-
 namespace {
 
 // The order in which the blocks are reserved; they are released in the reverse order.
@@ -31,12 +29,13 @@ const std::array<ScreenRecord, 15> kLayouts{{
     kHeightSimulationDialog,
 }};
 
-void ReleaseBlocks() {
+void ReleaseBlocks(LayoutTables& tables) {
   for (auto it = kLayouts.rbegin(); it != kLayouts.rend(); ++it) {
-    if (it->table->block == nullptr) continue;
-    delete it->table->block;
-    it->table->block = nullptr;
-    --Layouts.liveBlocks;
+    TableHandle& handle = it->handle(tables);
+    if (handle.block == nullptr) continue;
+    delete handle.block;
+    handle.block = nullptr;
+    --tables.liveBlocks;
   }
 }
 
@@ -210,44 +209,55 @@ void FillKeypad(ButtonTable& t, int bottom_y, int field_y) {
 }  // namespace
 
 ButtonTable& PainoNapit(int variant) {
-  return *Layouts.DialogNapit[variant == 1 ? kWeightWeekly : kWeightSimulation];
+  return *Layouts().DialogNapit[variant == 1 ? kWeightWeekly : kWeightSimulation];
 }
 
 ButtonTable& PituusNapit(int variant) {
-  return *Layouts.DialogNapit[variant == 1 ? kHeightWeekly : kHeightSimulation];
+  return *Layouts().DialogNapit[variant == 1 ? kHeightWeekly : kHeightSimulation];
 }
 
-void InitLayouts() {
-  // A second start must not leave the first start's blocks behind.
-  ReleaseBlocks();
-  for (const ScreenRecord& layout : kLayouts) {
-    layout.table->block = new ButtonTable();
-    ++Layouts.liveBlocks;
+LayoutTables::LayoutTables() {
+  try {
+    for (const ScreenRecord& layout : kLayouts) {
+      layout.handle(*this).block = new ButtonTable();
+      ++liveBlocks;
+    }
+  } catch (...) {
+    // A record that could not be made is never destroyed: give its blocks back here.
+    ReleaseBlocks(*this);
+    throw;
   }
 }
 
+LayoutTables::~LayoutTables() {
+  ReleaseBlocks(*this);
+}
+
+LayoutTables& Layouts() {
+  return LayoutsBinding::Current();
+}
+
 void FillButtonTables() {
-  FillSpeli(Layouts.SpeliNapit);
-  FillLopetus(Layouts.LopetusNapit);
-  FillPaaMenu(Layouts.PaaMenuNapit);
-  FillOhje(Layouts.OhjeNapit);
-  FillAbout(Layouts.AboutNapit);
-  FillAik1(Layouts.Aik1Napit);
-  FillAik2(Layouts.Aik2Napit);
-  FillAik3(Layouts.Aik3Napit);
-  FillSim1(Layouts.Sim1Napit);
-  FillSim2(Layouts.Sim2Napit);
-  FillSim3(Layouts.Sim3Napit);
-  FillKeypad(*Layouts.DialogNapit[kHeightWeekly], 234, 154);
-  CopyTableShifted(*Layouts.DialogNapit[kHeightWeekly], *Layouts.DialogNapit[kHeightSimulation], 0,
-                   24);
-  FillKeypad(*Layouts.DialogNapit[kWeightWeekly], 294, 214);
-  CopyTableShifted(*Layouts.DialogNapit[kWeightWeekly], *Layouts.DialogNapit[kWeightSimulation], 0,
-                   24);
+  LayoutTables& t = Layouts();
+  FillSpeli(t.SpeliNapit);
+  FillLopetus(t.LopetusNapit);
+  FillPaaMenu(t.PaaMenuNapit);
+  FillOhje(t.OhjeNapit);
+  FillAbout(t.AboutNapit);
+  FillAik1(t.Aik1Napit);
+  FillAik2(t.Aik2Napit);
+  FillAik3(t.Aik3Napit);
+  FillSim1(t.Sim1Napit);
+  FillSim2(t.Sim2Napit);
+  FillSim3(t.Sim3Napit);
+  FillKeypad(*t.DialogNapit[kHeightWeekly], 234, 154);
+  CopyTableShifted(*t.DialogNapit[kHeightWeekly], *t.DialogNapit[kHeightSimulation], 0, 24);
+  FillKeypad(*t.DialogNapit[kWeightWeekly], 294, 214);
+  CopyTableShifted(*t.DialogNapit[kWeightWeekly], *t.DialogNapit[kWeightSimulation], 0, 24);
 }
 
 void FreeButtonTables() {
-  ReleaseBlocks();
+  ReleaseBlocks(Layouts());
 }
 
 void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx, int16_t dy) {
@@ -261,13 +271,14 @@ void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx
 }
 
 int LiveTableBlocks() {
-  return Layouts.liveBlocks;
+  return Layouts().liveBlocks;
 }
 
 std::vector<LayoutInfo> AllLayouts() {
   std::vector<LayoutInfo> all;
   for (const ScreenRecord& layout : kLayouts)
-    all.push_back({layout.tableName, layout.picture, layout.alternatePicture, layout.table->block});
+    all.push_back(
+        {layout.tableName, layout.picture, layout.alternatePicture, layout.Handle().block});
   return all;
 }
 

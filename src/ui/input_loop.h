@@ -12,7 +12,7 @@
 
 namespace bacsim {
 
-// The module's state; its initial values are the start values.
+// The module's state; a fresh record holds the start values.
 struct InputLoopState {
   // Where the pointer was left by the last wait, in screen pixels.
   int16_t PointerX = 320, PointerY = 240;
@@ -33,14 +33,10 @@ struct InputLoopState {
   const ButtonTable* pendingTable = nullptr;
   int16_t pendingButton = 0;
 };
-extern InputLoopState InputLoop;
+// The record of the run in progress (UiState, ui/ui_state.h).
+InputLoopState& InputLoop();
 
 enum class ChooseState { Idle, Pressing, PressedOutside, DraggedOff };
-
-void InitKeyboardState();
-// The pointer back at the middle of the screen (part of the toolkit's start).
-void InitPointerPosition();
-void InitMouseInputState();
 
 // Keys that a screen gives to its own buttons, on top of the pointer's keys.
 // A keypad dialog: a digit chooses its key's button, Backspace the erase button, and Enter

@@ -18,8 +18,6 @@
 
 namespace bacsim {
 
-LayoutEditorState LayoutEditorModule;
-
 namespace {
 
 struct Editor {
@@ -39,7 +37,7 @@ void EndXor() {
 }
 
 void SetSteps(bool snapped) {
-  LayoutEditorModule.GridStepX = LayoutEditorModule.GridStepY = snapped ? 8 : 1;
+  LayoutEditorModule().GridStepX = LayoutEditorModule().GridStepY = snapped ? 8 : 1;
 }
 
 void ToggleGrid() {
@@ -137,7 +135,7 @@ void SetEntryCount(Editor& ed, int n) {
 
 void ToggleSnap(Editor& ed) {
   ButtonEntry& e = ed.table[ed.current];
-  if (LayoutEditorModule.GridStepX == 1 && LayoutEditorModule.GridStepY == 1) {
+  if (LayoutEditorModule().GridStepX == 1 && LayoutEditorModule().GridStepY == 1) {
     SetSteps(true);
     SolidFrame(e);
     SnapEntry(e, true);
@@ -153,16 +151,16 @@ void ActOnCharacter(Editor& ed, uint8_t ch) {
       ToggleSnap(ed);
       break;
     case '4':
-      ResizeEntry(ed, -LayoutEditorModule.GridStepX, 0);
+      ResizeEntry(ed, -LayoutEditorModule().GridStepX, 0);
       break;
     case '6':
-      ResizeEntry(ed, LayoutEditorModule.GridStepX, 0);
+      ResizeEntry(ed, LayoutEditorModule().GridStepX, 0);
       break;
     case '8':
-      ResizeEntry(ed, 0, LayoutEditorModule.GridStepY);
+      ResizeEntry(ed, 0, LayoutEditorModule().GridStepY);
       break;
     case '2':
-      ResizeEntry(ed, 0, -LayoutEditorModule.GridStepY);
+      ResizeEntry(ed, 0, -LayoutEditorModule().GridStepY);
       break;
     default:
       break;
@@ -182,13 +180,13 @@ void ActOnExtendedKey(Editor& ed, uint8_t scan) {
     return SetEntryCount(ed, scan - kScanAltF1 + 11);
   switch (scan) {
     case kScanLeft:
-      return MoveEntry(ed, -LayoutEditorModule.GridStepX, 0);
+      return MoveEntry(ed, -LayoutEditorModule().GridStepX, 0);
     case kScanRight:
-      return MoveEntry(ed, LayoutEditorModule.GridStepX, 0);
+      return MoveEntry(ed, LayoutEditorModule().GridStepX, 0);
     case kScanUp:
-      return MoveEntry(ed, 0, -LayoutEditorModule.GridStepY);
+      return MoveEntry(ed, 0, -LayoutEditorModule().GridStepY);
     case kScanDown:
-      return MoveEntry(ed, 0, LayoutEditorModule.GridStepY);
+      return MoveEntry(ed, 0, LayoutEditorModule().GridStepY);
     case kScanHome:
       return MoveEntry(ed, -40, 0);
     case kScanEnd:
@@ -220,7 +218,7 @@ void SnapEntry(ButtonEntry& e, bool on) {
 
 bool LayoutEditor(ButtonTable& table) {
   Editor ed{table};
-  LayoutEditorModule.GridStepX = LayoutEditorModule.GridStepY = 8;
+  LayoutEditorModule().GridStepX = LayoutEditorModule().GridStepY = 8;
   ed.current = 1;
   if (table.Mode() == 2) {
     table[0].x = 1;
@@ -228,11 +226,11 @@ bool LayoutEditor(ButtonTable& table) {
   }
   ToggleGrid();
   DrawEditFrames(ed, ed.current);
-  for (ReadKeyCode(); InputLoop.KeyChar != 13; ReadKeyCode()) {
-    if (InputLoop.KeyChar != 0)
-      ActOnCharacter(ed, InputLoop.KeyChar);
+  for (ReadKeyCode(); InputLoop().KeyChar != 13; ReadKeyCode()) {
+    if (InputLoop().KeyChar != 0)
+      ActOnCharacter(ed, InputLoop().KeyChar);
     else
-      ActOnExtendedKey(ed, InputLoop.KeyScan);
+      ActOnExtendedKey(ed, InputLoop().KeyScan);
   }
   EraseEditFrames(ed, ed.current);
   ToggleGrid();

@@ -14,7 +14,8 @@ namespace bacsim {
 struct LayoutEditorState {
   int16_t GridStepX = 8, GridStepY = 8;
 };
-extern LayoutEditorState LayoutEditorModule;
+// The record of the run in progress (UiState, ui/ui_state.h).
+LayoutEditorState& LayoutEditorModule();
 
 // Runs until Enter; leaves the table in mode 1 and returns true (write the layout).
 bool LayoutEditor(ButtonTable& table);

@@ -40,7 +40,7 @@ TEST_P(KeypadTest, TypedOnTheDialog) {
   const char* hub_picture = c.weekly ? "aik11s.pcx" : "Sim11s.pcx";
   // The hub's open button and its field of the value.
   auto hub_table = [&]() -> ButtonTable& {
-    return c.weekly ? *Layouts.Aik1Napit : *Layouts.Sim1Napit;
+    return c.weekly ? *Layouts().Aik1Napit : *Layouts().Sim1Napit;
   };
   int open_button = c.height ? 4 : 5;
   int hub_field = c.weekly ? (c.height ? 9 : 10) : (c.height ? 8 : 9);
@@ -48,10 +48,11 @@ TEST_P(KeypadTest, TypedOnTheDialog) {
   const std::string stored_text = std::to_string(int(stored));
 
   user.Click(320, 240);
-  ClickButton(Layouts.PaaMenuNapit[c.weekly ? 4 : 3]);
+  ClickButton(Layouts().PaaMenuNapit[c.weekly ? 4 : 3]);
   ClickButton(hub_table()[open_button]);
   user.Then([&] {
-    EXPECT_EQ(ScreenStackModule.ScreenStack.slots[ScreenStackModule.ScreenStack.top].name, picture);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.slots[ScreenStackModule().ScreenStack.top].name,
+              picture);
     const ButtonEntry& f = (c.height ? PituusNapit(variant) : PainoNapit(variant))[13];
     EXPECT_TRUE(FieldShows(f, "0"));
     EXPECT_FALSE(FieldShows(f, c.height ? "180" : "75"));
@@ -68,7 +69,7 @@ TEST_P(KeypadTest, TypedOnTheDialog) {
   }
   ClickButton(dialog[12]);
   user.Then([&] {
-    EXPECT_EQ(ScreenStackModule.ScreenStack.slots[ScreenStackModule.ScreenStack.top].name,
+    EXPECT_EQ(ScreenStackModule().ScreenStack.slots[ScreenStackModule().ScreenStack.top].name,
               hub_picture);
     EXPECT_EQ(c.height ? Height : Weight, stored);
     EXPECT_EQ(c.height ? HeightText : WeightText, stored_text);
@@ -127,35 +128,35 @@ using PersonTest = AppRun;
 // what one activity changed shows in the other.
 TEST_F(PersonTest, ToggleSexTwiceAndTheDataAreShared) {
   user.Click(320, 240);
-  ClickButton(Layouts.PaaMenuNapit[3]);
-  user.Then([&] { EXPECT_TRUE(FieldShows(Layouts.Sim1Napit[7], "Mies")); });
-  ClickButton(Layouts.Sim1Napit[3]);
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  user.Then([&] { EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Mies")); });
+  ClickButton(Layouts().Sim1Napit[3]);
   user.Then([&] {
     EXPECT_EQ(SexCode, 2);
     EXPECT_EQ(SexText, "Nainen");
-    EXPECT_TRUE(FieldShows(Layouts.Sim1Napit[7], "Nainen"));
+    EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Nainen"));
   });
-  ClickButton(Layouts.Sim1Napit[7]);  // the field acts as the button
+  ClickButton(Layouts().Sim1Napit[7]);  // the field acts as the button
   user.Then([&] {
     EXPECT_EQ(SexCode, 1);
     EXPECT_EQ(SexText, "Mies");
-    EXPECT_TRUE(FieldShows(Layouts.Sim1Napit[7], "Mies"));
+    EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Mies"));
   });
-  ClickButton(Layouts.Sim1Napit[3]);
-  ClickButton(Layouts.Sim1Napit[5]);  // weight dialog
+  ClickButton(Layouts().Sim1Napit[3]);
+  ClickButton(Layouts().Sim1Napit[5]);  // weight dialog
   for (int digit : {6, 2}) ClickButton(PainoNapit(2)[digit + 1]);
   ClickButton(PainoNapit(2)[12]);
-  ClickButton(Layouts.Sim1Napit[2]);
-  ClickButton(Layouts.PaaMenuNapit[4]);  // the weekly hub
+  ClickButton(Layouts().Sim1Napit[2]);
+  ClickButton(Layouts().PaaMenuNapit[4]);  // the weekly hub
   user.Then([&] {
-    EXPECT_TRUE(FieldShows(Layouts.Aik1Napit[8], "Nainen"));
-    EXPECT_TRUE(FieldShows(Layouts.Aik1Napit[9], "180"));
-    EXPECT_TRUE(FieldShows(Layouts.Aik1Napit[10], "62"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[8], "Nainen"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[9], "180"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[10], "62"));
   });
-  ClickButton(Layouts.Aik1Napit[8]);  // the weekly field switches it back
+  ClickButton(Layouts().Aik1Napit[8]);  // the weekly field switches it back
   user.Then([&] {
     EXPECT_EQ(SexCode, 1);
-    EXPECT_TRUE(FieldShows(Layouts.Aik1Napit[8], "Mies"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[8], "Mies"));
   });
   EXPECT_EQ(Run(), 0);
 }

@@ -31,15 +31,16 @@ TEST(Arrow, MaskWordsMatchTheDrawnArrow) {
                                 0x7F80, 0x7FC0, 0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0180};
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
-  InitMouse();
-  EXPECT_EQ(Mouse.Arrow.hotSpotX, 0);
-  EXPECT_EQ(Mouse.Arrow.hotSpotY, 0);
+  UiState ui;
+  UiBinding bound(ui);
+  EXPECT_EQ(Mouse().Arrow.hotSpotX, 0);
+  EXPECT_EQ(Mouse().Arrow.hotSpotY, 0);
   for (int row = 0; row < 16; ++row) {
-    EXPECT_EQ(Mouse.Arrow.screenMask[row], screen[row]) << row;
-    EXPECT_EQ(Mouse.Arrow.pointerMask[row], pointer[row]) << row;
+    EXPECT_EQ(Mouse().Arrow.screenMask[row], screen[row]) << row;
+    EXPECT_EQ(Mouse().Arrow.pointerMask[row], pointer[row]) << row;
     for (int col = 0; col < 16; ++col) {
       uint16_t bit = uint16_t(0x8000 >> col);
-      bool keep = Mouse.Arrow.screenMask[row] & bit, flip = Mouse.Arrow.pointerMask[row] & bit;
+      bool keep = Mouse().Arrow.screenMask[row] & bit, flip = Mouse().Arrow.pointerMask[row] & bit;
       char drawn = keep ? (flip ? '?' : '.') : (flip ? 'o' : 'B');
       EXPECT_EQ(drawn, picture[row][col]) << row << "," << col;
     }
@@ -49,39 +50,45 @@ TEST(Arrow, MaskWordsMatchTheDrawnArrow) {
 TEST(ResetMouse, ScalesFollowTheVideoMode) {
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
-  Mouse.ScaleX = Mouse.ScaleY = 5;
+  UiState ui;
+  UiBinding bound(ui);
+  Mouse().ScaleX = Mouse().ScaleY = 5;
   ResetMouse();  // text mode 3
-  EXPECT_TRUE(Mouse.MouseInstalled);
-  EXPECT_EQ(Mouse.ScaleX, 8);
-  EXPECT_EQ(Mouse.ScaleY, 8);
+  EXPECT_TRUE(Mouse().MouseInstalled);
+  EXPECT_EQ(Mouse().ScaleX, 8);
+  EXPECT_EQ(Mouse().ScaleY, 8);
   ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode, nullptr));
   CheckMouseDriver(true);  // graphics mode 12h
-  EXPECT_EQ(Mouse.ScaleX, 1);
-  EXPECT_EQ(Mouse.ScaleY, 1);
-  EXPECT_FALSE(Mouse.PointerVisible);
+  EXPECT_EQ(Mouse().ScaleX, 1);
+  EXPECT_EQ(Mouse().ScaleY, 1);
+  EXPECT_FALSE(Mouse().PointerVisible);
 }
 
 TEST(ResetMouse, PointerPositionIsScaledIntoDriverUnits) {
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
+  UiState ui;
+  UiBinding bound(ui);
   ResetMouse();
-  Mouse.ScaleX = 2;
-  Mouse.ScaleY = 1;
+  Mouse().ScaleX = 2;
+  Mouse().ScaleY = 1;
   SetMousePosition(200, 50);
-  EXPECT_EQ(Mouse.MouseX, 200);
+  EXPECT_EQ(Mouse().MouseX, 200);
   ReadMouse();
-  EXPECT_EQ(Mouse.MouseX, 200);
-  EXPECT_EQ(Mouse.MouseY, 50);
-  EXPECT_EQ(Mouse.MouseButtons, 0);
+  EXPECT_EQ(Mouse().MouseX, 200);
+  EXPECT_EQ(Mouse().MouseY, 50);
+  EXPECT_EQ(Mouse().MouseButtons, 0);
 }
 
 TEST(CheckMouseDriver, MissingDriverStopsInTextModeWithExitCodeOne) {
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
+  UiState ui;
+  UiBinding bound(ui);
   ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode, nullptr));
   platform::SetMousePresent(false);
   CheckMouseDriver(false);  // only reported
-  EXPECT_FALSE(Mouse.MouseInstalled);
+  EXPECT_FALSE(Mouse().MouseInstalled);
   EXPECT_EQ(platform::VideoMode(), platform::kGraphicsMode);
   try {
     CheckMouseDriver(true);
@@ -109,7 +116,7 @@ TEST_F(PointerTest, PointerIsOnlyInThePresentedFrameBetweenShowAndHide) {
   EXPECT_EQ(backend.PresentedFrame()[102 * kW + 101], 15);
   HidePointer();
   HidePointer();
-  EXPECT_FALSE(Mouse.PointerVisible);
+  EXPECT_FALSE(Mouse().PointerVisible);
   platform::WaitForEvent();
   EXPECT_EQ(backend.PresentedFrame()[102 * kW + 101], 7);
 }
