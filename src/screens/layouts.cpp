@@ -208,14 +208,6 @@ void FillKeypad(ButtonTable& t, int bottom_y, int field_y) {
 
 }  // namespace
 
-ButtonTable& PainoNapit(int variant) {
-  return *Layouts().DialogNapit[variant == 1 ? kWeightWeekly : kWeightSimulation];
-}
-
-ButtonTable& PituusNapit(int variant) {
-  return *Layouts().DialogNapit[variant == 1 ? kHeightWeekly : kHeightSimulation];
-}
-
 LayoutTables::LayoutTables() {
   try {
     for (const ScreenRecord& layout : kLayouts) {
@@ -268,10 +260,6 @@ void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx
     target[n].x = uint16_t(source[n].x + dx);
     target[n].y = uint16_t(source[n].y + dy);
   }
-}
-
-int LiveTableBlocks() {
-  return Layouts().liveBlocks;
 }
 
 std::vector<LayoutInfo> AllLayouts() {

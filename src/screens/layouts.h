@@ -46,11 +46,6 @@ struct LayoutTables {
 LayoutTables& Layouts();
 using LayoutsBinding = Bound<LayoutTables>;
 
-// The dialog tables by variant: 1 is the weekly activity's, any other the simulation's,
-// which lies 24 pixels lower.
-ButtonTable& PainoNapit(int variant);
-ButtonTable& PituusNapit(int variant);
-
 // Writes the header and the rectangles of every table.
 void FillButtonTables();
 // Releases the table blocks, the last reserved first.
@@ -58,9 +53,6 @@ void FreeButtonTables();
 // Count and mode of the header, and entries 1..count moved by dx, dy (16-bit wrap-around,
 // as the fields are 16-bit).
 void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx, int16_t dy);
-
-// Table blocks currently reserved (15 from the record's start to FreeButtonTables, else 0).
-int LiveTableBlocks();
 
 // Every table in the order of reservation, with the name the screens pass to ChooseButton
 // and the picture it is laid over (the result screen has a second one for its other scale).

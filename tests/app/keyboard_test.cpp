@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "app_harness.h"
+#include "layout_tables.h"
 #include "person/person.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"

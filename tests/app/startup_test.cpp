@@ -21,6 +21,7 @@
 
 #include "app/startup.h"
 #include "app_harness.h"
+#include "layout_tables.h"
 #include "person/person.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"

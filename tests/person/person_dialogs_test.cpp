@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_harness.h"
+#include "layout_tables.h"
 #include "person/person.h"
 #include "screens/layouts.h"
 #include "ui/screen_stack.h"

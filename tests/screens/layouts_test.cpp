@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "layout_tables.h"
 #include "screens/layouts.h"
 
 namespace bacsim {
 namespace {
+
+using testing::LiveTableBlocks;
+using testing::PainoNapit;
+using testing::PituusNapit;
 
 class LayoutsTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "layout_tables.h"
 #include "platform/screen_description.h"
 #include "screens/layouts.h"
 #include "screens/texts.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_tables.h"
 #include "screens/layouts.h"
 #include "sim/hub.h"
 #include "sim/model.h"

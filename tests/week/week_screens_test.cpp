@@ -17,6 +17,7 @@
 #include "app_harness.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
+#include "layout_tables.h"
 #include "platform/font8x8.h"
 #include "screens/layouts.h"
 #include "week/risk.h"

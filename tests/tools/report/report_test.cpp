@@ -21,12 +21,13 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/report_text.h"
 #include "app_harness.h"
 #include "class.h"
-#include "handout.h"
 #include "evaluate.h"
+#include "handout.h"
 #include "imaging/png.h"
-#include "app/report_text.h"
+#include "layout_tables.h"
 #include "output.h"
 #include "person/person.h"
 #include "platform/platform.h"
