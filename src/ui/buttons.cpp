@@ -163,6 +163,7 @@ int PressFeedback(const ButtonEntry& e, int number) {
   PressLook(e);
   platform::Delay(e.tyyli == StyleBevel ? 200 : 100);
   ReleaseLook(e);
+  // A passive button shows no press, yet waits its pause before it gives 0.
   return e.tyyli == StylePassive ? 0 : number;
 }
 

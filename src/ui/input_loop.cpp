@@ -261,6 +261,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
 
   // The entry being pressed; valid from a press on a button until the loop ends.
   ButtonEntry entry;
+  // The second HidePointer finds the pointer hidden already and does nothing: kept as the
+  // old program had it, the pointer comes back once, with ShowPointer.
   auto redraw_with = [](void (*look)(const ButtonEntry&), const ButtonEntry& e) {
     HidePointer();
     look(e);
@@ -371,6 +373,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
       // Where Enter chooses nothing, a keypad's Enter is its accept button.
       if (keypad && keypad->accept > 0 && (result == 0 || table[result].tyyli == StylePassive))
         result = keypad->accept;
+      // A passive button under Enter still takes its 100 ms pause, then gives 0 (kept as
+      // the old program had it).
       if (result > 0) result = PressFeedback(table[result], result);
       break;
     }
@@ -379,6 +383,7 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
       result = 0;
       break;
     }
+    // Both buttons down press as the left one does.
     if (Mouse().MouseButtons == 1 || Mouse().MouseButtons == 3) {
       switch (state) {
         case ChooseState::Idle:

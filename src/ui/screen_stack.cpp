@@ -102,6 +102,8 @@ void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow)
   slot.redrawBelow = redrawBelow;
   slot.x = x;
   slot.y = y;
+  // Only the first two palettes read set the display's; every later picture shows with
+  // the palette then in force, as the old program had it.
   if (ScreenStackModule().PaletteCount < 2) ApplyPicturePalette(slot.name);
   ReadPictureExtent(slot.name, &slot.width, &slot.height);
   int16_t status =
@@ -122,6 +124,8 @@ void PopScreen() {
   if (!SlotExists(stack.top)) return;
   ScreenSlot& lower = stack.slots[stack.top];
   if (redrawBelow) {
+    // Only the popped screen's rectangle is decoded again from the lower picture: what the
+    // lower screen drew there is lost, and its owner draws it again.
     platform::DescribeScreenRenamed(lower.name);
     if (!SlotExists(popped_index)) return;
     const ScreenSlot& popped = stack.slots[popped_index];
@@ -138,6 +142,8 @@ void PopScreen() {
 
 void PutPicture(const std::string& name, int16_t x, int16_t y) {
   if (ScreenStackModule().PaletteCount < 2) ApplyPicturePalette(name);
+  // The kit puts the picture at x taken down to a multiple of 8 (the warning picture asked
+  // for at 178 stands at 176); kept, the screens' pictures are drawn for it.
   ScreenStackModule().KitStatus = kit::ShowPicture(&Pictures().ImageLibrary, name, x, y, 0);
   platform::DescribePicture(CutName(name), x, y);
 }
