@@ -1,5 +1,7 @@
 // The mouse interface: bit texts into words, the arrow's masks, the scales by video
 // mode, and the stop when no driver is there.
+#include <stdexcept>
+
 #include "ui_test_support.h"
 
 namespace bacsim::testing {
@@ -98,6 +100,29 @@ TEST(CheckMouseDriver, MissingDriverStopsInTextModeWithExitCodeOne) {
   }
   EXPECT_EQ(platform::VideoMode(), platform::kTextMode);
   EXPECT_EQ(backend.ConsoleText(), "Error: DOS mouse driver NOT installed.\n");
+}
+
+// Outside a run nothing is bound, and a call must not fall back on some record that
+// outlives the runs; a run's record is the one used while it is bound, each in turn.
+TEST(RunRecords, NoneBoundIsRefusedAndTheLastBoundIsUsed) {
+  EXPECT_THROW(Mouse(), std::logic_error);
+  EXPECT_THROW(InputLoop(), std::logic_error);
+  EXPECT_THROW(Toolkit(), std::logic_error);
+  EXPECT_THROW(Pictures(), std::logic_error);
+  EXPECT_THROW(ScreenStackModule(), std::logic_error);
+  EXPECT_THROW(LayoutEditorModule(), std::logic_error);
+  UiState first, second;
+  {
+    UiBinding bound_first(first);
+    EXPECT_EQ(&Mouse(), &first.Mouse);
+    {
+      UiBinding bound_second(second);
+      EXPECT_EQ(&Mouse(), &second.Mouse);
+      EXPECT_EQ(&ScreenStackModule(), &second.ScreenStackModule);
+    }
+    EXPECT_EQ(&InputLoop(), &first.InputLoop);
+  }
+  EXPECT_THROW(Toolkit(), std::logic_error);
 }
 
 using PointerTest = UiTest;
