@@ -1,6 +1,6 @@
 // What the toolkit draws on button rectangles: the pressed look of each style, the
 // selection frame of the grid screens, text in a field, fills, copies of a rectangle,
-// and the beep of refused input. Also the toolkit's start values.
+// and the beep of refused input. Also the toolkit's record, fresh at its start values.
 #pragma once
 
 #include <cstddef>
