@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "ui/picture_state.h"
 #include "ui/screen_stack.h"
+#include "ui/ui_state.h"
 
 namespace bacsim::bench {
 namespace {
@@ -27,11 +28,10 @@ std::string TempName(int k) {
 
 // The stack as the program has it, with the menu pushed as the first screen.
 void StartStack(Save save) {
-  TheScreenStack = ScreenStack{};
-  for (int k = 0; k < kScreenSlots; ++k) TheScreenStack.slots[size_t(k)].tempFile = TempName(k);
+  ScreenStackModule().ScreenStack = ScreenStack{};
   // A slot without a file name saves into memory, as one whose file cannot be made.
-  if (save == Save::kMemory) TheScreenStack.slots[0].tempFile.clear();
-  PaletteCount = 0;
+  if (save == Save::kMemory) ScreenStackModule().ScreenStack.slots[0].tempFile.clear();
+  ScreenStackModule().PaletteCount = 0;
   PushScreen(kBelow, 0, 0, true);
 }
 
@@ -60,14 +60,17 @@ void PushPop(benchmark::State& state, bool redraw_below, Save save) {
 }  // namespace
 
 bool RegisterStackBenchmarks(std::string* why) {
+  // The toolkit's state of one long run, for every benchmark of the stack.
+  static UiState ui;
+  static UiBinding bound(ui);
   if (!Picture(kBelow) || !Picture(kAbove)) {
     *why = std::string("push and pop: ") + kBelow + " or " + kAbove + " is not in the library";
     return false;
   }
-  if (kit::OpenLibrary(kit::kLibraryFileMode, ProgramLibraryPath(), &TheImageLibrary, nullptr, 0) !=
-          kit::kOk ||
-      kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16, 640,
-                               480) != kit::kOk) {
+  if (kit::OpenLibrary(kit::kLibraryFileMode, ProgramLibraryPath(),
+                       &bacsim::Pictures().ImageLibrary, nullptr, 0) != kit::kOk ||
+      kit::CreateVirtualBuffer(kit::kConventionalMemory, &bacsim::Pictures().ScreenBuffer,
+                               kit::kVga640x480x16, 640, 480) != kit::kOk) {
     *why = "push and pop: the library or the screen buffer could not be opened";
     return false;
   }

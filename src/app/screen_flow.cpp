@@ -4,6 +4,7 @@
 #include "app/screen_flow.h"
 
 #include "app/open_file.h"
+#include "app/run_state.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
@@ -15,13 +16,7 @@
 
 namespace bacsim {
 
-bool StartPending = true;
-
-void InitScreenFlow() {
-  StartPending = true;
-}
-
-void StartScreen() {
+void StartScreen(RunState& run) {
   CheckMouseDriver(true);
   FillButtonTables();
   ShowScreen(kStartScreen, true);
@@ -32,11 +27,11 @@ void StartScreen() {
   int choice = 0;
   // A kept evening or week goes past the start picture straight to its result.
   LoadPendingFile();
-  if (OpenKeptEvening || OpenKeptWeek) StartPending = false;
+  if (OpenKeptEvening || OpenKeptWeek) run.StartPending = false;
   while (choice != quit_screen::kQuit) {
-    if (StartPending) {
+    if (run.StartPending) {
       WaitForChoice(kStartScreen.Table());
-      StartPending = false;
+      run.StartPending = false;
       choice = quit_screen::kBackToMenu;
     } else {
       choice = OpenKeptEvening || OpenKeptWeek ? quit_screen::kBackToMenu : ChooseOn(kQuitScreen);

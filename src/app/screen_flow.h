@@ -4,10 +4,9 @@
 
 namespace bacsim {
 
-extern bool StartPending;
+struct RunState;
 
-void InitScreenFlow();  // StartPending = true
-void StartScreen();
+void StartScreen(RunState& run);
 void MainMenu();
 
 }  // namespace bacsim

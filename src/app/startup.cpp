@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,14 +27,7 @@
 
 namespace bacsim {
 
-int GraphDriver = 0;
-int GraphMode = 0;
-
-void InitProgramData() {
-  GraphDriver = gfx::kVgaDriver;
-  GraphMode = gfx::kVgaHiMode;
-  InitScreenStack();
-  InitLayouts();
+void ResetEnteredData() {
   InitWeekData();
   InitPersonData();
 }
@@ -41,7 +36,6 @@ namespace {
 
 constexpr size_t kWorkBufferSize = 20000;
 uint8_t WorkBuffer[kWorkBufferSize];
-std::string LibraryPath;
 
 void Line(std::string_view text) {
   platform::ConsoleWriteLine(text);
@@ -49,18 +43,17 @@ void Line(std::string_view text) {
 
 // Undoes what the failed start had prepared; results are not looked at any more.
 void ReleaseBufferAndLibrary(bool buffer) {
-  if (buffer) kit::FreeVirtualBuffer(&ScreenBuffer);
-  kit::CloseLibrary(&TheImageLibrary);
+  if (buffer) kit::FreeVirtualBuffer(&Pictures().ScreenBuffer);
+  kit::CloseLibrary(&Pictures().ImageLibrary);
 }
 
+// The run's own records start fresh with it; what lies outside them starts here.
 void ModuleStarts() {
   kit::InitImagingKit();
-  InitProgramData();
-  InitKeyboardState();
-  InitMouse();
-  InitMouseInputState();
-  InitToolkit();
-  InitScreenFlow();
+  ResetEnteredData();
+  // The driver is reset while the screen is still in text mode, so its scales are the
+  // text mode's until the start screen checks the driver again in graphics mode.
+  ResetMouse();
 }
 
 // One line of the same form for each way the library can fail: an administrator who
@@ -96,19 +89,20 @@ const std::vector<std::string>& PicturesTheProgramShows() {
 // (given its start value before the edition was known) among them. It never waits, so
 // the browser edition's build leaves it as it is (web/asyncify-remove.json).
 void TakeTheEdition() {
-  edition::UseLibrary(&TheImageLibrary);
+  edition::UseLibrary(&Pictures().ImageLibrary);
   platform::SetProgramName(edition::Tr("Promillelaskuri"));
   Person.SexText = SexFieldText(Person.SexCode);
 }
 
 // What start-up has prepared, released again; the results are not looked at.
-void ReleaseWhatIsOpen() {
+void ReleaseWhatIsOpen(bool run_made) {
   if (platform::VideoMode() == platform::kGraphicsMode) {
     gfx::CloseGraph();
     kit::SetGraphicsMode(0);
   }
-  if (ScreenBuffer.valid) kit::FreeVirtualBuffer(&ScreenBuffer);
-  if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
+  if (!run_made) return;
+  if (Pictures().ScreenBuffer.valid) kit::FreeVirtualBuffer(&Pictures().ScreenBuffer);
+  if (Pictures().ImageLibrary.mode >= 0) kit::CloseLibrary(&Pictures().ImageLibrary);
 }
 
 }  // namespace
@@ -127,7 +121,7 @@ std::string BuildLibraryPath(const std::string& program_file) {
 
 namespace {
 
-int Run(const char* argv0, void (*flow)()) {
+int Run(RunState& run, const char* argv0, void (*flow)(RunState&)) {
   ModuleStarts();
   int16_t status = 0;
 
@@ -139,18 +133,20 @@ int Run(const char* argv0, void (*flow)()) {
     return 1;
   }
 
-  LibraryPath = BuildLibraryPath(platform::ProgramFilePath(argv0));
-  status = kit::OpenLibrary(kit::kLibraryFileMode, LibraryPath, &TheImageLibrary, nullptr, 0);
+  run.LibraryPath = BuildLibraryPath(platform::ProgramFilePath(argv0));
+  const std::string& LibraryPath = run.LibraryPath;
+  status =
+      kit::OpenLibrary(kit::kLibraryFileMode, LibraryPath, &Pictures().ImageLibrary, nullptr, 0);
   if (status != 0) {
     Line("");
-    Line(LibraryFailure(LibraryPath, TheImageLibrary.error));
+    Line(LibraryFailure(LibraryPath, Pictures().ImageLibrary.error));
     return 1;
   }
   // A library cut short (a copy that stopped half-way) opens like a whole one and would
   // show half a picture and then nothing: every picture the screens ask for must lie whole
   // inside the file before a screen is shown.
   std::string cut_member;
-  status = kit::CheckMembersWhole(&TheImageLibrary, PicturesTheProgramShows(), &cut_member);
+  status = kit::CheckMembersWhole(&Pictures().ImageLibrary, PicturesTheProgramShows(), &cut_member);
   if (status != 0) {
     ReleaseBufferAndLibrary(false);
     Line("");
@@ -160,8 +156,8 @@ int Run(const char* argv0, void (*flow)()) {
 
   TakeTheEdition();
 
-  status = kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16,
-                                    640, 480);
+  status = kit::CreateVirtualBuffer(kit::kConventionalMemory, &Pictures().ScreenBuffer,
+                                    kit::kVga640x480x16, 640, 480);
   if (status != 0) {
     ReleaseBufferAndLibrary(false);
     Line("");
@@ -185,7 +181,7 @@ int Run(const char* argv0, void (*flow)()) {
   }
 
   status = kit::SetGraphicsMode(1);
-  gfx::InitGraph(&GraphDriver, &GraphMode, " ");
+  gfx::InitGraph(&run.GraphDriver, &run.GraphMode, " ");
   if (status != 0) {
     ReleaseBufferAndLibrary(true);
     Line("");
@@ -196,7 +192,7 @@ int Run(const char* argv0, void (*flow)()) {
 
   int exit_code = 0;
   try {
-    flow();
+    flow(run);
   } catch (const platform::QuitRequested&) {
     // The window was closed or the process was asked to stop: a normal quit. After a
     // signal the program's main, not this, ends the process by it once all is torn down.
@@ -207,8 +203,8 @@ int Run(const char* argv0, void (*flow)()) {
 
   gfx::CloseGraph();
   kit::SetGraphicsMode(0);
-  kit::FreeVirtualBuffer(&ScreenBuffer);
-  kit::CloseLibrary(&TheImageLibrary);
+  kit::FreeVirtualBuffer(&Pictures().ScreenBuffer);
+  kit::CloseLibrary(&Pictures().ImageLibrary);
   platform::RemoveTemporaryFiles();
   return exit_code;
 }
@@ -222,14 +218,19 @@ int StartUp(const char* argv0) {
   return code;
 }
 
-int StartUp(const char* argv0, void (*flow)()) {
+int StartUp(const char* argv0, void (*flow)(RunState&)) {
+  // A fresh state for each run, destroyed when the run ends.
+  std::unique_ptr<RunState> run;
+  std::optional<RunBinding> bound;
   try {
-    return Run(argv0, flow);
+    run = std::make_unique<RunState>();
+    bound.emplace(*run);
+    return Run(*run, argv0, flow);
   } catch (const std::bad_alloc&) {
     // Memory ran out somewhere a region's save does not look after (a screen's copy, a
     // line, the frame presented, start-up itself): end as a full heap does, in text mode,
     // with the files removed. Nothing on this way takes memory.
-    ReleaseWhatIsOpen();
+    ReleaseWhatIsOpen(run != nullptr);
     platform::RemoveTemporaryFiles();
     Line("");
     Line("Out of memory error.");

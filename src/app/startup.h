@@ -1,26 +1,24 @@
-// The program's entry: brings every module into its first state, prepares the picture
-// kit and the graphics, runs the screen flow and tears everything down again.
+// The program's entry: makes the run's state, prepares the picture kit and the graphics,
+// runs the screen flow and tears everything down again.
 #pragma once
 
 #include <string>
 
+#include "app/run_state.h"
+
 namespace bacsim {
 
-// The graphics request handed to the graphics library's initialisation.
-extern int GraphDriver;
-extern int GraphMode;
-
-// The start values of the data the screens share: the graphics request, an empty screen
-// stack, the table blocks (zero until FillButtonTables), person data, drink factors and
-// weekly totals. Running it again starts all of that afresh, releasing blocks still held.
-void InitProgramData();
+// The entered data (person data, drink factors, weekly totals, hourly portions) back at
+// their start values. Their records live in their own layers, not in the run's state, so
+// each run's start calls this.
+void ResetEnteredData();
 
 // Returns the process's exit code: 0 after a normal end (the quit screen, or the window
 // closed), 1 after a failed start.
 int StartUp(const char* argv0);
 // The same start and end around another flow than the screens': the report tool runs one
 // result screen this way.
-int StartUp(const char* argv0, void (*flow)());
+int StartUp(const char* argv0, void (*flow)(RunState&));
 
 // The full path of the picture library: the program's own directory, then "S0001.LIB".
 std::string BuildLibraryPath(const std::string& program_file);

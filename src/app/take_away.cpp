@@ -114,7 +114,7 @@ void SaveScreen() {
 }
 
 std::string TopScreen() {
-  const ScreenStack& stack = TheScreenStack;
+  const ScreenStack& stack = ScreenStackModule().ScreenStack;
   return stack.top >= 0 && stack.top < kScreenSlots ? stack.slots[size_t(stack.top)].name : "";
 }
 

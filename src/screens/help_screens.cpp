@@ -5,6 +5,8 @@
 
 namespace bacsim {
 
+// Both of its buttons leave it: one where the main menu and the about screen have their
+// leave button, one higher up and further left. Kept as the old program had it.
 void HelpScreen(bool redrawBelow) {
   RunScreen(kHelpScreen, redrawBelow, {help_screen::kLeave, help_screen::kBack});
 }

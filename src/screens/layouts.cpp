@@ -8,8 +8,6 @@
 
 namespace bacsim {
 
-LayoutTables Layouts;
-
 namespace {
 
 // The order in which the blocks are reserved; they are released in the reverse order.
@@ -31,12 +29,13 @@ const std::array<ScreenRecord, 15> kLayouts{{
     kHeightSimulationDialog,
 }};
 
-void ReleaseBlocks() {
+void ReleaseBlocks(LayoutTables& tables) {
   for (auto it = kLayouts.rbegin(); it != kLayouts.rend(); ++it) {
-    if (it->table->block == nullptr) continue;
-    delete it->table->block;
-    it->table->block = nullptr;
-    --Layouts.liveBlocks;
+    TableHandle& handle = it->handle(tables);
+    if (handle.block == nullptr) continue;
+    delete handle.block;
+    handle.block = nullptr;
+    --tables.liveBlocks;
   }
 }
 
@@ -209,43 +208,48 @@ void FillKeypad(ButtonTable& t, int bottom_y, int field_y) {
 
 }  // namespace
 
-ButtonTable& PainoNapit(int variant) {
-  return *DialogNapit[variant == 1 ? kWeightWeekly : kWeightSimulation];
-}
-
-ButtonTable& PituusNapit(int variant) {
-  return *DialogNapit[variant == 1 ? kHeightWeekly : kHeightSimulation];
-}
-
-void InitLayouts() {
-  // A second start must not leave the first start's blocks behind.
-  ReleaseBlocks();
-  for (const ScreenRecord& layout : kLayouts) {
-    layout.table->block = new ButtonTable();
-    ++Layouts.liveBlocks;
+LayoutTables::LayoutTables() {
+  try {
+    for (const ScreenRecord& layout : kLayouts) {
+      layout.handle(*this).block = new ButtonTable();
+      ++liveBlocks;
+    }
+  } catch (...) {
+    // A record that could not be made is never destroyed: give its blocks back here.
+    ReleaseBlocks(*this);
+    throw;
   }
 }
 
+LayoutTables::~LayoutTables() {
+  ReleaseBlocks(*this);
+}
+
+LayoutTables& Layouts() {
+  return LayoutsBinding::Current();
+}
+
 void FillButtonTables() {
-  FillSpeli(SpeliNapit);
-  FillLopetus(LopetusNapit);
-  FillPaaMenu(PaaMenuNapit);
-  FillOhje(OhjeNapit);
-  FillAbout(AboutNapit);
-  FillAik1(Aik1Napit);
-  FillAik2(Aik2Napit);
-  FillAik3(Aik3Napit);
-  FillSim1(Sim1Napit);
-  FillSim2(Sim2Napit);
-  FillSim3(Sim3Napit);
-  FillKeypad(*DialogNapit[kHeightWeekly], 234, 154);
-  CopyTableShifted(*DialogNapit[kHeightWeekly], *DialogNapit[kHeightSimulation], 0, 24);
-  FillKeypad(*DialogNapit[kWeightWeekly], 294, 214);
-  CopyTableShifted(*DialogNapit[kWeightWeekly], *DialogNapit[kWeightSimulation], 0, 24);
+  LayoutTables& t = Layouts();
+  FillSpeli(t.SpeliNapit);
+  FillLopetus(t.LopetusNapit);
+  FillPaaMenu(t.PaaMenuNapit);
+  FillOhje(t.OhjeNapit);
+  FillAbout(t.AboutNapit);
+  FillAik1(t.Aik1Napit);
+  FillAik2(t.Aik2Napit);
+  FillAik3(t.Aik3Napit);
+  FillSim1(t.Sim1Napit);
+  FillSim2(t.Sim2Napit);
+  FillSim3(t.Sim3Napit);
+  FillKeypad(*t.DialogNapit[kHeightWeekly], 234, 154);
+  CopyTableShifted(*t.DialogNapit[kHeightWeekly], *t.DialogNapit[kHeightSimulation], 0, 24);
+  FillKeypad(*t.DialogNapit[kWeightWeekly], 294, 214);
+  CopyTableShifted(*t.DialogNapit[kWeightWeekly], *t.DialogNapit[kWeightSimulation], 0, 24);
 }
 
 void FreeButtonTables() {
-  ReleaseBlocks();
+  ReleaseBlocks(Layouts());
 }
 
 void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx, int16_t dy) {
@@ -258,14 +262,11 @@ void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx
   }
 }
 
-int LiveTableBlocks() {
-  return Layouts.liveBlocks;
-}
-
 std::vector<LayoutInfo> AllLayouts() {
   std::vector<LayoutInfo> all;
   for (const ScreenRecord& layout : kLayouts)
-    all.push_back({layout.tableName, layout.picture, layout.alternatePicture, layout.table->block});
+    all.push_back(
+        {layout.tableName, layout.picture, layout.alternatePicture, layout.Handle().block});
   return all;
 }
 

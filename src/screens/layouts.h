@@ -1,13 +1,15 @@
 // The button tables of every screen. Each table lives in a heap block of its own, taken
-// by InitLayouts and given back by FreeButtonTables; a table's name stands for the table
-// itself (Sim2Napit[55].tyyli = StylePassive), and the screens reach it with its name and
-// picture through its record in screens/screens.h.
+// when the run's LayoutTables is made and given back by FreeButtonTables (or when the
+// record ends); a table's name stands for the table
+// itself (Layouts().Sim2Napit[55].tyyli = StylePassive), and the screens reach it with its
+// name and picture through its record in screens/screens.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "ui/bound_state.h"
 #include "ui/button_table.h"
 
 namespace bacsim {
@@ -25,39 +27,25 @@ struct TableHandle {
 
 inline constexpr int kDialogTables = 4;
 
-// The module's state: every table's handle and how many blocks are reserved.
+// The module's state: every table's handle and how many blocks are reserved. A fresh
+// record holds the 15 blocks, contents zero until FillButtonTables.
 struct LayoutTables {
-  TableHandle lopetus, speli, paaMenu, ohje, about;
-  TableHandle sim1, sim2, sim3;
-  TableHandle aik1, aik2, aik3;
+  LayoutTables();
+  ~LayoutTables();
+  LayoutTables(const LayoutTables&) = delete;
+  LayoutTables& operator=(const LayoutTables&) = delete;
+
+  TableHandle LopetusNapit, SpeliNapit, PaaMenuNapit, OhjeNapit, AboutNapit;
+  TableHandle Sim1Napit, Sim2Napit, Sim3Napit;
+  TableHandle Aik1Napit, Aik2Napit, Aik3Napit;
   // Weight weekly, weight simulation, height weekly, height simulation.
-  TableHandle dialogs[kDialogTables];
+  TableHandle DialogNapit[kDialogTables];
   int liveBlocks = 0;
 };
-extern LayoutTables Layouts;
+// The record of the run in progress, bound by a LayoutsBinding for the run's length.
+LayoutTables& Layouts();
+using LayoutsBinding = Bound<LayoutTables>;
 
-// The names the screens use.
-inline constexpr TableHandle& LopetusNapit = Layouts.lopetus;
-inline constexpr TableHandle& SpeliNapit = Layouts.speli;
-inline constexpr TableHandle& PaaMenuNapit = Layouts.paaMenu;
-inline constexpr TableHandle& OhjeNapit = Layouts.ohje;
-inline constexpr TableHandle& AboutNapit = Layouts.about;
-inline constexpr TableHandle& Sim1Napit = Layouts.sim1;
-inline constexpr TableHandle& Sim2Napit = Layouts.sim2;
-inline constexpr TableHandle& Sim3Napit = Layouts.sim3;
-inline constexpr TableHandle& Aik1Napit = Layouts.aik1;
-inline constexpr TableHandle& Aik2Napit = Layouts.aik2;
-inline constexpr TableHandle& Aik3Napit = Layouts.aik3;
-inline constexpr auto& DialogNapit = Layouts.dialogs;
-
-// The dialog tables by variant: 1 is the weekly activity's, any other the simulation's,
-// which lies 24 pixels lower.
-ButtonTable& PainoNapit(int variant);
-ButtonTable& PituusNapit(int variant);
-
-// Module start: the table blocks, contents zero until FillButtonTables. Running it again
-// starts afresh, releasing blocks still held.
-void InitLayouts();
 // Writes the header and the rectangles of every table.
 void FillButtonTables();
 // Releases the table blocks, the last reserved first.
@@ -65,9 +53,6 @@ void FreeButtonTables();
 // Count and mode of the header, and entries 1..count moved by dx, dy (16-bit wrap-around,
 // as the fields are 16-bit).
 void CopyTableShifted(const ButtonTable& source, ButtonTable& target, int16_t dx, int16_t dy);
-
-// Table blocks currently reserved (15 from InitLayouts to FreeButtonTables, else 0).
-int LiveTableBlocks();
 
 // Every table in the order of reservation, with the name the screens pass to ChooseButton
 // and the picture it is laid over (the result screen has a second one for its other scale).

@@ -24,6 +24,8 @@ void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave
 
 void WaitForButtons(const ScreenRecord& screen, std::initializer_list<int> leave,
                     const KeypadKeys* keys, const std::function<void(int)>& act) {
+  // A number the screen does not know, 0 for a cancel among them, only waits again: kept
+  // as every screen of the old program had it.
   for (;;) {
     int choice = ChooseOn(screen, keys);
     if (std::find(leave.begin(), leave.end(), choice) != leave.end()) return;

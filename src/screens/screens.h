@@ -15,14 +15,26 @@ namespace bacsim {
 struct KeypadKeys;
 
 struct ScreenRecord {
-  TableHandle* table;
+  // The table's handle in a run's tables.
+  TableHandle& (*handle)(LayoutTables&);
   std::string_view tableName;
   std::string_view picture;
   std::string_view alternatePicture = {};  // the result screen's other scale
 
-  ButtonTable& Table() const { return **table; }
-  ButtonEntry& operator[](int n) const { return (**table)[n]; }
+  // In the tables of the run in progress.
+  TableHandle& Handle() const { return handle(Layouts()); }
+  ButtonTable& Table() const { return *Handle(); }
+  ButtonEntry& operator[](int n) const { return (*Handle())[n]; }
 };
+
+template <TableHandle LayoutTables::*member>
+TableHandle& TableOf(LayoutTables& tables) {
+  return tables.*member;
+}
+template <int index>
+TableHandle& DialogTableOf(LayoutTables& tables) {
+  return tables.DialogNapit[index];
+}
 
 // The dialogs' tables in DialogNapit.
 enum DialogIndex {
@@ -32,24 +44,35 @@ enum DialogIndex {
   kHeightSimulation = 3
 };
 
-inline constexpr ScreenRecord kQuitScreen{&LopetusNapit, "LopetusNapit^", "Lopetus.pcx"};
-inline constexpr ScreenRecord kStartScreen{&SpeliNapit, "SpeliNapit^", "Speli.pcx"};
-inline constexpr ScreenRecord kMainMenuScreen{&PaaMenuNapit, "PaaMenuNapit^", "pms.pcx"};
-inline constexpr ScreenRecord kHelpScreen{&OhjeNapit, "OhjeNapit^", "ohjes.pcx"};
-inline constexpr ScreenRecord kAboutScreen{&AboutNapit, "AboutNapit^", "abouts.pcx"};
-inline constexpr ScreenRecord kSimHubScreen{&Sim1Napit, "Sim1Napit^", "Sim11s.pcx"};
-inline constexpr ScreenRecord kScheduleScreen{&Sim2Napit, "Sim2Napit^", "Sim21s.pcx"};
-inline constexpr ScreenRecord kResultScreen{&Sim3Napit, "Sim3Napit^", "Sim31s.pcx", "Sim32s.pcx"};
-inline constexpr ScreenRecord kWeekHubScreen{&Aik1Napit, "Aik1Napit^", "aik11s.pcx"};
-inline constexpr ScreenRecord kDiaryScreen{&Aik2Napit, "Aik2Napit^", "aik21s.pcx"};
-inline constexpr ScreenRecord kWeekResultScreen{&Aik3Napit, "Aik3Napit^", "aik31s.pcx"};
-inline constexpr ScreenRecord kWeightWeeklyDialog{&DialogNapit[kWeightWeekly], "PainoNapit^",
+inline constexpr ScreenRecord kQuitScreen{&TableOf<&LayoutTables::LopetusNapit>, "LopetusNapit^",
+                                          "Lopetus.pcx"};
+inline constexpr ScreenRecord kStartScreen{&TableOf<&LayoutTables::SpeliNapit>, "SpeliNapit^",
+                                           "Speli.pcx"};
+inline constexpr ScreenRecord kMainMenuScreen{&TableOf<&LayoutTables::PaaMenuNapit>,
+                                              "PaaMenuNapit^", "pms.pcx"};
+inline constexpr ScreenRecord kHelpScreen{&TableOf<&LayoutTables::OhjeNapit>, "OhjeNapit^",
+                                          "ohjes.pcx"};
+inline constexpr ScreenRecord kAboutScreen{&TableOf<&LayoutTables::AboutNapit>, "AboutNapit^",
+                                           "abouts.pcx"};
+inline constexpr ScreenRecord kSimHubScreen{&TableOf<&LayoutTables::Sim1Napit>, "Sim1Napit^",
+                                            "Sim11s.pcx"};
+inline constexpr ScreenRecord kScheduleScreen{&TableOf<&LayoutTables::Sim2Napit>, "Sim2Napit^",
+                                              "Sim21s.pcx"};
+inline constexpr ScreenRecord kResultScreen{&TableOf<&LayoutTables::Sim3Napit>, "Sim3Napit^",
+                                            "Sim31s.pcx", "Sim32s.pcx"};
+inline constexpr ScreenRecord kWeekHubScreen{&TableOf<&LayoutTables::Aik1Napit>, "Aik1Napit^",
+                                             "aik11s.pcx"};
+inline constexpr ScreenRecord kDiaryScreen{&TableOf<&LayoutTables::Aik2Napit>, "Aik2Napit^",
+                                           "aik21s.pcx"};
+inline constexpr ScreenRecord kWeekResultScreen{&TableOf<&LayoutTables::Aik3Napit>, "Aik3Napit^",
+                                                "aik31s.pcx"};
+inline constexpr ScreenRecord kWeightWeeklyDialog{&DialogTableOf<kWeightWeekly>, "PainoNapit^",
                                                   "aik13.pcx"};
-inline constexpr ScreenRecord kWeightSimulationDialog{&DialogNapit[kWeightSimulation],
+inline constexpr ScreenRecord kWeightSimulationDialog{&DialogTableOf<kWeightSimulation>,
                                                       "PainoNapit^", "sim13.pcx"};
-inline constexpr ScreenRecord kHeightWeeklyDialog{&DialogNapit[kHeightWeekly], "PituusNapit^",
+inline constexpr ScreenRecord kHeightWeeklyDialog{&DialogTableOf<kHeightWeekly>, "PituusNapit^",
                                                   "aik12.pcx"};
-inline constexpr ScreenRecord kHeightSimulationDialog{&DialogNapit[kHeightSimulation],
+inline constexpr ScreenRecord kHeightSimulationDialog{&DialogTableOf<kHeightSimulation>,
                                                       "PituusNapit^", "sim12.pcx"};
 
 // The button numbers of each screen.

@@ -127,8 +127,8 @@ void ScheduleScreen(bool redrawBelow) {
   // Rows are the drink kinds and the slowdown row, columns the hours.
   GridSelection selection{kColumns};
   ShownKind = kKindOfThePicture;
-  MarkColour = kBlue;
-  UnmarkColour = kLightGrey;
+  Toolkit().MarkColour = kBlue;
+  Toolkit().UnmarkColour = kLightGrey;
   MarkEntry(kScheduleScreen[kFirstCell]);
   // A digit on a cell is that cell and then that count, clicked.
   KeypadKeys keys;

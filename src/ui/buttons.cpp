@@ -1,5 +1,4 @@
-// Drawing on button rectangles. Only one button is ever drawn pressed, so the saved
-// images of the pressed look live in single slots.
+// Drawing on button rectangles.
 #include "ui/buttons.h"
 
 #include <cmath>
@@ -13,14 +12,7 @@
 
 namespace bacsim {
 
-ToolkitState Toolkit;
-
 namespace {
-
-SavedImage WholeButton;    // the rectangle under a pressed look
-SavedImage InnerButton;    // the bevel's inside, moved one pixel right and down
-SavedImage CopySlot;       // CopyRegion's passing copy
-int PressColour = kWhite;  // drawing colour from PressLook to ReleaseLook
 
 [[noreturn]] void HeapFull() {
   FatalStop("Heap full error.", 1, WayOut::kKitClearingText);
@@ -48,15 +40,6 @@ bool HasNoLook(uint16_t style) {
 
 platform::Box BoxOf(const ButtonEntry& e) {
   return {int(e.x), int(e.y), int(e.cx) + 1, int(e.cy) + 1};
-}
-
-void InitToolkit() {
-  ResetPaletteCount();
-  InitPointerPosition();
-  const ToolkitState start;
-  MarkColour = start.markColour;
-  UnmarkColour = start.unmarkColour;
-  HeldPressed = start.heldPressed;
 }
 
 void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,
@@ -105,47 +88,48 @@ void RestoreRegion(const ButtonEntry& e, SavedImage* image) {
 }
 
 void CopyRegion(const ButtonEntry& source, const ButtonEntry& target) {
-  SaveRegion(source, &CopySlot);
-  gfx::PutImage(target.x, target.y, CopySlot.image, gfx::PutMode::kCopy);
-  Free(&CopySlot);
+  SavedImage passing;
+  SaveRegion(source, &passing);
+  gfx::PutImage(target.x, target.y, passing.image, gfx::PutMode::kCopy);
+  Free(&passing);
   platform::DescribeCopy(BoxOf(source), BoxOf(target));
 }
 
 void MarkEntry(const ButtonEntry& e) {
   int remembered = gfx::GetColor();
-  gfx::SetColor(MarkColour);
+  gfx::SetColor(Toolkit().MarkColour);
   DrawFrame(e);
   gfx::SetColor(remembered);
-  MarkedEntry = e;
+  Toolkit().MarkedEntry = e;
 }
 
 void MoveMark(const ButtonEntry& e) {
   int remembered = gfx::GetColor();
-  gfx::SetColor(UnmarkColour);
-  DrawFrame(MarkedEntry);
-  gfx::SetColor(MarkColour);
+  gfx::SetColor(Toolkit().UnmarkColour);
+  DrawFrame(Toolkit().MarkedEntry);
+  gfx::SetColor(Toolkit().MarkColour);
   DrawFrame(e);
-  MarkedEntry = e;
+  Toolkit().MarkedEntry = e;
   gfx::SetColor(remembered);
 }
 
 void PressLook(const ButtonEntry& e) {
   if (HasNoLook(e.tyyli)) return;
   if (!IsBevel(e.tyyli)) {
-    SaveRegion(e, &WholeButton);
-    gfx::PutImage(e.x, e.y, WholeButton.image, gfx::PutMode::kInvert);
+    SaveRegion(e, &Toolkit().pressedWhole);
+    gfx::PutImage(e.x, e.y, Toolkit().pressedWhole.image, gfx::PutMode::kInvert);
     return;
   }
   int x = e.x, y = e.y, cx = e.cx, cy = e.cy;
-  PressColour = gfx::GetColor();
+  Toolkit().pressColour = gfx::GetColor();
   gfx::SetWriteMode(gfx::WriteMode::kCopy);
-  SaveRegion(e, &WholeButton);
+  SaveRegion(e, &Toolkit().pressedWhole);
   ButtonEntry inner = e;
   inner.x = uint16_t(x + 3);
   inner.y = uint16_t(y + 3);
   inner.cx = uint16_t(cx - 6);
   inner.cy = uint16_t(cy - 6);
-  SaveRegion(inner, &InnerButton);
+  SaveRegion(inner, &Toolkit().pressedInner);
   // Light lower and right edges, dark upper and left ones: the button looks sunk in.
   gfx::SetColor(kLightGrey);
   gfx::Line(x + 1, y + cy - 1, x + cx - 1, y + cy - 1);
@@ -157,28 +141,29 @@ void PressLook(const ButtonEntry& e) {
   gfx::Line(x + 2, y + 1, x + 2, y + cy - 1);
   gfx::Line(x + 1, y + 1, x + cx - 1, y + 1);
   gfx::Line(x + 1, y + 2, x + cx - 1, y + 2);
-  gfx::PutImage(x + 4, y + 4, InnerButton.image, gfx::PutMode::kCopy);
+  gfx::PutImage(x + 4, y + 4, Toolkit().pressedInner.image, gfx::PutMode::kCopy);
 }
 
 void ReleaseLook(const ButtonEntry& e) {
   if (HasNoLook(e.tyyli)) return;
   if (!IsBevel(e.tyyli)) {
-    RestoreRegion(e, &WholeButton);
+    RestoreRegion(e, &Toolkit().pressedWhole);
     return;
   }
-  Free(&InnerButton);
-  if (e.tyyli == StyleBevelHold && HeldPressed)
-    Free(&WholeButton);  // the button stays drawn pressed
+  Free(&Toolkit().pressedInner);
+  if (e.tyyli == StyleBevelHold && Toolkit().HeldPressed)
+    Free(&Toolkit().pressedWhole);  // the button stays drawn pressed
   else
-    RestoreRegion(e, &WholeButton);
-  gfx::SetColor(PressColour);
-  HeldPressed = false;
+    RestoreRegion(e, &Toolkit().pressedWhole);
+  gfx::SetColor(Toolkit().pressColour);
+  Toolkit().HeldPressed = false;
 }
 
 int PressFeedback(const ButtonEntry& e, int number) {
   PressLook(e);
   platform::Delay(e.tyyli == StyleBevel ? 200 : 100);
   ReleaseLook(e);
+  // A passive button shows no press, yet waits its pause before it gives 0.
   return e.tyyli == StylePassive ? 0 : number;
 }
 

@@ -1,6 +1,6 @@
 // What the toolkit draws on button rectangles: the pressed look of each style, the
 // selection frame of the grid screens, text in a field, fills, copies of a rectangle,
-// and the beep of refused input. Also the toolkit's start values.
+// and the beep of refused input. Also the toolkit's record, fresh at its start values.
 #pragma once
 
 #include <cstddef>
@@ -21,31 +21,29 @@ struct SavedImage {
   bool held = false;
 };
 
-// The module's state; its initial values are the start values.
+// The module's state; a fresh record holds the start values.
 struct ToolkitState {
   // Colours of the selection frame: the current selection and the one just left.
-  int16_t markColour = kRed;
-  int16_t unmarkColour = kYellow;
+  int16_t MarkColour = kRed;
+  int16_t UnmarkColour = kYellow;
   // The entry last framed by MarkEntry or MoveMark.
-  ButtonEntry markedEntry;
+  ButtonEntry MarkedEntry;
   // Set when a mouse click was completed on a button: a StyleBevelHold button then stays
   // drawn pressed after its release.
-  bool heldPressed = false;
+  bool HeldPressed = false;
+  // Only one button is ever drawn pressed, so the images its pressed look covers live in
+  // single slots: the whole rectangle, and the bevel's inside moved one pixel right and
+  // down; with the drawing colour from PressLook to ReleaseLook.
+  SavedImage pressedWhole;
+  SavedImage pressedInner;
+  int pressColour = kWhite;
 };
-extern ToolkitState Toolkit;
-
-// The names the screens use.
-inline int16_t& MarkColour = Toolkit.markColour;
-inline int16_t& UnmarkColour = Toolkit.unmarkColour;
-inline ButtonEntry& MarkedEntry = Toolkit.markedEntry;
-inline bool& HeldPressed = Toolkit.heldPressed;
+// The record of the run in progress (UiState, ui/ui_state.h).
+ToolkitState& Toolkit();
 
 // The entry's rectangle as the screen's description gives it (edges inclusive here,
 // a width and height there).
 platform::Box BoxOf(const ButtonEntry& e);
-
-// Start values of the toolkit: palette counter, pointer position, mark colours, hold flag.
-void InitToolkit();
 
 // Alignment 1 left, 2 centred, anything else right.
 void DrawFieldText(const ButtonEntry& e, const std::string& text, int textColour, int fieldColour,

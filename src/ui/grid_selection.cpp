@@ -7,14 +7,14 @@ namespace bacsim {
 
 void GridSelection::ChooseRow(int newRow, const ButtonEntry& header) {
   row = newRow;
-  ButtonEntry moved = MarkedEntry;
+  ButtonEntry moved = Toolkit().MarkedEntry;
   moved.y = header.y;
   MoveMark(moved);
 }
 
 void GridSelection::ChooseColumn(int newColumn, const ButtonEntry& header) {
   column = newColumn;
-  ButtonEntry moved = MarkedEntry;
+  ButtonEntry moved = Toolkit().MarkedEntry;
   moved.x = header.x;
   MoveMark(moved);
 }

@@ -15,8 +15,6 @@
 
 namespace bacsim {
 
-InputLoopState InputLoop;
-
 namespace {
 
 using platform::kScanCtrlDown;
@@ -39,7 +37,7 @@ struct Point {
 };
 
 void MoveDriverPointer(Point p) {
-  SetMousePosition(int16_t(p.x * ScaleX), int16_t(p.y * ScaleY));
+  SetMousePosition(int16_t(p.x * Mouse().ScaleX), int16_t(p.y * Mouse().ScaleY));
 }
 
 Point Centre(const ButtonEntry& e) {
@@ -47,23 +45,6 @@ Point Centre(const ButtonEntry& e) {
 }
 
 }  // namespace
-
-void InitKeyboardState() {
-  const InputLoopState start;
-  KeyChar = start.keyChar;
-  KeyScan = start.keyScan;
-  KeyReady = start.keyReady;
-}
-
-void InitPointerPosition() {
-  const InputLoopState start;
-  PointerX = start.pointerX;
-  PointerY = start.pointerY;
-}
-
-void InitMouseInputState() {
-  InitMouseReadings();
-}
 
 bool PointInEntry(int px, int py, const ButtonEntry& e) {
   // Widened: a negative position is never inside, and x + cx cannot wrap.
@@ -80,18 +61,18 @@ int HitTest(int px, int py, const ButtonTable& table) {
 }
 
 void ReadKeyCode() {
-  KeyChar = platform::ReadKey();
-  KeyScan = KeyChar == 0 ? platform::ReadKey() : 0;
+  InputLoop().KeyChar = platform::ReadKey();
+  InputLoop().KeyScan = InputLoop().KeyChar == 0 ? platform::ReadKey() : 0;
 }
 
 void PollKey() {
   if (platform::KeyPressed()) {
     ReadKeyCode();
-    KeyReady = true;
+    InputLoop().KeyReady = true;
   } else {
-    KeyChar = 0;
-    KeyScan = 0;
-    KeyReady = false;
+    InputLoop().KeyChar = 0;
+    InputLoop().KeyScan = 0;
+    InputLoop().KeyReady = false;
   }
 }
 
@@ -197,7 +178,7 @@ const std::vector<int16_t>& SkipsOf(const KeypadKeys* keys) {
 // The button the pointer is on, for the keys that go on from it: the one the last Tab or
 // Ctrl+arrow went to while the pointer stays there, else the one under it.
 int ButtonAtPointer(const ButtonTable& table, Point cur) {
-  const InputLoopState& s = InputLoop;
+  const InputLoopState& s = InputLoop();
   bool still = s.tabTable == &table && s.tabX == cur.x && s.tabY == cur.y;
   return still ? s.tabButton : HitTest(cur.x, cur.y, table);
 }
@@ -205,7 +186,7 @@ int ButtonAtPointer(const ButtonTable& table, Point cur) {
 // Puts the pointer on the centre of target and remembers it for the next key.
 bool GoTo(const ButtonTable& table, int target, Point* next) {
   if (target <= 0) return false;
-  InputLoopState& s = InputLoop;
+  InputLoopState& s = InputLoop();
   *next = Centre(table[target]);
   s.tabTable = &table;
   s.tabButton = int16_t(target);
@@ -235,15 +216,15 @@ int CellAndCount(const ButtonTable& table, Point cur, const KeypadKeys* keys, in
   const int cell = HitTest(cur.x, cur.y, table);
   const int count = keys->firstCount + digit;
   if (cell < keys->firstCell || cell > keys->lastCell || count > keys->lastCount) return 0;
-  InputLoop.pendingTable = &table;
-  InputLoop.pendingButton = int16_t(count);
+  InputLoop().pendingTable = &table;
+  InputLoop().pendingButton = int16_t(count);
   return cell;
 }
 
 // The count a digit left for this wait, chosen as a click on it is: its press look, and
 // its number even where it is passive. A wait on another table drops it.
 int TakePendingChoice(const ButtonTable& table) {
-  InputLoopState& s = InputLoop;
+  InputLoopState& s = InputLoop();
   const int n = s.pendingTable == &table ? s.pendingButton : 0;
   s.pendingTable = nullptr;
   s.pendingButton = 0;
@@ -270,8 +251,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
   bool cancel = false, accept = false, done = false;
   ChooseState state = ChooseState::Idle;
   int result = 0;
-  HeldPressed = false;
-  KeyStep = InputLoopState{}.keyStep;
+  Toolkit().HeldPressed = false;
+  InputLoop().KeyStep = InputLoopState{}.KeyStep;
   const int max_x = gfx::GetMaxX(), max_y = gfx::GetMaxY();
   Point cur{x, y};
   if (x < 0 || x > max_x || y < 0 || y > max_y) cur = {max_x / 2, max_y / 2};
@@ -280,6 +261,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
 
   // The entry being pressed; valid from a press on a button until the loop ends.
   ButtonEntry entry;
+  // The second HidePointer finds the pointer hidden already and does nothing: kept as the
+  // old program had it, the pointer comes back once, with ShowPointer.
   auto redraw_with = [](void (*look)(const ButtonEntry&), const ButtonEntry& e) {
     HidePointer();
     look(e);
@@ -296,8 +279,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
     int keyed = 0;  // a keypad button chosen by its key
     // A key read while a button is held is dropped (docs/behaviour.md, "Kept as the old
     // program had it").
-    if (MouseButtons == 0 && KeyReady) {
-      switch (KeyChar) {
+    if (Mouse().MouseButtons == 0 && InputLoop().KeyReady) {
+      switch (InputLoop().KeyChar) {
         case kEsc:
           cancel = true;
           break;
@@ -305,18 +288,18 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
           accept = true;
           break;
         case '+':
-          if (KeyStep < 64) KeyStep = int16_t(KeyStep * 2);
+          if (InputLoop().KeyStep < 64) InputLoop().KeyStep = int16_t(InputLoop().KeyStep * 2);
           break;
         case '-':
-          if (KeyStep > 1) KeyStep = int16_t(KeyStep / 2);
+          if (InputLoop().KeyStep > 1) InputLoop().KeyStep = int16_t(InputLoop().KeyStep / 2);
           break;
         case kTab:
           if (!TabFrom(table, cur, 1, keypad, &next)) cancel = true;
           break;
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
-          if (keypad) keyed = keypad->digit[size_t(KeyChar - '0')];
-          if (keyed <= 0) keyed = CellAndCount(table, cur, keypad, KeyChar - '0');
+          if (keypad) keyed = keypad->digit[size_t(InputLoop().KeyChar - '0')];
+          if (keyed <= 0) keyed = CellAndCount(table, cur, keypad, InputLoop().KeyChar - '0');
           if (keyed <= 0) cancel = true;
           break;
         case kBackspace:
@@ -324,18 +307,18 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
           if (keyed <= 0) cancel = true;
           break;
         case 0:
-          switch (KeyScan) {
+          switch (InputLoop().KeyScan) {
             case kScanUp:
-              next.y = std::max(next.y - KeyStep, 0);
+              next.y = std::max(next.y - InputLoop().KeyStep, 0);
               break;
             case kScanDown:
-              next.y = std::min(next.y + KeyStep, max_y);
+              next.y = std::min(next.y + InputLoop().KeyStep, max_y);
               break;
             case kScanLeft:
-              next.x = std::max(next.x - KeyStep, 0);
+              next.x = std::max(next.x - InputLoop().KeyStep, 0);
               break;
             case kScanRight:
-              next.x = std::min(next.x + KeyStep, max_x);
+              next.x = std::min(next.x + InputLoop().KeyStep, max_x);
               break;
             case kScanShiftTab:
               if (!TabFrom(table, cur, -1, keypad, &next)) cancel = true;
@@ -369,9 +352,10 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
       }
     }
 
-    if (MouseButtons == 2) cancel = true;
+    if (Mouse().MouseButtons == 2) cancel = true;
 
-    Point driver{int(uint16_t(MouseX) / ScaleX), int(uint16_t(MouseY) / ScaleY)};
+    Point driver{int(uint16_t(Mouse().MouseX) / Mouse().ScaleX),
+                 int(uint16_t(Mouse().MouseY) / Mouse().ScaleY)};
     if (driver != cur && !accept && !cancel) {
       HidePointer();
       cur = driver;
@@ -389,6 +373,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
       // Where Enter chooses nothing, a keypad's Enter is its accept button.
       if (keypad && keypad->accept > 0 && (result == 0 || table[result].tyyli == StylePassive))
         result = keypad->accept;
+      // A passive button under Enter still takes its 100 ms pause, then gives 0 (kept as
+      // the old program had it).
       if (result > 0) result = PressFeedback(table[result], result);
       break;
     }
@@ -397,7 +383,8 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
       result = 0;
       break;
     }
-    if (MouseButtons == 1 || MouseButtons == 3) {
+    // Both buttons down press as the left one does.
+    if (Mouse().MouseButtons == 1 || Mouse().MouseButtons == 3) {
       switch (state) {
         case ChooseState::Idle:
           result = HitTest(cur.x, cur.y, table);
@@ -431,7 +418,7 @@ int PointerChoose(int16_t& x, int16_t& y, ButtonTable& table, const KeypadKeys* 
     } else {
       if (state == ChooseState::Pressing) {
         if (PointInEntry(cur.x, cur.y, entry)) {
-          HeldPressed = true;
+          Toolkit().HeldPressed = true;
           redraw_with(ReleaseLook, entry);
           done = true;
         } else {
@@ -460,13 +447,13 @@ int ChooseButton(ButtonTable& table, const std::string& tableName, const KeypadK
   }
   DescribeWaitOn(table, tableName, false);
   if (int pending = TakePendingChoice(table); pending > 0) return pending;
-  return PointerChoose(PointerX, PointerY, table, keypad);
+  return PointerChoose(InputLoop().PointerX, InputLoop().PointerY, table, keypad);
 }
 
 void WaitForChoice(ButtonTable& table) {
   DescribeWaitOn(table, {}, true);
-  InputLoop.pendingTable = nullptr;
-  PointerChoose(PointerX, PointerY, table);
+  InputLoop().pendingTable = nullptr;
+  PointerChoose(InputLoop().PointerX, InputLoop().PointerY, table);
 }
 
 }  // namespace bacsim

@@ -12,16 +12,16 @@
 
 namespace bacsim {
 
-// The module's state; its initial values are the start values.
+// The module's state; a fresh record holds the start values.
 struct InputLoopState {
   // Where the pointer was left by the last wait, in screen pixels.
-  int16_t pointerX = 320, pointerY = 240;
+  int16_t PointerX = 320, PointerY = 240;
   // The last key read: its character, and its scan code when the character is 0.
-  uint8_t keyChar = 0, keyScan = 0;
-  bool keyReady = false;  // whether the last PollKey found a key
+  uint8_t KeyChar = 0, KeyScan = 0;
+  bool KeyReady = false;  // whether the last PollKey found a key
   // Pixels an arrow key moves the pointer; each wait starts it at 4, "+" and "-" double
   // and halve it between 1 and 64.
-  int16_t keyStep = 4;
+  int16_t KeyStep = 4;
   // Where the last Tab or Shift+Tab put the pointer, and on which button of which table:
   // overlapping buttons make the position alone ambiguous, so the next Tab goes on from
   // that button while the pointer stays there.
@@ -33,22 +33,10 @@ struct InputLoopState {
   const ButtonTable* pendingTable = nullptr;
   int16_t pendingButton = 0;
 };
-extern InputLoopState InputLoop;
-
-// The names the screens use.
-inline int16_t& PointerX = InputLoop.pointerX;
-inline int16_t& PointerY = InputLoop.pointerY;
-inline uint8_t& KeyChar = InputLoop.keyChar;
-inline uint8_t& KeyScan = InputLoop.keyScan;
-inline bool& KeyReady = InputLoop.keyReady;
-inline int16_t& KeyStep = InputLoop.keyStep;
+// The record of the run in progress (UiState, ui/ui_state.h).
+InputLoopState& InputLoop();
 
 enum class ChooseState { Idle, Pressing, PressedOutside, DraggedOff };
-
-void InitKeyboardState();
-// The pointer back at the middle of the screen (part of the toolkit's start).
-void InitPointerPosition();
-void InitMouseInputState();
 
 // Keys that a screen gives to its own buttons, on top of the pointer's keys.
 // A keypad dialog: a digit chooses its key's button, Backspace the erase button, and Enter

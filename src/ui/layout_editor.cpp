@@ -17,8 +17,6 @@
 
 namespace bacsim {
 
-LayoutEditorState LayoutEditorModule;
-
 namespace {
 
 struct Editor {
@@ -38,7 +36,7 @@ void EndXor() {
 }
 
 void SetSteps(bool snapped) {
-  GridStepX = GridStepY = snapped ? 8 : 1;
+  LayoutEditorModule().GridStepX = LayoutEditorModule().GridStepY = snapped ? 8 : 1;
 }
 
 void ToggleGrid() {
@@ -136,7 +134,7 @@ void SetEntryCount(Editor& ed, int n) {
 
 void ToggleSnap(Editor& ed) {
   ButtonEntry& e = ed.table[ed.current];
-  if (GridStepX == 1 && GridStepY == 1) {
+  if (LayoutEditorModule().GridStepX == 1 && LayoutEditorModule().GridStepY == 1) {
     SetSteps(true);
     SolidFrame(e);
     SnapEntry(e, true);
@@ -152,16 +150,16 @@ void ActOnCharacter(Editor& ed, uint8_t ch) {
       ToggleSnap(ed);
       break;
     case '4':
-      ResizeEntry(ed, -GridStepX, 0);
+      ResizeEntry(ed, -LayoutEditorModule().GridStepX, 0);
       break;
     case '6':
-      ResizeEntry(ed, GridStepX, 0);
+      ResizeEntry(ed, LayoutEditorModule().GridStepX, 0);
       break;
     case '8':
-      ResizeEntry(ed, 0, GridStepY);
+      ResizeEntry(ed, 0, LayoutEditorModule().GridStepY);
       break;
     case '2':
-      ResizeEntry(ed, 0, -GridStepY);
+      ResizeEntry(ed, 0, -LayoutEditorModule().GridStepY);
       break;
     default:
       break;
@@ -181,13 +179,13 @@ void ActOnExtendedKey(Editor& ed, uint8_t scan) {
     return SetEntryCount(ed, scan - kScanAltF1 + 11);
   switch (scan) {
     case kScanLeft:
-      return MoveEntry(ed, -GridStepX, 0);
+      return MoveEntry(ed, -LayoutEditorModule().GridStepX, 0);
     case kScanRight:
-      return MoveEntry(ed, GridStepX, 0);
+      return MoveEntry(ed, LayoutEditorModule().GridStepX, 0);
     case kScanUp:
-      return MoveEntry(ed, 0, -GridStepY);
+      return MoveEntry(ed, 0, -LayoutEditorModule().GridStepY);
     case kScanDown:
-      return MoveEntry(ed, 0, GridStepY);
+      return MoveEntry(ed, 0, LayoutEditorModule().GridStepY);
     case kScanHome:
       return MoveEntry(ed, -40, 0);
     case kScanEnd:
@@ -219,7 +217,7 @@ void SnapEntry(ButtonEntry& e, bool on) {
 
 bool LayoutEditor(ButtonTable& table) {
   Editor ed{table};
-  GridStepX = GridStepY = 8;
+  LayoutEditorModule().GridStepX = LayoutEditorModule().GridStepY = 8;
   ed.current = 1;
   if (table.Mode() == 2) {
     table[0].x = 1;
@@ -227,11 +225,11 @@ bool LayoutEditor(ButtonTable& table) {
   }
   ToggleGrid();
   DrawEditFrames(ed, ed.current);
-  for (ReadKeyCode(); KeyChar != 13; ReadKeyCode()) {
-    if (KeyChar != 0)
-      ActOnCharacter(ed, KeyChar);
+  for (ReadKeyCode(); InputLoop().KeyChar != 13; ReadKeyCode()) {
+    if (InputLoop().KeyChar != 0)
+      ActOnCharacter(ed, InputLoop().KeyChar);
     else
-      ActOnExtendedKey(ed, KeyScan);
+      ActOnExtendedKey(ed, InputLoop().KeyScan);
   }
   EraseEditFrames(ed, ed.current);
   ToggleGrid();

@@ -12,13 +12,10 @@ namespace bacsim {
 // The module's state: the steps of moves and resizes, 8 while the current entry is on
 // the grid, else 1.
 struct LayoutEditorState {
-  int16_t gridStepX = 8, gridStepY = 8;
+  int16_t GridStepX = 8, GridStepY = 8;
 };
-extern LayoutEditorState LayoutEditorModule;
-
-// The names the editor uses.
-inline int16_t& GridStepX = LayoutEditorModule.gridStepX;
-inline int16_t& GridStepY = LayoutEditorModule.gridStepY;
+// The record of the run in progress (UiState, ui/ui_state.h).
+LayoutEditorState& LayoutEditorModule();
 
 // Runs until Enter; leaves the table in mode 1 and returns true (write the layout).
 bool LayoutEditor(ButtonTable& table);

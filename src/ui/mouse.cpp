@@ -6,8 +6,6 @@
 
 namespace bacsim {
 
-MouseState Mouse;
-
 // Tip at the top left: black outline, white inside, the rest of the square see-through.
 const std::array<std::string_view, 16> kArrowScreenMaskRows = {
     "0011111111111111",  // BB..............
@@ -35,25 +33,25 @@ const std::array<std::string_view, 16> kArrowPointerMaskRows = {
 };
 
 void ResetMouse() {
-  MouseInstalled = platform::MouseReset() != 0;
-  PointerVisible = false;
+  Mouse().MouseInstalled = platform::MouseReset() != 0;
+  Mouse().PointerVisible = false;
   switch (platform::VideoMode()) {
     case 0x00:
     case 0x01:
-      ScaleX = 16;
-      ScaleY = 8;
+      Mouse().ScaleX = 16;
+      Mouse().ScaleY = 8;
       break;
     case 0x02:
     case 0x03:
     case 0x07:
-      ScaleX = 8;
-      ScaleY = 8;
+      Mouse().ScaleX = 8;
+      Mouse().ScaleY = 8;
       break;
     case 0x04:
     case 0x05:
     case 0x13:
-      ScaleX = 2;
-      ScaleY = 1;
+      Mouse().ScaleX = 2;
+      Mouse().ScaleY = 1;
       break;
     case 0x06:
     case 0x0D:
@@ -62,8 +60,8 @@ void ResetMouse() {
     case 0x10:
     case 0x11:
     case 0x12:
-      ScaleX = 1;
-      ScaleY = 1;
+      Mouse().ScaleX = 1;
+      Mouse().ScaleY = 1;
       break;
     default:
       break;  // a mode we do not know keeps the scales it had
@@ -72,60 +70,52 @@ void ResetMouse() {
 
 void CheckMouseDriver(bool haltIfMissing) {
   ResetMouse();
-  if (MouseInstalled || !haltIfMissing) return;
+  if (Mouse().MouseInstalled || !haltIfMissing) return;
   FatalStop("Error: DOS mouse driver NOT installed.", 1, WayOut::kVideoDirect);
 }
 
-void InitMouse() {
-  ResetMouse();
+PointerShape ArrowShape() {
+  PointerShape arrow;
   for (int row = 0; row < 16; ++row) {
-    Arrow.screenMask[row] = BitsToWord(kArrowScreenMaskRows[row]);
-    Arrow.pointerMask[row] = BitsToWord(kArrowPointerMaskRows[row]);
+    arrow.screenMask[row] = BitsToWord(kArrowScreenMaskRows[row]);
+    arrow.pointerMask[row] = BitsToWord(kArrowPointerMaskRows[row]);
   }
-  Arrow.hotSpotX = 0;
-  Arrow.hotSpotY = 0;
-}
-
-void InitMouseReadings() {
-  const MouseState start;
-  MouseButtons = start.buttons;
-  MouseX = start.x;
-  MouseY = start.y;
+  return arrow;
 }
 
 void ShowPointer() {
-  if (PointerVisible) return;
+  if (Mouse().PointerVisible) return;
   platform::MouseShowPointer();
-  PointerVisible = true;
+  Mouse().PointerVisible = true;
 }
 
 void HidePointer() {
-  if (!PointerVisible) return;
+  if (!Mouse().PointerVisible) return;
   platform::MouseHidePointer();
-  PointerVisible = false;
+  Mouse().PointerVisible = false;
 }
 
 void ReadMouse() {
   int buttons = 0, x = 0, y = 0;
   platform::MouseRead(&buttons, &x, &y);
-  if (buttons >= 0 && buttons <= 3) MouseButtons = uint8_t(buttons);
-  MouseX = int16_t(x);
-  MouseY = int16_t(y);
+  if (buttons >= 0 && buttons <= 3) Mouse().MouseButtons = uint8_t(buttons);
+  Mouse().MouseX = int16_t(x);
+  Mouse().MouseY = int16_t(y);
 }
 
 void SetMousePosition(int16_t x, int16_t y) {
   platform::MouseSetPosition(x, y);
-  MouseX = x;
-  MouseY = y;
+  Mouse().MouseX = x;
+  Mouse().MouseY = y;
 }
 
 void SetPointerShape() {
   uint16_t masks[32];
   for (int row = 0; row < 16; ++row) {
-    masks[row] = Arrow.screenMask[row];
-    masks[16 + row] = Arrow.pointerMask[row];
+    masks[row] = Mouse().Arrow.screenMask[row];
+    masks[16 + row] = Mouse().Arrow.pointerMask[row];
   }
-  platform::MouseDefineGraphicsPointer(Arrow.hotSpotX, Arrow.hotSpotY, masks);
+  platform::MouseDefineGraphicsPointer(Mouse().Arrow.hotSpotX, Mouse().Arrow.hotSpotY, masks);
 }
 
 uint16_t BitsToWord(std::string_view text) {

@@ -15,37 +15,29 @@ struct PointerShape {
   int16_t hotSpotX = 0, hotSpotY = 0;
 };
 
-// The module's state; its initial values are the start values.
-struct MouseState {
-  bool installed = false;
-  bool pointerVisible = false;
-  uint8_t buttons = 0;  // 0 none, 1 left, 2 right, 3 both
-  int16_t x = 0, y = 0;
-  uint16_t scaleX = 1, scaleY = 1;  // driver units per screen pixel
-  PointerShape arrow;
-};
-extern MouseState Mouse;
+// The arrow as the rows below give it, hot spot at its tip.
+PointerShape ArrowShape();
 
-// The names the screens use.
-inline bool& MouseInstalled = Mouse.installed;
-inline bool& PointerVisible = Mouse.pointerVisible;
-inline uint8_t& MouseButtons = Mouse.buttons;
-inline int16_t& MouseX = Mouse.x;
-inline int16_t& MouseY = Mouse.y;
-inline uint16_t& ScaleX = Mouse.scaleX;
-inline uint16_t& ScaleY = Mouse.scaleY;
-inline PointerShape& Arrow = Mouse.arrow;
+// The module's state; a fresh record holds the start values.
+struct MouseState {
+  bool MouseInstalled = false;
+  bool PointerVisible = false;
+  uint8_t MouseButtons = 0;  // 0 none, 1 left, 2 right, 3 both
+  int16_t MouseX = 0, MouseY = 0;
+  uint16_t ScaleX = 1, ScaleY = 1;  // driver units per screen pixel
+  PointerShape Arrow = ArrowShape();
+};
+// The record of the run in progress (UiState, ui/ui_state.h).
+MouseState& Mouse();
 
 // The arrow, one text per row, most significant bit leftmost.
 extern const std::array<std::string_view, 16> kArrowScreenMaskRows;
 extern const std::array<std::string_view, 16> kArrowPointerMaskRows;
 
+// Resets the driver and takes the scales the current video mode gives.
 void ResetMouse();
 // Without a driver and with haltIfMissing the program ends with exit code 1.
 void CheckMouseDriver(bool haltIfMissing);
-void InitMouse();
-// The buttons and position last read back at their start values.
-void InitMouseReadings();
 void ShowPointer();
 void HidePointer();
 void ReadMouse();

@@ -1,4 +1,4 @@
-// The open image library and the off-screen picture buffer: created by start-up, used
+// The open image library and the off-screen picture buffer: opened by start-up, used
 // by the screen stack for every screen it shows, alive for the whole run.
 #pragma once
 
@@ -9,13 +9,10 @@ namespace bacsim {
 
 // The module's state.
 struct PictureState {
-  kit::ImageLibrary library;
-  kit::VirtualBuffer screenBuffer;
+  kit::ImageLibrary ImageLibrary;
+  kit::VirtualBuffer ScreenBuffer;
 };
-extern PictureState Pictures;
-
-// The names the screens use.
-inline kit::ImageLibrary& TheImageLibrary = Pictures.library;
-inline kit::VirtualBuffer& ScreenBuffer = Pictures.screenBuffer;
+// The record of the run in progress (UiState, ui/ui_state.h).
+PictureState& Pictures();
 
 }  // namespace bacsim

@@ -10,8 +10,6 @@
 namespace bacsim {
 namespace {
 
-kit::KitPalette PicturePalette;
-
 std::string CutName(const std::string& name) {
   return name.substr(0, kMaxPictureName);
 }
@@ -23,18 +21,20 @@ bool SlotExists(int index) {
 }  // namespace
 
 void ApplyPicturePalette(const std::string& name) {
-  KitStatus = kit::ReadPicturePalette(kit::kVga640x480x16, &TheImageLibrary, name, &PicturePalette);
-  if (KitStatus != 0) return;
-  KitStatus = kit::ApplyPalette(PicturePalette);
-  ++PaletteCount;
+  kit::KitPalette palette;
+  ScreenStackModule().KitStatus =
+      kit::ReadPicturePalette(kit::kVga640x480x16, &Pictures().ImageLibrary, name, &palette);
+  if (ScreenStackModule().KitStatus != 0) return;
+  ScreenStackModule().KitStatus = kit::ApplyPalette(palette);
+  ++ScreenStackModule().PaletteCount;
 }
 
 void ReadPictureExtent(const std::string& name, int16_t* width, int16_t* height) {
   *width = 0;
   *height = 0;
   uint8_t raw[pcx::kHeaderSize] = {};
-  KitStatus = kit::ReadPictureHeader(&TheImageLibrary, name, raw);
-  if (KitStatus != 0) return;
+  ScreenStackModule().KitStatus = kit::ReadPictureHeader(&Pictures().ImageLibrary, name, raw);
+  if (ScreenStackModule().KitStatus != 0) return;
   pcx::Header header;
   pcx::ParseHeader(raw, sizeof raw, &header);
   // The extent less one, as the old program computed it from the header's corners.
@@ -47,8 +47,8 @@ void SaveScreenToFile(ScreenSlot* slot) {
   slot->savedToMemory = false;
   slot->savedToFile = false;
   std::vector<uint8_t> picture;
-  KitStatus = kit::SavePictureToMemory(&picture, 0, 0, 640, 480);
-  if (KitStatus != 0) return;
+  ScreenStackModule().KitStatus = kit::SavePictureToMemory(&picture, 0, 0, 640, 480);
+  if (ScreenStackModule().KitStatus != 0) return;
   // The file is made only where nothing has the name already, so a file or link planted
   // under the name is never written through.
   if (!slot->tempFile.empty() && platform::WriteTemporaryFile(slot->tempFile, picture)) {
@@ -57,14 +57,14 @@ void SaveScreenToFile(ScreenSlot* slot) {
   }
   // No file could be made (a directory we may not write, a name taken): keep the copy
   // in memory, so the screen still comes back exactly.
-  KitStatus = kit::kOk;
+  ScreenStackModule().KitStatus = kit::kOk;
   slot->savedInMemory = std::move(picture);
   slot->savedToMemory = true;
 }
 
 void ShowScreenFile(ScreenSlot* slot) {
   if (slot->savedToMemory) {
-    KitStatus = kit::ShowPictureData(slot->savedInMemory, 0, 0);
+    ScreenStackModule().KitStatus = kit::ShowPictureData(slot->savedInMemory, 0, 0);
     slot->savedInMemory.clear();
     slot->savedInMemory.shrink_to_fit();
     slot->savedToMemory = false;
@@ -76,9 +76,9 @@ void ShowScreenFile(ScreenSlot* slot) {
   slot->savedToFile = false;
   std::vector<uint8_t> picture;
   if (platform::ReadTemporaryFile(slot->tempFile, &picture))
-    KitStatus = kit::ShowPictureData(picture, 0, 0);
+    ScreenStackModule().KitStatus = kit::ShowPictureData(picture, 0, 0);
   else
-    KitStatus = kit::kNoSuchMember;
+    ScreenStackModule().KitStatus = kit::kNoSuchMember;
   DeleteTempFile(slot->tempFile);
 }
 
@@ -88,7 +88,7 @@ void DeleteTempFile(const std::string& fileName) {
 }
 
 void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow) {
-  ScreenStack& stack = TheScreenStack;
+  ScreenStack& stack = ScreenStackModule().ScreenStack;
   // With an empty stack there is no screen below to save. A push beyond the last slot
   // still shows its picture and counts, so that the pops stay paired, but it has no slot
   // to remember anything in: nothing is saved for it and its pop restores nothing.
@@ -102,16 +102,20 @@ void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow)
   slot.redrawBelow = redrawBelow;
   slot.x = x;
   slot.y = y;
-  if (PaletteCount < 2) ApplyPicturePalette(slot.name);
+  // Only the first two palettes read set the display's; every later picture shows with
+  // the palette then in force, as the old program had it.
+  if (ScreenStackModule().PaletteCount < 2) ApplyPicturePalette(slot.name);
   ReadPictureExtent(slot.name, &slot.width, &slot.height);
-  int16_t status = kit::LoadPictureToBuffer(&TheImageLibrary, slot.name, &ScreenBuffer, 0, 0);
+  int16_t status =
+      kit::LoadPictureToBuffer(&Pictures().ImageLibrary, slot.name, &Pictures().ScreenBuffer, 0, 0);
   if (status == 0) {
-    kit::CopyBufferToScreen(&ScreenBuffer, 0, 0, slot.x, slot.y, slot.width, slot.height, 0);
+    kit::CopyBufferToScreen(&Pictures().ScreenBuffer, 0, 0, slot.x, slot.y, slot.width, slot.height,
+                            0);
   }
 }
 
 void PopScreen() {
-  ScreenStack& stack = TheScreenStack;
+  ScreenStack& stack = ScreenStackModule().ScreenStack;
   if (stack.top < 0) return;
   platform::DescribeScreenPopped();
   bool redrawBelow = SlotExists(stack.top) ? stack.slots[stack.top].redrawBelow : true;
@@ -120,13 +124,16 @@ void PopScreen() {
   if (!SlotExists(stack.top)) return;
   ScreenSlot& lower = stack.slots[stack.top];
   if (redrawBelow) {
+    // Only the popped screen's rectangle is decoded again from the lower picture: what the
+    // lower screen drew there is lost, and its owner draws it again.
     platform::DescribeScreenRenamed(lower.name);
     if (!SlotExists(popped_index)) return;
     const ScreenSlot& popped = stack.slots[popped_index];
-    KitStatus = kit::LoadPictureToBuffer(&TheImageLibrary, lower.name, &ScreenBuffer, 0, 0);
-    if (KitStatus == 0) {
-      KitStatus = kit::CopyBufferToScreen(&ScreenBuffer, 0, 0, popped.x, popped.y, popped.width,
-                                          popped.height, 0);
+    ScreenStackModule().KitStatus = kit::LoadPictureToBuffer(&Pictures().ImageLibrary, lower.name,
+                                                             &Pictures().ScreenBuffer, 0, 0);
+    if (ScreenStackModule().KitStatus == 0) {
+      ScreenStackModule().KitStatus = kit::CopyBufferToScreen(
+          &Pictures().ScreenBuffer, 0, 0, popped.x, popped.y, popped.width, popped.height, 0);
     }
   } else {
     ShowScreenFile(&lower);
@@ -134,14 +141,17 @@ void PopScreen() {
 }
 
 void PutPicture(const std::string& name, int16_t x, int16_t y) {
-  if (PaletteCount < 2) ApplyPicturePalette(name);
-  KitStatus = kit::ShowPicture(&TheImageLibrary, name, x, y, 0);
+  if (ScreenStackModule().PaletteCount < 2) ApplyPicturePalette(name);
+  // The kit puts the picture at x taken down to a multiple of 8 (the warning picture asked
+  // for at 178 stands at 176); kept, the screens' pictures are drawn for it.
+  ScreenStackModule().KitStatus = kit::ShowPicture(&Pictures().ImageLibrary, name, x, y, 0);
   platform::DescribePicture(CutName(name), x, y);
 }
 
 void RenameTopScreen(const std::string& name) {
   // The screen still shows the picture it was pushed with: only its next redraw is another.
-  if (SlotExists(TheScreenStack.top)) TheScreenStack.slots[TheScreenStack.top].name = CutName(name);
+  if (SlotExists(ScreenStackModule().ScreenStack.top))
+    ScreenStackModule().ScreenStack.slots[ScreenStackModule().ScreenStack.top].name = CutName(name);
 }
 
 }  // namespace bacsim

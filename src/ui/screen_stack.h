@@ -27,30 +27,25 @@ struct ScreenSlot {
 
 inline constexpr int kScreenSlots = 11;
 
+// The slots' temporary files: TEMP00.PCX … TEMP10.PCX.
+std::array<ScreenSlot, kScreenSlots> NamedSlots();
+
+// A fresh stack is empty and its slots name their temporary files.
 struct ScreenStack {
-  std::array<ScreenSlot, kScreenSlots> slots;
+  std::array<ScreenSlot, kScreenSlots> slots = NamedSlots();
   int16_t top = -1;  // -1: empty
 };
 
-// The module's state; its initial values are the start values.
+// The module's state; a fresh record holds the start values.
 struct ScreenStackState {
-  ScreenStack stack;
+  bacsim::ScreenStack ScreenStack;
   // How many picture palettes have been read so far; only the first two are applied.
-  uint16_t paletteCount = 0;
+  uint16_t PaletteCount = 0;
   // The status of the last picture operation here; nothing reports it to the user.
-  int16_t kitStatus = 0;
+  int16_t KitStatus = 0;
 };
-extern ScreenStackState ScreenStackModule;
-
-// The names the screens use.
-inline ScreenStack& TheScreenStack = ScreenStackModule.stack;
-inline uint16_t& PaletteCount = ScreenStackModule.paletteCount;
-inline int16_t& KitStatus = ScreenStackModule.kitStatus;
-
-// Module start: an empty stack whose slots name their temporary files TEMP00.PCX ...
-void InitScreenStack();
-// Back to no palette read (part of the toolkit's start).
-void ResetPaletteCount();
+// The record of the run in progress (UiState, ui/ui_state.h).
+ScreenStackState& ScreenStackModule();
 
 void PushScreen(const std::string& name, int16_t x, int16_t y, bool redrawBelow);
 void PopScreen();

@@ -1,21 +1,16 @@
-// The screen stack, the palette counter and the last status, single for the whole run.
+// The screen stack's start: slots that name their temporary files.
 #include "ui/screen_stack.h"
 
 #include <string>
 
 namespace bacsim {
 
-ScreenStackState ScreenStackModule;
-
-void ResetPaletteCount() {
-  PaletteCount = ScreenStackState{}.paletteCount;
-}
-
-void InitScreenStack() {
-  TheScreenStack = ScreenStack{};
+std::array<ScreenSlot, kScreenSlots> NamedSlots() {
+  std::array<ScreenSlot, kScreenSlots> slots;
   for (int k = 0; k < kScreenSlots; ++k)
-    TheScreenStack.slots[k].tempFile =
+    slots[size_t(k)].tempFile =
         std::string("TEMP") + (k < 10 ? "0" : "") + std::to_string(k) + ".PCX";
+  return slots;
 }
 
 }  // namespace bacsim

@@ -98,8 +98,8 @@ void DiaryScreen(bool redrawBelow) {
   ShowDiaryCells();
   // Rows are the drink kinds, columns the days: DiaryCell = (DiaryKind − 1) × 7 + DiaryDay.
   GridSelection selection{kColumns};
-  MarkColour = kLightCyan;
-  UnmarkColour = kDarkGrey;
+  Toolkit().MarkColour = kLightCyan;
+  Toolkit().UnmarkColour = kDarkGrey;
   MarkEntry(kDiaryScreen[kFirstCell]);
   // A digit on a cell is that cell and then that count, clicked (10 to 15 only by their
   // buttons).

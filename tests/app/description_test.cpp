@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "layout_tables.h"
 #include "platform/screen_description.h"
 #include "screens/layouts.h"
 #include "screens/texts.h"
@@ -54,29 +55,29 @@ TEST_F(DescriptionTest, TheHubItsDialogAndTheirValuesAsTheUserChangesThem) {
     for (const auto& e : d.entries) numbers.push_back(e.number);
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(TextOf(d, Sim1Napit[7]), "Mies");
+    EXPECT_EQ(TextOf(d, Layouts().Sim1Napit[7]), "Mies");
   });
-  ClickButton(Sim1Napit[3]);  // the sex
-  user.Then([&] { EXPECT_EQ(TextOf(Last(user), Sim1Napit[7]), "Nainen"); });
-  ClickButton(Sim1Napit[4]);  // the height dialog
-  const ButtonTable& keys = *DialogNapit[3];
+  ClickButton(Layouts().Sim1Napit[3]);  // the sex
+  user.Then([&] { EXPECT_EQ(TextOf(Last(user), Layouts().Sim1Napit[7]), "Nainen"); });
+  ClickButton(Layouts().Sim1Napit[4]);  // the height dialog
+  const ButtonTable& keys = *Layouts().DialogNapit[3];
   user.Then([&] {
     EXPECT_EQ(Last(user).table, "PituusNapit^");
     EXPECT_EQ(Last(user).picture, "sim12.pcx");
   });
   for (int key : {2, 7, 6}) ClickButton(keys[key]);  // 1, 6, 5
   // Read from the table the run has made, not the one the script's clicks were placed by.
-  user.Then([&] { EXPECT_EQ(TextOf(Last(user), (*DialogNapit[3])[13]), "165"); });
+  user.Then([&] { EXPECT_EQ(TextOf(Last(user), (*Layouts().DialogNapit[3])[13]), "165"); });
   ClickButton(keys[12]);  // OK
   user.Then([&] {
     const ScreenDescription& d = Last(user);
     EXPECT_EQ(d.picture, "Sim11s.pcx");
-    EXPECT_EQ(TextOf(d, Sim1Napit[8]), "165");
-    EXPECT_EQ(TextOf(d, Sim1Napit[7]), "Nainen") << "the hub keeps what it showed";
+    EXPECT_EQ(TextOf(d, Layouts().Sim1Napit[8]), "165");
+    EXPECT_EQ(TextOf(d, Layouts().Sim1Napit[7]), "Nainen") << "the hub keeps what it showed";
   });
-  ClickButton(Sim1Napit[2]);
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().Sim1Napit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
 }
 
@@ -87,7 +88,7 @@ TEST_F(DescriptionTest, TheLimitsAreFallenBelowForGoodAfterTheLastRound) {
   WalkToSchedule();
   Put(1, 1, 5);  // five beers at 16: the peak
   Put(1, 10, 4);  // four more at 01
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&] {
     const ScreenDescription result = Last(user);
     auto step = [](const std::string& t) {
@@ -131,21 +132,21 @@ TEST_F(DescriptionTest, CellsCopyTheCountFacesAndTheResultComesBackFromHelpWithI
   WalkToSchedule();
   Put(1, 3, 2);  // beer at 18: two portions
   user.Then([&] {
-    const platform::DescribedValue* cell = ValueOf(Last(user), Sim2Napit[6]);
+    const platform::DescribedValue* cell = ValueOf(Last(user), Layouts().Sim2Napit[6]);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->copied);
-    EXPECT_EQ(cell->from, BoxOf(Sim2Napit[54])) << "the face of count 2";
+    EXPECT_EQ(cell->from, BoxOf(Layouts().Sim2Napit[54])) << "the face of count 2";
   });
   Put(1, 3, 0);  // emptied again
   user.Then([&] {
-    const platform::DescribedValue* cell = ValueOf(Last(user), Sim2Napit[6]);
+    const platform::DescribedValue* cell = ValueOf(Last(user), Layouts().Sim2Napit[6]);
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->copied);
     EXPECT_EQ(cell->text, "");
   });
   Put(1, 1, 5);
   Put(1, 2, 5);
-  ClickButton(Sim2Napit[3]);  // the result
+  ClickButton(Layouts().Sim2Napit[3]);  // the result
   ScreenDescription result;
   user.Then([&] {
     result = Last(user);
@@ -164,25 +165,25 @@ TEST_F(DescriptionTest, CellsCopyTheCountFacesAndTheResultComesBackFromHelpWithI
     EXPECT_LT(minutes(Figure(result, "below05Time")), minutes(Figure(result, "zeroTime")));
     // As the graph writes it above the peak.
     EXPECT_EQ(Figure(result, "peak"), FixedOneDecimal(Evening.PeakLevel));
-    EXPECT_EQ(TextOf(result, Sim3Napit[3]), "5");
+    EXPECT_EQ(TextOf(result, Layouts().Sim3Napit[3]), "5");
   });
-  ClickButton(Sim3Napit[1]);  // help over the result
+  ClickButton(Layouts().Sim3Napit[1]);  // help over the result
   user.Then([&] {
     EXPECT_EQ(Last(user).picture, "ohjes.pcx");
     EXPECT_TRUE(Last(user).figures.empty());
   });
-  ClickButton(OhjeNapit[1]);  // back: the result from its saved copy, not redrawn
+  ClickButton(Layouts().OhjeNapit[1]);  // back: the result from its saved copy, not redrawn
   user.Then([&] {
     const ScreenDescription& again = Last(user);
     EXPECT_EQ(again.picture, result.picture);
     EXPECT_EQ(again.figures, result.figures);
-    EXPECT_EQ(TextOf(again, Sim3Napit[3]), "5");
+    EXPECT_EQ(TextOf(again, Layouts().Sim3Napit[3]), "5");
   });
-  ClickButton(Sim3Napit[2]);
-  ClickButton(Sim2Napit[2]);
-  ClickButton(Sim1Napit[2]);
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().Sim3Napit[2]);
+  ClickButton(Layouts().Sim2Napit[2]);
+  ClickButton(Layouts().Sim1Napit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
 }
 
@@ -198,13 +199,13 @@ TEST_F(DescriptionTest, AWaitOnAnUnchangedScreenIsNotToldAgain) {
   user.Click(630, 5);  // on no button
   user.Click(630, 5);
   user.Then([&] { EXPECT_EQ(user.DescribedCount(), before); });
-  ClickButton(PaaMenuNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
   user.Then([&] {
     // The start slot comes back redrawn as the quit picture.
     EXPECT_EQ(Last(user).picture, "Lopetus.pcx");
     EXPECT_EQ(Last(user).table, "LopetusNapit^");
   });
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
 }
 

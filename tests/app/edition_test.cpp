@@ -97,16 +97,16 @@ TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12CtrlPAndCtrlS) {
   user.Then([&] { name = platform::ProgramName(); });
   user.Do(platform::Command::kPrintResult);  // not on a result
   user.Then([&] { menu_status = platform::CurrentStatus(); });
-  ClickButton(PaaMenuNapit[3]);
-  user.Then([&] { EXPECT_TRUE(FieldShows(Sim1Napit[7], e.man)) << e.man; });
-  ClickButton(Sim1Napit[3]);
-  user.Then([&] { EXPECT_TRUE(FieldShows(Sim1Napit[7], e.woman)) << e.woman; });
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  user.Then([&] { EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], e.man)) << e.man; });
+  ClickButton(Layouts().Sim1Napit[3]);
+  user.Then([&] { EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], e.woman)) << e.woman; });
+  ClickButton(Layouts().Sim1Napit[6]);
   for (int column : {3, 4}) {
-    ClickButton(Sim2Napit[4 + column - 1]);
-    ClickButton(Sim2Napit[52 + 2]);
+    ClickButton(Layouts().Sim2Napit[4 + column - 1]);
+    ClickButton(Layouts().Sim2Napit[52 + 2]);
   }
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[3]);
   user.Do(platform::Command::kSaveScreen);
   user.Then([&] { picture_status = platform::CurrentStatus(); });
   user.Do(platform::Command::kPrintResult);

@@ -23,16 +23,16 @@ TEST_F(FlowTest, StartPictureThenMenuThenQuitScreenAndQuit) {
   user.Then([&] { EXPECT_TRUE(ScreenShows("Speli.pcx")); });
   user.Click(600, 20);  // anywhere on the start picture
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[2]);  // leave the menu
+  ClickButton(Layouts().PaaMenuNapit[2]);  // leave the menu
   user.Then([&] {
     EXPECT_TRUE(ScreenShows("Lopetus.pcx"));
     EXPECT_FALSE(ScreenShows("Speli.pcx"));
   });
-  ClickButton(LopetusNapit[1]);  // back to the menu
+  ClickButton(Layouts().LopetusNapit[1]);  // back to the menu
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("Lopetus.pcx")); });
-  ClickButton(LopetusNapit[2]);  // quit
+  ClickButton(Layouts().LopetusNapit[2]);  // quit
   // The run must end on the quit button, not because the script ran out.
   bool ran_after_quit = false;
   user.Then([&] { ran_after_quit = true; });
@@ -61,18 +61,18 @@ TEST_P(StartAnswerTest, OpensTheMenuAndLeavingItShowsTheQuitScreen) {
   GetParam().answer(user);
   user.Then([&] {
     EXPECT_TRUE(ScreenShows("pms.pcx"));
-    EXPECT_EQ(TheScreenStack.top, 1);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.top, 1);
   });
-  ClickButton(PaaMenuNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
   user.Then([&] {
     EXPECT_TRUE(ScreenShows("Lopetus.pcx"));
-    EXPECT_EQ(TheScreenStack.top, 0);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.top, 0);
   });
   // A click on the quit screen away from its buttons is no answer: the start picture
   // does not come back either.
   user.Click(20, 20);
   user.Then([&] { EXPECT_TRUE(ScreenShows("Lopetus.pcx")); });
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
 }
 
@@ -110,7 +110,7 @@ class CancelTest : public AppRun {
     c.reach();
     user.Then([&] {
       EXPECT_TRUE(ScreenShows(c.picture));
-      EXPECT_EQ(TheScreenStack.top, c.depth);
+      EXPECT_EQ(ScreenStackModule().ScreenStack.top, c.depth);
     });
     ButtonEntry leave = c.leave();
     int mx = leave.x + leave.cx / 2, my = leave.y + leave.cy / 2;
@@ -123,7 +123,7 @@ class CancelTest : public AppRun {
     user.Key('x');
     user.Then([&] {
       EXPECT_TRUE(ScreenShows(c.picture));
-      EXPECT_EQ(TheScreenStack.top, c.depth);
+      EXPECT_EQ(ScreenStackModule().ScreenStack.top, c.depth);
       EXPECT_TRUE(TemporaryFiles().empty());
     });
     ClickButton(leave);
@@ -139,67 +139,67 @@ class CancelTest : public AppRun {
 };
 
 TEST_F(CancelTest, OnTheMenu) {
-  RunCase({"menu", [&] { user.Click(320, 240); }, "pms.pcx", 1, [] { return PaaMenuNapit[2]; },
-           "Lopetus.pcx"});
+  RunCase({"menu", [&] { user.Click(320, 240); }, "pms.pcx", 1,
+           [] { return Layouts().PaaMenuNapit[2]; }, "Lopetus.pcx"});
 }
 
 TEST_F(CancelTest, OnTheQuitScreen) {
   RunCase({"quit",
            [&] {
              user.Click(320, 240);
-             ClickButton(PaaMenuNapit[2]);
+             ClickButton(Layouts().PaaMenuNapit[2]);
            },
-           "Lopetus.pcx", 0, [] { return LopetusNapit[2]; }, nullptr});
+           "Lopetus.pcx", 0, [] { return Layouts().LopetusNapit[2]; }, nullptr});
 }
 
 TEST_F(CancelTest, OnHelp) {
   RunCase({"help",
            [&] {
              user.Click(320, 240);
-             ClickButton(PaaMenuNapit[1]);
+             ClickButton(Layouts().PaaMenuNapit[1]);
            },
-           "ohjes.pcx", 2, [] { return OhjeNapit[1]; }, "pms.pcx"});
+           "ohjes.pcx", 2, [] { return Layouts().OhjeNapit[1]; }, "pms.pcx"});
 }
 
 TEST_F(CancelTest, OnAbout) {
   RunCase({"about",
            [&] {
              user.Click(320, 240);
-             ClickButton(PaaMenuNapit[5]);
+             ClickButton(Layouts().PaaMenuNapit[5]);
            },
-           "abouts.pcx", 2, [] { return AboutNapit[2]; }, "pms.pcx"});
+           "abouts.pcx", 2, [] { return Layouts().AboutNapit[2]; }, "pms.pcx"});
 }
 
 TEST_F(FlowTest, HelpReturnsToTheScreenItWasOpenedFromRedrawn) {
   user.Click(320, 240);
   // From the menu.
-  ClickButton(PaaMenuNapit[1]);
+  ClickButton(Layouts().PaaMenuNapit[1]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("ohjes.pcx")); });
-  ClickButton(OhjeNapit[2]);
+  ClickButton(Layouts().OhjeNapit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
   // From about, left by either of its buttons.
-  ClickButton(PaaMenuNapit[5]);
+  ClickButton(Layouts().PaaMenuNapit[5]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("abouts.pcx")); });
   for (int button : {1, 2}) {
-    ClickButton(AboutNapit[1]);
+    ClickButton(Layouts().AboutNapit[1]);
     user.Then([&] {
       EXPECT_TRUE(ScreenShows("ohjes.pcx"));
-      EXPECT_EQ(TheScreenStack.top, 3);
+      EXPECT_EQ(ScreenStackModule().ScreenStack.top, 3);
     });
-    ClickButton(OhjeNapit[button]);
+    ClickButton(Layouts().OhjeNapit[button]);
     user.Then([&, button] {
       EXPECT_TRUE(ScreenShows("abouts.pcx")) << "help left by button " << button;
-      EXPECT_EQ(TheScreenStack.top, 2);
+      EXPECT_EQ(ScreenStackModule().ScreenStack.top, 2);
     });
   }
-  ClickButton(AboutNapit[2]);
+  ClickButton(Layouts().AboutNapit[2]);
   user.Then([&] {
     EXPECT_TRUE(ScreenShows("pms.pcx"));
-    EXPECT_EQ(TheScreenStack.top, 1);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.top, 1);
   });
-  ClickButton(PaaMenuNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("Lopetus.pcx")); });
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(TemporaryFiles().empty());
 }
@@ -208,38 +208,38 @@ TEST_F(FlowTest, HelpReturnsToTheScreenItWasOpenedFromRedrawn) {
 // comes back with it, and the copy is gone once help is left.
 TEST_F(FlowTest, HelpOverTheHubPutsItsValuesBackAndLeavesNoFile) {
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[3]);
-  ClickButton(Sim1Napit[3]);  // the sex field now shows "Nainen"
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  ClickButton(Layouts().Sim1Napit[3]);  // the sex field now shows "Nainen"
   std::vector<uint8_t> hub;
   user.Then([&] {
     hub = Screen();
-    const ButtonEntry& f = Sim1Napit[7];
+    const ButtonEntry& f = Layouts().Sim1Napit[7];
     EXPECT_GT(DifferingPixels("Sim11s.pcx", f.x, f.y, f.x + f.cx, f.y + f.cy), 0);
-    EXPECT_TRUE(FieldShows(Sim1Napit[7], "Nainen"));
+    EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Nainen"));
     EXPECT_TRUE(TemporaryFiles().empty());
   });
   for (int button : {1, 2}) {
-    ClickButton(Sim1Napit[1]);
+    ClickButton(Layouts().Sim1Napit[1]);
     user.Then([&] {
       EXPECT_TRUE(ScreenShows("ohjes.pcx"));
       EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{"TEMP02.PCX"});
     });
-    ClickButton(OhjeNapit[button]);
+    ClickButton(Layouts().OhjeNapit[button]);
     user.Then([&, button] {
       SCOPED_TRACE("help left by button " + std::to_string(button));
       EXPECT_TRUE(Screen() == hub);
-      EXPECT_TRUE(FieldShows(Sim1Napit[7], "Nainen"));
-      EXPECT_TRUE(FieldShows(Sim1Napit[8], "180"));
-      EXPECT_TRUE(FieldShows(Sim1Napit[9], "75"));
+      EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Nainen"));
+      EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[8], "180"));
+      EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[9], "75"));
       EXPECT_TRUE(TemporaryFiles().empty());
-      EXPECT_EQ(TheScreenStack.top, 2);
+      EXPECT_EQ(ScreenStackModule().ScreenStack.top, 2);
     });
   }
-  ClickButton(Sim1Napit[2]);  // leaving the hub redraws the menu
+  ClickButton(Layouts().Sim1Napit[2]);  // leaving the hub redraws the menu
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("Lopetus.pcx")); });
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
 }
 
@@ -247,23 +247,23 @@ TEST_F(FlowTest, HelpOverTheHubPutsItsValuesBackAndLeavesNoFile) {
 // after them still shows the quit picture.
 TEST_F(FlowTest, ActivitiesReturnToTheMenu) {
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[3]);
+  ClickButton(Layouts().PaaMenuNapit[3]);
   user.Then([&] {
-    EXPECT_EQ(TheScreenStack.top, 2);
-    EXPECT_EQ(TheScreenStack.slots[2].name, "Sim11s.pcx");
+    EXPECT_EQ(ScreenStackModule().ScreenStack.top, 2);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.slots[2].name, "Sim11s.pcx");
   });
-  ClickButton(Sim1Napit[2]);
+  ClickButton(Layouts().Sim1Napit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[4]);
+  ClickButton(Layouts().PaaMenuNapit[4]);
   user.Then([&] {
-    EXPECT_EQ(TheScreenStack.top, 2);
-    EXPECT_EQ(TheScreenStack.slots[2].name, "aik11s.pcx");
+    EXPECT_EQ(ScreenStackModule().ScreenStack.top, 2);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.slots[2].name, "aik11s.pcx");
   });
-  ClickButton(Aik1Napit[2]);
+  ClickButton(Layouts().Aik1Napit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("Lopetus.pcx")); });
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
 }
 

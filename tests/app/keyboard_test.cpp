@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "app_harness.h"
+#include "layout_tables.h"
 #include "person/person.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
@@ -26,13 +27,14 @@ constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlUp = 141, kCtrlDown = 
 using KeyboardTest = AppRun;
 
 TEST(ReadingOrder, RowsTopToBottomAndLeftToRightLeavingFieldsOut) {
-  InitLayouts();
+  RunState tables;
+  RunBinding bound(tables);
   FillButtonTables();
   // The keypad: 7 8 9 / 4 5 6 / 1 2 3 / 0 erase accept; the value field is left out.
   EXPECT_EQ(ReadingOrder(PituusNapit(2)),
             (std::vector<int>{8, 9, 10, 5, 6, 7, 2, 3, 4, 1, 11, 12}));
   // The schedule: each row's selector before its cells; the totals are display fields.
-  std::vector<int> schedule = ReadingOrder(Sim2Napit);
+  std::vector<int> schedule = ReadingOrder(Layouts().Sim2Napit);
   ASSERT_GE(schedule.size(), 11u);
   EXPECT_EQ(std::vector<int>(schedule.begin(), schedule.begin() + 11),
             (std::vector<int>{44, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
@@ -82,10 +84,10 @@ TEST_F(KeyboardTest, TabVisitsEveryButtonOfAScreenAndComesBack) {
   // four row selectors, six counts and help, leave and the result.
   Round menu, schedule;
   user.Click(600, 20);
-  ExpectTabRound(user, &PaaMenuNapit, 5, &menu);
-  ClickButton(PaaMenuNapit[3]);
-  ClickButton(Sim1Napit[6]);
-  ExpectTabRound(user, &Sim2Napit, 53, &schedule);
+  ExpectTabRound(user, &Layouts().PaaMenuNapit, 5, &menu);
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  ClickButton(Layouts().Sim1Napit[6]);
+  ExpectTabRound(user, &Layouts().Sim2Napit, 53, &schedule);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(menu.order.size(), 5u);
   EXPECT_EQ(schedule.order.size(), 53u);
@@ -99,8 +101,11 @@ TEST_F(KeyboardTest, TabThenEnterChoosesTheButtonTabWentTo) {
   user.Key(kTab);
   user.Key(kEnter);
   bool in_hub = false;
-  user.Then(
-      [&] { in_hub = TheScreenStack.slots[size_t(TheScreenStack.top)].name == "Sim11s.pcx"; });
+  user.Then([&] {
+    in_hub =
+        ScreenStackModule().ScreenStack.slots[size_t(ScreenStackModule().ScreenStack.top)].name ==
+        "Sim11s.pcx";
+  });
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(in_hub);
 }
@@ -120,14 +125,15 @@ TEST_F(KeyboardTest, DigitsBackspaceAndEnterAreTheKeypadsButtons) {
   };
   std::vector<double> got;
   user.Click(600, 20);
-  ClickButton(PaaMenuNapit[3]);
+  ClickButton(Layouts().PaaMenuNapit[3]);
   for (const Typed& c : cases) {
-    ClickButton(Sim1Napit[8]);  // the height's field: the pointer rests on the dialog's field
+    ClickButton(
+        Layouts().Sim1Napit[8]);  // the height's field: the pointer rests on the dialog's field
     for (uint8_t k : c.keys) user.Key(k);
     user.Then([&] { got.push_back(Person.Height); });
   }
   // Enter over a digit key still chooses that key, as the pointer's Enter always does.
-  ClickButton(Sim1Napit[8]);
+  ClickButton(Layouts().Sim1Napit[8]);
   user.Key('1');
   user.MoveTo(PituusNapit(2)[7].x + 5, PituusNapit(2)[7].y + 5);  // the key 6
   user.Key(kEnter);
@@ -144,7 +150,8 @@ TEST_F(KeyboardTest, DigitsBackspaceAndEnterAreTheKeypadsButtons) {
 }
 
 TEST(NeighbourTarget, TheNextButtonThatWayOnTheSameRowOrColumnFirst) {
-  InitLayouts();
+  RunState tables;
+  RunBinding bound(tables);
   FillButtonTables();
   const std::vector<int16_t> none, person_fields = {7, 8, 9};
   struct Case {
@@ -153,9 +160,9 @@ TEST(NeighbourTarget, TheNextButtonThatWayOnTheSameRowOrColumnFirst) {
     const std::vector<int16_t>* skips;
     int x, y, from, dx, dy, expected;
   };
-  const ButtonTable& schedule = Sim2Napit;
-  const ButtonTable& hub = Sim1Napit;
-  const ButtonTable& menu = PaaMenuNapit;
+  const ButtonTable& schedule = Layouts().Sim2Napit;
+  const ButtonTable& hub = Layouts().Sim1Napit;
+  const ButtonTable& menu = Layouts().PaaMenuNapit;
   const Case cases[] = {
       {"schedule: right along a row", &schedule, &none, 0, 0, 6, 1, 0, 7},
       {"schedule: down a column", &schedule, &none, 0, 0, 6, 0, 1, 16},
@@ -201,16 +208,16 @@ TEST(NeighbourTarget, TheNextButtonThatWayOnTheSameRowOrColumnFirst) {
 TEST_F(KeyboardTest, TabStopsOnceOnEachPersonRow) {
   std::vector<int> sim, week;
   user.Click(600, 20);
-  ClickButton(PaaMenuNapit[main_menu::kSimulation]);
+  ClickButton(Layouts().PaaMenuNapit[main_menu::kSimulation]);
   for (int i = 0; i < 7; ++i) {
     user.Key(kTab);
-    user.Then([&] { sim.push_back(HitTest(user.WarpX(), user.WarpY(), Sim1Napit)); });
+    user.Then([&] { sim.push_back(HitTest(user.WarpX(), user.WarpY(), Layouts().Sim1Napit)); });
   }
-  ClickButton(Sim1Napit[sim_hub::kLeave]);
-  ClickButton(PaaMenuNapit[main_menu::kWeek]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kLeave]);
+  ClickButton(Layouts().PaaMenuNapit[main_menu::kWeek]);
   for (int i = 0; i < 8; ++i) {
     user.Key(kTab);
-    user.Then([&] { week.push_back(HitTest(user.WarpX(), user.WarpY(), Aik1Napit)); });
+    user.Then([&] { week.push_back(HitTest(user.WarpX(), user.WarpY(), Layouts().Aik1Napit)); });
   }
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(sim, (std::vector<int>{3, 4, 5, 6, 1, 2, 3}));
@@ -227,17 +234,17 @@ TEST_F(KeyboardTest, DigitsOnACellChooseItsCount) {
     bool half_hour = false;
   } seen;
   user.Click(600, 20);
-  ClickButton(PaaMenuNapit[main_menu::kSimulation]);
-  ClickButton(Sim1Napit[sim_hub::kSchedule]);
-  on(Sim2Napit[schedule::kFirstCell + 2]);  // beer at the third hour
+  ClickButton(Layouts().PaaMenuNapit[main_menu::kSimulation]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kSchedule]);
+  on(Layouts().Sim2Napit[schedule::kFirstCell + 2]);  // beer at the third hour
   user.Key('4');
-  on(Sim2Napit[schedule::kFirstCell + 3]);
+  on(Layouts().Sim2Napit[schedule::kFirstCell + 3]);
   user.Key('3');
   user.Key('7');  // beyond the counts: the cell keeps its 3
-  on(Sim2Napit[schedule::kFirstCount + 1]);
+  on(Layouts().Sim2Napit[schedule::kFirstCount + 1]);
   user.Key('5');  // not on a cell: nothing
   // In the slowdown row count 3 is passive, yet its digit acts as its click: the half hour.
-  on(Sim2Napit[schedule::kFirstCell + 35]);
+  on(Layouts().Sim2Napit[schedule::kFirstCell + 35]);
   user.Key('3');
   user.Then([&] {
     seen.beer3 = Schedule.DrinkGrid[1][3];
@@ -245,11 +252,11 @@ TEST_F(KeyboardTest, DigitsOnACellChooseItsCount) {
     seen.slowdown6 = Schedule.DrinkGrid[4][6];
     seen.half_hour = Schedule.SlowdownHalfHour;
   });
-  ClickButton(Sim2Napit[schedule::kLeave]);
-  ClickButton(Sim1Napit[sim_hub::kLeave]);
-  ClickButton(PaaMenuNapit[main_menu::kWeek]);
-  ClickButton(Aik1Napit[week_hub::kDiary]);
-  on(Aik2Napit[diary::kFirstCell + 7 + 2]);  // the second kind, the third day
+  ClickButton(Layouts().Sim2Napit[schedule::kLeave]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kLeave]);
+  ClickButton(Layouts().PaaMenuNapit[main_menu::kWeek]);
+  ClickButton(Layouts().Aik1Napit[week_hub::kDiary]);
+  on(Layouts().Aik2Napit[diary::kFirstCell + 7 + 2]);  // the second kind, the third day
   user.Key('9');
   user.Then([&] { seen.diary = Week.WeekDiary[2][3]; });
   user.Key('0');
@@ -282,7 +289,8 @@ TEST_F(KeyboardTest, SixDrinksByKeysAloneInAtMostFortyPresses) {
   auto capture = [&](Walk* walk) {
     user.Then([this, walk] {
       walk->result = Screen();
-      walk->top = TheScreenStack.slots[size_t(TheScreenStack.top)].name;
+      walk->top =
+          ScreenStackModule().ScreenStack.slots[size_t(ScreenStackModule().ScreenStack.top)].name;
       for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 10; ++c) walk->grid[r][c] = Schedule.DrinkGrid[r][c];
       walk->sex = Person.SexCode;
@@ -342,26 +350,26 @@ TEST_F(KeyboardTest, SixDrinksByKeysAloneInAtMostFortyPresses) {
   EXPECT_EQ(Run(), 0);
 
   // The same evening by mouse, in a run of its own: the program starts afresh.
-  InitProgramData();
-  FillButtonTables();
+  Afresh();
   user.Click(600, 20);
-  ClickButton(PaaMenuNapit[main_menu::kSimulation]);
-  ClickButton(Sim1Napit[sim_hub::kSex]);
-  ClickButton(Sim1Napit[sim_hub::kHeight]);
+  ClickButton(Layouts().PaaMenuNapit[main_menu::kSimulation]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kSex]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kHeight]);
   for (int digit : {1, 6, 5}) ClickButton(PituusNapit(2)[dialog::kFirstDigit + digit]);
   ClickButton(PituusNapit(2)[dialog::kDone]);
-  ClickButton(Sim1Napit[sim_hub::kWeight]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kWeight]);
   for (int digit : {6, 0}) ClickButton(PainoNapit(2)[dialog::kFirstDigit + digit]);
   ClickButton(PainoNapit(2)[dialog::kDone]);
-  ClickButton(Sim1Napit[sim_hub::kSchedule]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kSchedule]);
   struct Drink {
     int row, column, count;
   };
   for (Drink d : {Drink{1, 3, 2}, Drink{2, 4, 1}, Drink{1, 5, 2}, Drink{3, 6, 1}}) {
-    ClickButton(Sim2Napit[schedule::kFirstCell + (d.row - 1) * schedule::kColumns + d.column - 1]);
-    ClickButton(Sim2Napit[schedule::kFirstCount + d.count]);
+    ClickButton(Layouts().Sim2Napit[schedule::kFirstCell + (d.row - 1) * schedule::kColumns +
+                                    d.column - 1]);
+    ClickButton(Layouts().Sim2Napit[schedule::kFirstCount + d.count]);
   }
-  ClickButton(Sim2Napit[schedule::kResult]);
+  ClickButton(Layouts().Sim2Napit[schedule::kResult]);
   capture(&mouse);
   EXPECT_EQ(Run(), 0);
 

@@ -73,7 +73,7 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 }
 
 std::string TopScreen() {
-  const ScreenStack& s = TheScreenStack;
+  const ScreenStack& s = ScreenStackModule().ScreenStack;
   return s.top >= 0 && s.top < kScreenSlots ? s.slots[size_t(s.top)].name : "";
 }
 
@@ -118,8 +118,7 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     for (const auto& f : fs::directory_iterator(documents)) fs::remove(f.path());
 
     // The script is written with the tables' rectangles, which the run before freed.
-    InitProgramData();
-    FillButtonTables();
+    Afresh();
     Walk walk;
     double kept_beer = -1;
     int kept_height = -1;
@@ -134,10 +133,11 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     // Looked up in the tables as they stand: each start makes them again.
     auto leave_buttons = [&] {
       return std::array<const ButtonEntry*, 4>{
-          evening ? &Sim3Napit[result_screen::kLeave] : &Aik3Napit[week_result::kLeave],
-          evening ? &Sim2Napit[schedule::kLeave] : &Aik2Napit[diary::kLeave],
-          evening ? &Sim1Napit[sim_hub::kLeave] : &Aik1Napit[week_hub::kLeave],
-          &PaaMenuNapit[main_menu::kLeave]};
+          evening ? &Layouts().Sim3Napit[result_screen::kLeave]
+                  : &Layouts().Aik3Napit[week_result::kLeave],
+          evening ? &Layouts().Sim2Napit[schedule::kLeave] : &Layouts().Aik2Napit[diary::kLeave],
+          evening ? &Layouts().Sim1Napit[sim_hub::kLeave] : &Layouts().Aik1Napit[week_hub::kLeave],
+          &Layouts().PaaMenuNapit[main_menu::kLeave]};
     };
     std::array<const ButtonEntry*, 4> leaves = leave_buttons();
     for (int i = 0; i < 4; ++i) {
@@ -161,11 +161,14 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
                       : input.mealColumn == column ? 1 + input.mealHalfHour
                                                    : 0;
               const ButtonEntry& cell =
-                  Sim2Napit[schedule::kFirstCell + (row - 1) * schedule::kColumns + column - 1];
+                  Layouts().Sim2Napit[schedule::kFirstCell + (row - 1) * schedule::kColumns +
+                                      column - 1];
               if (v > 0)
-                cells_wrong += inside(cell) != inside(Sim2Napit[schedule::kFirstCount + v]);
+                cells_wrong +=
+                    inside(cell) != inside(Layouts().Sim2Napit[schedule::kFirstCount + v]);
               else
-                cells_wrong += inside(cell) == inside(Sim2Napit[schedule::kFirstCount + 1]);
+                cells_wrong +=
+                    inside(cell) == inside(Layouts().Sim2Napit[schedule::kFirstCount + 1]);
             }
         }
         if (i == 0) {
@@ -177,7 +180,7 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
         }
       });
     }
-    ClickButton(LopetusNapit[quit_screen::kQuit]);
+    ClickButton(Layouts().LopetusNapit[quit_screen::kQuit]);
     ASSERT_EQ(Run(), 0);
 
     // The very screen the report tool draws of the same file.
@@ -211,8 +214,7 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     report::Input again;
     ASSERT_TRUE(ReadKeptFile(saved[0].string(), &again, &message)) << message;
     std::vector<uint32_t> second;
-    InitProgramData();
-    FillButtonTables();
+    Afresh();
     OpenOnStart(again);
     leaves = leave_buttons();
     user.Then([&] { second = Rgb(Screen(), platform::CurrentPalette()); });
@@ -220,7 +222,7 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
     ClickButton(*leaves[1]);
     ClickButton(*leaves[2]);
     ClickButton(*leaves[3]);
-    ClickButton(LopetusNapit[quit_screen::kQuit]);
+    ClickButton(Layouts().LopetusNapit[quit_screen::kQuit]);
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(Differing(second, walk.first), 0);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_harness.h"
+#include "layout_tables.h"
 #include "person/person.h"
 #include "screens/layouts.h"
 #include "ui/screen_stack.h"
@@ -39,17 +40,20 @@ TEST_P(KeypadTest, TypedOnTheDialog) {
       c.weekly ? (c.height ? "aik12.pcx" : "aik13.pcx") : (c.height ? "sim12.pcx" : "sim13.pcx");
   const char* hub_picture = c.weekly ? "aik11s.pcx" : "Sim11s.pcx";
   // The hub's open button and its field of the value.
-  auto hub_table = [&]() -> ButtonTable& { return c.weekly ? *Aik1Napit : *Sim1Napit; };
+  auto hub_table = [&]() -> ButtonTable& {
+    return c.weekly ? *Layouts().Aik1Napit : *Layouts().Sim1Napit;
+  };
   int open_button = c.height ? 4 : 5;
   int hub_field = c.weekly ? (c.height ? 9 : 10) : (c.height ? 8 : 9);
   const double stored = c.stored;
   const std::string stored_text = std::to_string(int(stored));
 
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[c.weekly ? 4 : 3]);
+  ClickButton(Layouts().PaaMenuNapit[c.weekly ? 4 : 3]);
   ClickButton(hub_table()[open_button]);
   user.Then([&] {
-    EXPECT_EQ(TheScreenStack.slots[TheScreenStack.top].name, picture);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.slots[ScreenStackModule().ScreenStack.top].name,
+              picture);
     const ButtonEntry& f = (c.height ? PituusNapit(variant) : PainoNapit(variant))[13];
     EXPECT_TRUE(FieldShows(f, "0"));
     EXPECT_FALSE(FieldShows(f, c.height ? "180" : "75"));
@@ -66,7 +70,7 @@ TEST_P(KeypadTest, TypedOnTheDialog) {
   }
   ClickButton(dialog[12]);
   user.Then([&] {
-    EXPECT_EQ(TheScreenStack.slots[TheScreenStack.top].name, hub_picture);
+    EXPECT_EQ(ScreenStackModule().ScreenStack.slots[ScreenStackModule().ScreenStack.top].name, hub_picture);
     EXPECT_EQ(c.height ? Person.Height : Person.Weight, stored);
     EXPECT_EQ(c.height ? Person.HeightText : Person.WeightText, stored_text);
     EXPECT_TRUE(FieldShows(hub_table()[hub_field], stored_text));
@@ -124,35 +128,35 @@ using PersonTest = AppRun;
 // what one activity changed shows in the other.
 TEST_F(PersonTest, ToggleSexTwiceAndTheDataAreShared) {
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[3]);
-  user.Then([&] { EXPECT_TRUE(FieldShows(Sim1Napit[7], "Mies")); });
-  ClickButton(Sim1Napit[3]);
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  user.Then([&] { EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Mies")); });
+  ClickButton(Layouts().Sim1Napit[3]);
   user.Then([&] {
     EXPECT_EQ(Person.SexCode, 2);
     EXPECT_EQ(Person.SexText, "Nainen");
-    EXPECT_TRUE(FieldShows(Sim1Napit[7], "Nainen"));
+    EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Nainen"));
   });
-  ClickButton(Sim1Napit[7]);  // the field acts as the button
+  ClickButton(Layouts().Sim1Napit[7]);  // the field acts as the button
   user.Then([&] {
     EXPECT_EQ(Person.SexCode, 1);
     EXPECT_EQ(Person.SexText, "Mies");
-    EXPECT_TRUE(FieldShows(Sim1Napit[7], "Mies"));
+    EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Mies"));
   });
-  ClickButton(Sim1Napit[3]);
-  ClickButton(Sim1Napit[5]);  // weight dialog
+  ClickButton(Layouts().Sim1Napit[3]);
+  ClickButton(Layouts().Sim1Napit[5]);  // weight dialog
   for (int digit : {6, 2}) ClickButton(PainoNapit(2)[digit + 1]);
   ClickButton(PainoNapit(2)[12]);
-  ClickButton(Sim1Napit[2]);
-  ClickButton(PaaMenuNapit[4]);  // the weekly hub
+  ClickButton(Layouts().Sim1Napit[2]);
+  ClickButton(Layouts().PaaMenuNapit[4]);  // the weekly hub
   user.Then([&] {
-    EXPECT_TRUE(FieldShows(Aik1Napit[8], "Nainen"));
-    EXPECT_TRUE(FieldShows(Aik1Napit[9], "180"));
-    EXPECT_TRUE(FieldShows(Aik1Napit[10], "62"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[8], "Nainen"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[9], "180"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[10], "62"));
   });
-  ClickButton(Aik1Napit[8]);  // the weekly field switches it back
+  ClickButton(Layouts().Aik1Napit[8]);  // the weekly field switches it back
   user.Then([&] {
     EXPECT_EQ(Person.SexCode, 1);
-    EXPECT_TRUE(FieldShows(Aik1Napit[8], "Mies"));
+    EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[8], "Mies"));
   });
   EXPECT_EQ(Run(), 0);
 }

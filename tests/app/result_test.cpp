@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_tables.h"
 #include "screens/layouts.h"
 #include "sim/evening_data.h"
 #include "sim/result_screen.h"
@@ -115,26 +116,26 @@ class ResultTest : public SimWalk, public ::testing::WithParamInterface<ResultCa
 TEST_P(ResultTest, GraphFieldsAndPictureAsTheModelComputed) {
   const ResultCase& c = GetParam();
   WalkToHub();
-  if (c.person.woman) ClickButton(Sim1Napit[3]);
+  if (c.person.woman) ClickButton(Layouts().Sim1Napit[3]);
   if (c.person.height) {
-    ClickButton(Sim1Napit[4]);
+    ClickButton(Layouts().Sim1Napit[4]);
     Digits(PituusNapit(2), c.person.height);
   }
   if (c.person.weight) {
-    ClickButton(Sim1Napit[5]);
+    ClickButton(Layouts().Sim1Napit[5]);
     Digits(PainoNapit(2), c.person.weight);
   }
   const std::string sex = c.person.woman ? "Nainen" : "Mies";
   const std::string height = std::to_string(c.person.height ? c.person.height : 180);
   const std::string weight = std::to_string(c.person.weight ? c.person.weight : 75);
   user.Then([&, sex, height, weight] {
-    EXPECT_EQ(FieldDiffers(Sim1Napit[7], sex, 0, 15, 1), 0);
-    EXPECT_EQ(FieldDiffers(Sim1Napit[8], height, 0, 15, 1), 0);
-    EXPECT_EQ(FieldDiffers(Sim1Napit[9], weight, 0, 15, 1), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim1Napit[7], sex, 0, 15, 1), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim1Napit[8], height, 0, 15, 1), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim1Napit[9], weight, 0, 15, 1), 0);
   });
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().Sim1Napit[6]);
   for (const Count& n : c.schedule) Put(n.row, n.column, n.count);
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&, sex, height, weight] {
     SCOPED_TRACE(c.name);
     // The fields: what the user entered, the mark as "1", the row sums.
@@ -148,20 +149,20 @@ TEST_P(ResultTest, GraphFieldsAndPictureAsTheModelComputed) {
     for (int i = 1; i <= 4; ++i) {
       int total = 0;
       for (int j = 1; j <= 10; ++j) {
-        const ButtonEntry field = Sim3Napit[2 + 10 * (i - 1) + j];
+        const ButtonEntry field = Layouts().Sim3Napit[2 + 10 * (i - 1) + j];
         total += grid[i][j];
         if (grid[i][j] > 0) {
           EXPECT_EQ(FieldDiffers(field, std::to_string(grid[i][j]), 15, 4, 2), 0) << i << j;
           drawn.push_back(Inside(field));
         }
       }
-      EXPECT_EQ(FieldDiffers(Sim3Napit[42 + i], std::to_string(total), 15, 4, 2), 0) << i;
-      drawn.push_back(Inside(Sim3Napit[42 + i]));
+      EXPECT_EQ(FieldDiffers(Layouts().Sim3Napit[42 + i], std::to_string(total), 15, 4, 2), 0) << i;
+      drawn.push_back(Inside(Layouts().Sim3Napit[42 + i]));
     }
-    EXPECT_EQ(FieldDiffers(Sim3Napit[47], sex, 15, 4, 1), 0);
-    EXPECT_EQ(FieldDiffers(Sim3Napit[48], height, 15, 4, 3), 0);
-    EXPECT_EQ(FieldDiffers(Sim3Napit[49], weight, 15, 4, 3), 0);
-    for (int b = 47; b <= 49; ++b) drawn.push_back(Inside(Sim3Napit[b]));
+    EXPECT_EQ(FieldDiffers(Layouts().Sim3Napit[47], sex, 15, 4, 1), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim3Napit[48], height, 15, 4, 3), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim3Napit[49], weight, 15, 4, 3), 0);
+    for (int b = 47; b <= 49; ++b) drawn.push_back(Inside(Layouts().Sim3Napit[b]));
     // Everything else: the picture of the scale with the graph drawn on it.
     EXPECT_EQ(Evening.GraphScale, Evening.PeakLevel < 2.0 ? 2.0 : 1.0);
     std::vector<int> want = ExpectedScreen(c.picture);

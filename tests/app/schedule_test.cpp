@@ -34,7 +34,7 @@ using ScheduleTest = SimWalk;
 
 std::vector<Rect> TotalsFields() {
   std::vector<Rect> r;
-  for (int b = 48; b <= 51; ++b) r.push_back(Inside(Sim2Napit[b]));
+  for (int b = 48; b <= 51; ++b) r.push_back(Inside(Layouts().Sim2Napit[b]));
   return r;
 }
 
@@ -42,7 +42,7 @@ std::vector<Rect> TotalsFields() {
 // (the count button copied over), or from colour 4 for 0.
 int CountFaceDiffers(const std::vector<uint8_t>& schedulePicture,
                      const std::vector<uint8_t>& screen, const ButtonEntry& cell, int n) {
-  const ButtonEntry count = Sim2Napit[52 + n];
+  const ButtonEntry count = Layouts().Sim2Napit[52 + n];
   int diffs = 0;
   for (int dy = 1; dy < cell.cy; ++dy)
     for (int dx = 1; dx < cell.cx; ++dx) {
@@ -57,17 +57,18 @@ TEST_F(ScheduleTest, CountsFillCellsFrameFollowsSelectionTotalsFollowCounts) {
   user.Then([&] {
     // A fresh schedule: the bare picture but for the "0" totals and the frame on cell 1.
     std::vector<Rect> drawn = TotalsFields();
-    drawn.push_back(Whole(Sim2Napit[4]));
+    drawn.push_back(Whole(Layouts().Sim2Napit[4]));
     EXPECT_EQ(DiffersOutside("Sim21s.pcx", drawn), 0);
-    EXPECT_EQ(EdgeDiffers(Sim2Napit[4], 1), 0);
-    for (int b = 48; b <= 51; ++b) EXPECT_EQ(FieldDiffers(Sim2Napit[b], "0", 15, 4, 2), 0) << b;
+    EXPECT_EQ(EdgeDiffers(Layouts().Sim2Napit[4], 1), 0);
+    for (int b = 48; b <= 51; ++b)
+      EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[b], "0", 15, 4, 2), 0) << b;
   });
   Put(1, 1, 3);
   user.Then([&] {
     auto pic = Picture("Sim21s.pcx");
     EXPECT_EQ(CountFaceDiffers(pic, Screen(), Cell(1, 1), 3), 0);
     EXPECT_EQ(EdgeDiffers(Cell(1, 1), 1), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[48], "3", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[48], "3", 15, 4, 2), 0);
     EXPECT_EQ(Schedule.DrinkGrid[1][1], 3.0);
   });
   Put(1, 2, 5);
@@ -79,14 +80,14 @@ TEST_F(ScheduleTest, CountsFillCellsFrameFollowsSelectionTotalsFollowCounts) {
     EXPECT_EQ(EdgeDiffers(Cell(1, 2), 1), 0);
     // The old frame is drawn over in colour 7, but for the edge the new one shares.
     EXPECT_EQ(EdgeDiffers(Cell(1, 1), 7, /*skipRight=*/true), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[48], "8", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[48], "8", 15, 4, 2), 0);
   });
   // Back to 0: the cell is painted over in colour 4, the total drops.
   Put(1, 2, 0);
   user.Then([&] {
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(1, 2), 0), 0);
     EXPECT_EQ(EdgeDiffers(Cell(1, 2), 1), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[48], "3", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[48], "3", 15, 4, 2), 0);
   });
   // Five of each drink kind in column 4: every row's total and the hour's portions.
   Put(1, 4, 5);
@@ -97,10 +98,10 @@ TEST_F(ScheduleTest, CountsFillCellsFrameFollowsSelectionTotalsFollowCounts) {
     auto scr = Screen();
     for (int row = 1; row <= 3; ++row)
       EXPECT_EQ(CountFaceDiffers(pic, scr, Cell(row, 4), 5), 0) << row;
-    EXPECT_EQ(FieldDiffers(Sim2Napit[48], "8", 15, 4, 2), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[49], "5", 15, 4, 2), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[50], "5", 15, 4, 2), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[51], "0", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[48], "8", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[49], "5", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[50], "5", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "0", 15, 4, 2), 0);
     EXPECT_EQ(ScheduleTotals.HourlyPortions[4], 15.0);
     EXPECT_EQ(ScheduleTotals.HourlyPortions[1], 3.0);
   });
@@ -110,20 +111,20 @@ TEST_F(ScheduleTest, CountsFillCellsFrameFollowsSelectionTotalsFollowCounts) {
   user.Key(13);
   user.Then([&] {
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(2, 9), 2), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[49], "7", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[49], "7", 15, 4, 2), 0);
   });
   // A row selector keeps the column: row 4 with column 7 selected frames cell 37.
   ClickButton(Cell(1, 7));
-  ClickButton(Sim2Napit[47]);
+  ClickButton(Layouts().Sim2Napit[47]);
   user.Then([&] {
-    EXPECT_EQ(EdgeDiffers(Sim2Napit[40], 1), 0);
+    EXPECT_EQ(EdgeDiffers(Layouts().Sim2Napit[40], 1), 0);
     EXPECT_EQ(EdgeDiffers(Cell(1, 7), 7), 0);
   });
   ClickButton(CountButton(1));
   user.Then([&] {
     EXPECT_EQ(Schedule.DrinkGrid[4][7], 1.0);
     EXPECT_EQ(Schedule.SlowdownColumn, 7);
-    EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Sim2Napit[40], 1), 0);
+    EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Layouts().Sim2Napit[40], 1), 0);
   });
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(user.ScriptDone());
@@ -138,9 +139,9 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
     EXPECT_FALSE(Schedule.SlowdownHalfHour);
     EXPECT_EQ(Schedule.DrinkGrid[4][3], 1.0);
     EXPECT_EQ(ScheduleTotals.KindTotals[4], 1.0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[51], "1", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "1", 15, 4, 2), 0);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(4, 3), 1), 0);
-    for (int b = 55; b <= 57; ++b) EXPECT_EQ(Sim2Napit[b].tyyli, StylePassive) << b;
+    for (int b = 55; b <= 57; ++b) EXPECT_EQ(Layouts().Sim2Napit[b].tyyli, StylePassive) << b;
   });
   // A second mark moves the first: the old cell is cleared to colour 4 edge and all.
   Put(4, 5, 2);
@@ -153,7 +154,7 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), old, 0), 0);
     EXPECT_EQ(EdgeDiffers(old, 4), 0);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(4, 5), 2), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[51], "1", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "1", 15, 4, 2), 0);
   });
   // Counts 3 to 5 are passive in this row: Enter over count 4 changes nothing...
   user.MoveTo(CountButton(4).x + 20, CountButton(4).y + 20);
@@ -172,7 +173,7 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
     auto scr = Screen();
     EXPECT_EQ(CountFaceDiffers(pic, scr, Cell(4, 8), 4), 0);
     EXPECT_EQ(CountFaceDiffers(pic, scr, Cell(4, 5), 0), 0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[51], "1", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "1", 15, 4, 2), 0);
     // The mark is no alcohol.
     for (int j = 1; j <= 10; ++j) EXPECT_EQ(ScheduleTotals.HourlyPortions[j], 0.0) << j;
   });
@@ -183,19 +184,19 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
     EXPECT_EQ(Schedule.SlowdownColumn, 0);
     EXPECT_EQ(Schedule.DrinkGrid[4][8], 0.0);
     EXPECT_EQ(ScheduleTotals.KindTotals[4], 0.0);
-    EXPECT_EQ(FieldDiffers(Sim2Napit[51], "0", 15, 4, 2), 0);
+    EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "0", 15, 4, 2), 0);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(4, 8), 0), 0);
   });
   // Leaving with row 4 selected keeps 3 to 5 passive into the next entry, until a cell
   // of another row is selected.
-  ClickButton(Sim2Napit[2]);
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().Sim2Napit[2]);
+  ClickButton(Layouts().Sim1Napit[6]);
   user.Then([&] {
-    for (int b = 55; b <= 57; ++b) EXPECT_EQ(Sim2Napit[b].tyyli, StylePassive) << b;
+    for (int b = 55; b <= 57; ++b) EXPECT_EQ(Layouts().Sim2Napit[b].tyyli, StylePassive) << b;
   });
   ClickButton(Cell(2, 2));
   user.Then([&] {
-    for (int b = 55; b <= 57; ++b) EXPECT_EQ(Sim2Napit[b].tyyli, StyleInvert) << b;
+    for (int b = 55; b <= 57; ++b) EXPECT_EQ(Layouts().Sim2Napit[b].tyyli, StyleInvert) << b;
   });
   // Now Enter over count 4 is a count.
   user.MoveTo(CountButton(4).x + 20, CountButton(4).y + 20);
@@ -224,8 +225,10 @@ TEST_F(ScheduleTest, RowChangesShowTheRowsPicturePair) {
     const char* text;
   };
   const Change changes[] = {
-      {Cell(2, 5), "JUOMA2.PCX", "Teksti1.pcx"},    {Cell(3, 1), "JUOMA3.PCX", "Teksti1.pcx"},
-      {Sim2Napit[47], "JUOMA4.PCX", "Teksti2.pcx"}, {Sim2Napit[44], "JUOMA1.PCX", "Teksti1.pcx"},
+      {Cell(2, 5), "JUOMA2.PCX", "Teksti1.pcx"},
+      {Cell(3, 1), "JUOMA3.PCX", "Teksti1.pcx"},
+      {Layouts().Sim2Napit[47], "JUOMA4.PCX", "Teksti2.pcx"},
+      {Layouts().Sim2Napit[44], "JUOMA1.PCX", "Teksti1.pcx"},
       {Cell(4, 10), "JUOMA4.PCX", "Teksti2.pcx"},
   };
   for (const Change& c : changes) {
@@ -238,8 +241,8 @@ TEST_F(ScheduleTest, RowChangesShowTheRowsPicturePair) {
   }
   // Left with row 4's pair shown: the next entry shows the bare picture and takes row 1
   // as shown, so row 4 draws its pair again.
-  ClickButton(Sim2Napit[2]);
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().Sim2Napit[2]);
+  ClickButton(Layouts().Sim1Napit[6]);
   user.Then([&] {
     EXPECT_EQ(DifferingPixels("Sim21s.pcx", drink.x1, drink.y1, drink.x2, drink.y2), 0);
     EXPECT_EQ(DifferingPixels("Sim21s.pcx", text.x1, text.y1, text.x2, text.y2), 0);
@@ -259,33 +262,34 @@ TEST_F(ScheduleTest, EachEntryStartsEmptyAndTheModelRunsOnlyAfterAChange) {
   Put(1, 1, 4);
   Put(4, 2, 2);
   user.Then([&] { runs_before = SimulationRuns; });
-  ClickButton(Sim2Napit[3]);
-  ClickButton(Sim3Napit[2]);
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[3]);
+  ClickButton(Layouts().Sim3Napit[2]);
+  ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&] {
     EXPECT_EQ(SimulationRuns, runs_before + 1);
     EXPECT_EQ(Evening.FirstStep, 0);  // the curve of the four portions, not an empty one
   });
-  ClickButton(Sim3Napit[2]);
+  ClickButton(Layouts().Sim3Napit[2]);
   // The same count again is a change.
   ClickButton(CountButton(2));
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&] { EXPECT_EQ(SimulationRuns, runs_before + 2); });
-  ClickButton(Sim3Napit[2]);
+  ClickButton(Layouts().Sim3Napit[2]);
   // Leave and come back: an empty schedule, and the result is computed afresh.
-  ClickButton(Sim2Napit[2]);
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().Sim2Napit[2]);
+  ClickButton(Layouts().Sim1Napit[6]);
   user.Then([&] {
     std::vector<Rect> drawn = TotalsFields();
-    drawn.push_back(Whole(Sim2Napit[4]));
+    drawn.push_back(Whole(Layouts().Sim2Napit[4]));
     EXPECT_EQ(DiffersOutside("Sim21s.pcx", drawn), 0);
-    EXPECT_EQ(EdgeDiffers(Sim2Napit[4], 1), 0);
-    for (int b = 48; b <= 51; ++b) EXPECT_EQ(FieldDiffers(Sim2Napit[b], "0", 15, 4, 2), 0) << b;
+    EXPECT_EQ(EdgeDiffers(Layouts().Sim2Napit[4], 1), 0);
+    for (int b = 48; b <= 51; ++b)
+      EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[b], "0", 15, 4, 2), 0) << b;
     for (int i = 1; i <= 4; ++i)
       for (int j = 1; j <= 24; ++j) EXPECT_EQ(Schedule.DrinkGrid[i][j], 0.0);
     EXPECT_EQ(Schedule.SlowdownSet, 0);
   });
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&] {
     EXPECT_EQ(SimulationRuns, runs_before + 3);
     EXPECT_EQ(Evening.PeakLevel, 0.0);
@@ -299,36 +303,36 @@ TEST_F(ScheduleTest, ScreensComeBackIntactAfterTheScreensOverThem) {
   std::vector<uint8_t> schedule, hub, result;
   WalkToHub();
   user.Then([&] { hub = Screen(); });
-  ClickButton(Sim1Napit[1]);
-  ClickButton(OhjeNapit[2]);
+  ClickButton(Layouts().Sim1Napit[1]);
+  ClickButton(Layouts().OhjeNapit[2]);
   user.Then([&] { EXPECT_TRUE(Screen() == hub); });
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().Sim1Napit[6]);
   Put(1, 2, 5);
   Put(2, 3, 1);
   Put(3, 10, 2);
   Put(4, 6, 2);
   ClickButton(Cell(2, 7));  // row 2's pictures, the frame away from the last count
   user.Then([&] { schedule = Screen(); });
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&] {
     result = Screen();
     EXPECT_FALSE(result == schedule);
   });
-  ClickButton(Sim3Napit[1]);
+  ClickButton(Layouts().Sim3Napit[1]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("ohjes.pcx")); });
-  ClickButton(OhjeNapit[2]);
+  ClickButton(Layouts().OhjeNapit[2]);
   user.Then([&] { EXPECT_TRUE(Screen() == result); });
-  ClickButton(Sim3Napit[2]);
+  ClickButton(Layouts().Sim3Napit[2]);
   user.Then([&] {
     EXPECT_TRUE(Screen() == schedule);
     EXPECT_EQ(TemporaryFiles().size(), 1u);  // the hub's, below the schedule
   });
-  ClickButton(Sim2Napit[1]);
+  ClickButton(Layouts().Sim2Napit[1]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("ohjes.pcx")); });
-  ClickButton(OhjeNapit[1]);
+  ClickButton(Layouts().OhjeNapit[1]);
   user.Then([&] { EXPECT_TRUE(Screen() == schedule); });
   // And the hub, fields included, after the schedule.
-  ClickButton(Sim2Napit[2]);
+  ClickButton(Layouts().Sim2Napit[2]);
   user.Then([&] {
     EXPECT_TRUE(Screen() == hub);
     EXPECT_TRUE(TemporaryFiles().empty());

@@ -28,12 +28,12 @@ bool TextCovers(const std::string& text, int tx, int ty, int x, int y) {
 
 void SimWalk::WalkToHub() {
   user.Click(600, 20);
-  ClickButton(PaaMenuNapit[3]);
+  ClickButton(Layouts().PaaMenuNapit[3]);
 }
 
 void SimWalk::WalkToSchedule() {
   WalkToHub();
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().Sim1Napit[6]);
 }
 
 void SimWalk::Put(int row, int column, int count) {

@@ -44,9 +44,9 @@ class SimWalk : public AppRun {
   void WalkToSchedule();
 
   static ButtonEntry Cell(int row, int column) {
-    return Sim2Napit[4 + 10 * (row - 1) + (column - 1)];
+    return Layouts().Sim2Napit[4 + 10 * (row - 1) + (column - 1)];
   }
-  static ButtonEntry CountButton(int n) { return Sim2Napit[52 + n]; }
+  static ButtonEntry CountButton(int n) { return Layouts().Sim2Napit[52 + n]; }
   // Select the cell, then click the count, as a user fills in the schedule.
   void Put(int row, int column, int count);
 

@@ -21,6 +21,7 @@
 
 #include "app/startup.h"
 #include "app_harness.h"
+#include "layout_tables.h"
 #include "person/person.h"
 #include "platform/platform.h"
 #include "screens/layouts.h"
@@ -36,20 +37,34 @@ namespace fs = std::filesystem;
 
 const std::string kBuildDir = BACSIM_BUILD_DIR;
 
+// The regular files this process holds open (the library among them while a run lasts).
+size_t OpenDescriptors() {
+  size_t n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::is_regular_file(e.path(), ec)) ++n;
+  }
+  return n;
+}
+
 class StartUpTest : public AppRun {
  protected:
+  void SetUp() override {
+    AppRun::SetUp();
+    descriptors_before = OpenDescriptors();
+  }
   // The program pretends to live in dir.
   void LiveIn(const fs::path& dir) {
     fs::create_directories(dir);
     platform::OverrideProgramFilePath((dir / "bacsim").string());
   }
+  // The run's records went with it; the library's file must not stay open behind them.
   void ExpectEverythingReleased() {
-    EXPECT_EQ(TheImageLibrary.file, nullptr);
-    EXPECT_EQ(TheImageLibrary.mode, -1);
-    EXPECT_FALSE(ScreenBuffer.valid);
+    EXPECT_EQ(OpenDescriptors(), descriptors_before) << "the library or a file left open";
     EXPECT_EQ(platform::VideoMode(), platform::kTextMode);
     EXPECT_FALSE(user.ShowingWindow());
   }
+  size_t descriptors_before = 0;
 };
 
 // Each way the library can fail has its own line of the same form; only a missing file
@@ -156,17 +171,87 @@ TEST_F(StartUpTest, NormalQuitLeavesTextModeAndWritesOnlyTheEmptyLine) {
     EXPECT_TRUE(user.ShowingWindow());
   });
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(user.ConsoleText(), "\n");
   ExpectEverythingReleased();
 }
 
+// Each run makes its own state and ends it: what one run leaves in the toolkit, the
+// tables and the stack, the next run never sees.
+TEST_F(StartUpTest, ASecondRunStartsFromTheStartValues) {
+  struct Seen {
+    int16_t pointerX = 0, pointerY = 0;
+    int16_t markColour = 0, unmarkColour = 0, gridStepX = 0, kitStatus = 0, top = 0;
+    uint16_t paletteCount = 0;
+    bool heldPressed = true;
+    int liveBlocks = 0;
+    uint16_t quitStyle = 0;
+    const void* toolkit = nullptr;
+  };
+  auto look = [](Seen* s) {
+    s->pointerX = InputLoop().PointerX;
+    s->pointerY = InputLoop().PointerY;
+    s->markColour = Toolkit().MarkColour;
+    s->unmarkColour = Toolkit().UnmarkColour;
+    s->heldPressed = Toolkit().HeldPressed;
+    s->gridStepX = LayoutEditorModule().GridStepX;
+    s->kitStatus = ScreenStackModule().KitStatus;
+    s->top = ScreenStackModule().ScreenStack.top;
+    s->paletteCount = ScreenStackModule().PaletteCount;
+    s->liveBlocks = LiveTableBlocks();
+    s->quitStyle = Layouts().LopetusNapit[1].tyyli;
+    s->toolkit = &Toolkit();
+  };
+  Seen first_start, second_start;
+  // The first run: into the schedule, which sets its own frame colours, with every record
+  // spoilt at its last wait.
+  user.Then([&] { look(&first_start); });
+  user.Click(600, 20);
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  ClickButton(Layouts().Sim1Napit[6]);
+  user.Then([] {
+    Toolkit().UnmarkColour = 9;
+    LayoutEditorModule().GridStepX = 3;
+    ScreenStackModule().KitStatus = -14;
+    Layouts().LopetusNapit[1].tyyli = StylePassive;
+  });
+  ClickButton(Layouts().Sim2Napit[2]);
+  ClickButton(Layouts().Sim1Napit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
+  ASSERT_EQ(Run(), 0);
+  ASSERT_TRUE(user.ScriptDone());
+  EXPECT_NE(first_start.toolkit, &Toolkit()) << "the run used the test's own records";
+
+  user.Then([&] { look(&second_start); });
+  user.Click(600, 20);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
+  ASSERT_EQ(Run(), 0);
+  ASSERT_TRUE(user.ScriptDone()) << "the quit screen's tables came back spoilt";
+  for (const Seen* s : {&first_start, &second_start}) {
+    SCOPED_TRACE(s == &first_start ? "first run" : "second run");
+    EXPECT_EQ(s->pointerX, 320);
+    EXPECT_EQ(s->pointerY, 240);
+    EXPECT_EQ(s->markColour, kRed);
+    EXPECT_EQ(s->unmarkColour, kYellow);
+    EXPECT_FALSE(s->heldPressed);
+    EXPECT_EQ(s->gridStepX, 8);
+    EXPECT_EQ(s->kitStatus, 0);
+    EXPECT_EQ(s->top, 0) << "only the start picture on the stack";
+    EXPECT_EQ(s->liveBlocks, 15);
+    EXPECT_EQ(s->quitStyle, StyleBevel);
+  }
+  EXPECT_EQ(first_start.paletteCount, second_start.paletteCount);
+  EXPECT_EQ(Layouts().LopetusNapit[1].tyyli, StyleBevel) << "the test's tables were touched";
+}
+
 TEST_F(StartUpTest, ClosingTheWindowIsANormalQuit) {
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[3]);
-  ClickButton(Sim1Napit[6]);  // the schedule, with the hub saved beneath it
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  ClickButton(Layouts().Sim1Napit[6]);  // the schedule, with the hub saved beneath it
   user.CloseWindow_();
   // As the program's main ends it: no signal came, so the code is returned, not raised.
   EXPECT_EQ(platform::FinishProcess(Run()), 0);
@@ -193,8 +278,10 @@ TEST_F(StartUpTest, TemporaryScreensGoAwayWhenALibraryCallsExit) {
   EXPECT_FALSE(fs::exists(file));
 }
 
-TEST(InitProgramDataTest, StartValues) {
+TEST(RunStateTest, StartValues) {
   // Spoil everything first: a second start must bring it all back.
+  RunState first;
+  RunBinding first_bound(first);
   Person.SexCode = 2;
   Person.SexText = "Nainen";
   Person.Height = 99;
@@ -204,18 +291,22 @@ TEST(InitProgramDataTest, StartValues) {
   Week.WeekTotal = 12;
   Week.MaxDayTotal = 5;
   Week.WeekTotalText = "12";
-  TheScreenStack.top = 3;
-  TheScreenStack.slots[2].name = "pms.pcx";
-  GraphDriver = GraphMode = 0;
+  ScreenStackModule().ScreenStack.top = 3;
+  ScreenStackModule().ScreenStack.slots[2].name = "pms.pcx";
+  first.GraphDriver = first.GraphMode = 0;
+  first.StartPending = false;
 
-  InitProgramData();
-  EXPECT_EQ(GraphDriver, 9);
-  EXPECT_EQ(GraphMode, 2);
-  EXPECT_EQ(TheScreenStack.top, -1);
-  EXPECT_EQ(TheScreenStack.slots[2].name, "");
-  EXPECT_EQ(TheScreenStack.slots[0].tempFile, "TEMP00.PCX");
-  EXPECT_EQ(TheScreenStack.slots[9].tempFile, "TEMP09.PCX");
-  EXPECT_EQ(TheScreenStack.slots[10].tempFile, "TEMP10.PCX");
+  RunState second;
+  RunBinding second_bound(second);
+  ResetEnteredData();
+  EXPECT_EQ(second.GraphDriver, 9);
+  EXPECT_EQ(second.GraphMode, 2);
+  EXPECT_TRUE(second.StartPending);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.top, -1);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[2].name, "");
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[0].tempFile, "TEMP00.PCX");
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[9].tempFile, "TEMP09.PCX");
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[10].tempFile, "TEMP10.PCX");
   EXPECT_EQ(Person.SexCode, 1);
   EXPECT_EQ(Person.SexText, "Mies");
   EXPECT_EQ(Person.Height, 180.0);
@@ -254,8 +345,8 @@ TEST_F(StartUpTest, RunsFromADeepDirectory) {
   user.Then([&] { EXPECT_TRUE(ScreenShows("Speli.pcx")); });
   user.Click(320, 240);
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(user.ConsoleText(), "\n");
 }
@@ -291,8 +382,8 @@ TEST_F(StartUpTest, RunsFromBeyondThePathLimit) {
   platform::OverrideProgramFilePath(path + "/bacsim");
   user.Then([&] { EXPECT_TRUE(ScreenShows("Speli.pcx")); });
   user.Click(320, 240);
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(user.ConsoleText(), "\n");
   EXPECT_EQ(std::system(("rm -rf '" + scratch.string() + "/deep'").c_str()), 0);

@@ -87,13 +87,13 @@ class TakeAwayTest : public AppRun {
   }
   void EnterEvening() {
     user.Click(600, 20);
-    ClickButton(PaaMenuNapit[3]);
-    ClickButton(Sim1Napit[6]);
+    ClickButton(Layouts().PaaMenuNapit[3]);
+    ClickButton(Layouts().Sim1Napit[6]);
     for (int column : {3, 4}) {
-      ClickButton(Sim2Napit[4 + column - 1]);
-      ClickButton(Sim2Napit[52 + 2]);
+      ClickButton(Layouts().Sim2Napit[4 + column - 1]);
+      ClickButton(Layouts().Sim2Napit[52 + 2]);
     }
-    ClickButton(Sim2Napit[3]);
+    ClickButton(Layouts().Sim2Napit[3]);
   }
   fs::path pictures;
   Env env;
@@ -107,8 +107,8 @@ TEST_F(TakeAwayTest, WithNoPicturesFolderTheTitleNamesTheWorkingFolderInFull) {
   user.Do(platform::Command::kSaveScreen);
   std::string status;
   user.Then([&] { status = platform::CurrentStatus(); });
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   std::vector<std::string> saved = Saved(scratch, ".png");
   ASSERT_EQ(saved.size(), 1u) << status;
@@ -164,11 +164,11 @@ TEST_F(TakeAwayTest, F12SavesTheScreenAsItStandsAndTheTitleSaysWhere) {
   std::string later = "unset";
   user.Then([&] { later = platform::CurrentStatus(); });
   // The result screen still answers: leave it, then quit as usual.
-  ClickButton(Sim3Napit[2]);
-  ClickButton(Sim2Napit[2]);
-  ClickButton(Sim1Napit[2]);
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().Sim3Napit[2]);
+  ClickButton(Layouts().Sim2Napit[2]);
+  ClickButton(Layouts().Sim1Napit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
 
   EXPECT_EQ(after, before) << "nothing is drawn over the picture";
@@ -204,16 +204,16 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
   user.Do(platform::Command::kPrintResult);  // on the main menu
   std::string menu_status;
   user.Then([&] { menu_status = platform::CurrentStatus(); });
-  ClickButton(PaaMenuNapit[3]);
-  ClickButton(Sim1Napit[6]);
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  ClickButton(Layouts().Sim1Napit[6]);
   for (int column : {3, 4}) {
-    ClickButton(Sim2Napit[4 + column - 1]);
-    ClickButton(Sim2Napit[52 + 2]);
+    ClickButton(Layouts().Sim2Napit[4 + column - 1]);
+    ClickButton(Layouts().Sim2Napit[52 + 2]);
   }
   // A meal at 18.30, so the handout's input carries one too.
-  ClickButton(Sim2Napit[4 + 30 + 2]);
-  ClickButton(Sim2Napit[52 + 2]);
-  ClickButton(Sim2Napit[3]);
+  ClickButton(Layouts().Sim2Napit[4 + 30 + 2]);
+  ClickButton(Layouts().Sim2Napit[52 + 2]);
+  ClickButton(Layouts().Sim2Napit[3]);
   std::vector<uint8_t> before, after;
   user.Then([&] { before = Screen(); });
   user.Do(platform::Command::kPrintResult);
@@ -264,18 +264,18 @@ TEST_F(TakeAwayTest, CtrlSKeepsTheEveningOrWeekInTheDocumentsFolder) {
   std::string evening_text, week_text;
   user.Click(600, 20);
   keep();  // the main menu keeps nothing
-  ClickButton(PaaMenuNapit[main_menu::kSimulation]);
-  ClickButton(Sim1Napit[sim_hub::kSchedule]);
-  on(Sim2Napit[schedule::kFirstCell + 2]);
+  ClickButton(Layouts().PaaMenuNapit[main_menu::kSimulation]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kSchedule]);
+  on(Layouts().Sim2Napit[schedule::kFirstCell + 2]);
   user.Key('4');
   keep();
   keep();
   user.Then([&] { evening_text = EveningReportText(); });
-  ClickButton(Sim2Napit[schedule::kLeave]);
-  ClickButton(Sim1Napit[sim_hub::kLeave]);
-  ClickButton(PaaMenuNapit[main_menu::kWeek]);
-  ClickButton(Aik1Napit[week_hub::kDiary]);
-  on(Aik2Napit[diary::kFirstCell + 7 + 2]);
+  ClickButton(Layouts().Sim2Napit[schedule::kLeave]);
+  ClickButton(Layouts().Sim1Napit[sim_hub::kLeave]);
+  ClickButton(Layouts().PaaMenuNapit[main_menu::kWeek]);
+  ClickButton(Layouts().Aik1Napit[week_hub::kDiary]);
+  on(Layouts().Aik2Napit[diary::kFirstCell + 7 + 2]);
   user.Key('9');
   keep();
   user.Then([&] { week_text = WeekReportText(); });

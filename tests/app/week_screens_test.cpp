@@ -17,6 +17,7 @@
 #include "app_harness.h"
 #include "imaging/library.h"
 #include "imaging/pcx.h"
+#include "layout_tables.h"
 #include "platform/font8x8.h"
 #include "screens/layouts.h"
 #include "week/risk.h"
@@ -115,14 +116,14 @@ std::string CountPicture(int n) {
 }
 
 const ButtonEntry& Cell(int kind, int day) {
-  return Aik2Napit[33 + (kind - 1) * 7 + day];
+  return Layouts().Aik2Napit[33 + (kind - 1) * 7 + day];
 }
 
 // The diary as it should look: the bare grid, count pictures, zero fills and the frames,
 // the selection in light cyan and the frames it left in dark grey.
 struct DiaryView {
   Canvas canvas{"aik21s.pcx"};
-  ButtonEntry marked = Aik2Napit[34];
+  ButtonEntry marked = Layouts().Aik2Napit[34];
 
   DiaryView() { canvas.Frame(marked, kLightCyan); }
   void Select(const ButtonEntry& e) {
@@ -143,10 +144,10 @@ struct DiaryView {
 Canvas Hub(const std::string& sex, const std::string& weight, const std::string& height,
            const std::string& total) {
   Canvas c("aik11s.pcx");
-  c.Field(Aik1Napit[8], sex, kBlack, kWhite, 1);
-  c.Field(Aik1Napit[10], weight, kBlack, kWhite, 1);
-  c.Field(Aik1Napit[9], height, kBlack, kWhite, 1);
-  c.Field(Aik1Napit[11], total, kBlack, kWhite, 1);
+  c.Field(Layouts().Aik1Napit[8], sex, kBlack, kWhite, 1);
+  c.Field(Layouts().Aik1Napit[10], weight, kBlack, kWhite, 1);
+  c.Field(Layouts().Aik1Napit[9], height, kBlack, kWhite, 1);
+  c.Field(Layouts().Aik1Napit[11], total, kBlack, kWhite, 1);
   return c;
 }
 
@@ -165,14 +166,15 @@ Canvas Result(const Rating& r, const std::string& sex, const std::string& weight
   Canvas c("aik31s.pcx");
   c.Bar(r.MarkerX - 1, 121, r.MarkerX + 1, 160, kLightMagenta);
   c.Paste(RiskPicture(r.RiskLevel, r.DayLevel), 8, 229);
-  c.Field(Aik3Napit[8], sex, kWhite, kRed, 1);
-  c.Field(Aik3Napit[10], weight, kWhite, kRed, 3);
-  c.Field(Aik3Napit[9], height, kWhite, kRed, 3);
-  c.Field(Aik3Napit[3], Whole(r.WeekLimit1), kWhite, kRed, 2);
-  c.Field(Aik3Napit[4], Whole(r.WeekLimit2), kWhite, kRed, 2);
-  if (r.RiskLevel >= 3) c.Field(Aik3Napit[6], Whole(r.WeekLimit2), kLightCyan, kLightBlue, 2);
-  c.Field(Aik3Napit[5], Whole(r.WeekLimit3), kWhite, kRed, 2);
-  if (r.DayLevel == 2) c.Field(Aik3Napit[7], Whole(r.DayLimit), kWhite, kBlue, 2);
+  c.Field(Layouts().Aik3Napit[8], sex, kWhite, kRed, 1);
+  c.Field(Layouts().Aik3Napit[10], weight, kWhite, kRed, 3);
+  c.Field(Layouts().Aik3Napit[9], height, kWhite, kRed, 3);
+  c.Field(Layouts().Aik3Napit[3], Whole(r.WeekLimit1), kWhite, kRed, 2);
+  c.Field(Layouts().Aik3Napit[4], Whole(r.WeekLimit2), kWhite, kRed, 2);
+  if (r.RiskLevel >= 3)
+    c.Field(Layouts().Aik3Napit[6], Whole(r.WeekLimit2), kLightCyan, kLightBlue, 2);
+  c.Field(Layouts().Aik3Napit[5], Whole(r.WeekLimit3), kWhite, kRed, 2);
+  if (r.DayLevel == 2) c.Field(Layouts().Aik3Napit[7], Whole(r.DayLimit), kWhite, kBlue, 2);
   return c;
 }
 
@@ -195,14 +197,14 @@ class WeekWalk : public AppRun {
 
   void OpenWeeklyHub() {
     user.Click(600, 20);  // anywhere on the start picture
-    ClickButton(PaaMenuNapit[4]);
+    ClickButton(Layouts().PaaMenuNapit[4]);
   }
   void QuitFromHub() {
-    ClickButton(Aik1Napit[2]);
-    ClickButton(PaaMenuNapit[2]);
-    ClickButton(LopetusNapit[2]);
+    ClickButton(Layouts().Aik1Napit[2]);
+    ClickButton(Layouts().PaaMenuNapit[2]);
+    ClickButton(Layouts().LopetusNapit[2]);
   }
-  void Count(int n) { ClickButton(Aik2Napit[n + 1]); }
+  void Count(int n) { ClickButton(Layouts().Aik2Napit[n + 1]); }
 
   void ExpectScreen(const Canvas& expected, const std::string& label) {
     std::vector<uint8_t> screen = Screen();
@@ -249,7 +251,7 @@ class WeekWalk : public AppRun {
 TEST_F(WeekWalk, DiaryCellsShowCountPicturesAndZeroFillsAndReopenOnCellOne) {
   OpenWeeklyHub();
   Check(Hub("Mies", "75", "180", "0"), "hub on entry");
-  ClickButton(Aik1Napit[6]);
+  ClickButton(Layouts().Aik1Napit[6]);
   DiaryView view;
   Check(view.canvas, "diary opened, selection on cell 1");
 
@@ -299,21 +301,21 @@ TEST_F(WeekWalk, DiaryCellsShowCountPicturesAndZeroFillsAndReopenOnCellOne) {
   });
 
   // 10 × 1 + 15 × 1.5 + 1 × 14 = 46.5 portions.
-  ClickButton(Aik2Napit[18]);
+  ClickButton(Layouts().Aik2Napit[18]);
   Check(Hub("Mies", "75", "180", "46"), "hub after the diary");
 
   // Through the total's field this time; the non-zero cells come back, the zero does not,
   // and the selection starts on cell 1 again.
-  ClickButton(Aik1Napit[11]);
+  ClickButton(Layouts().Aik1Napit[11]);
   DiaryView again;
   for (auto [kind, day, n] : {std::tuple{1, 2, 10}, std::tuple{2, 3, 15}, std::tuple{8, 7, 1}})
     again.canvas.Paste(CountPicture(n), Cell(kind, day).x, Cell(kind, day).y);
-  again.canvas.Frame(Aik2Napit[34], kLightCyan);
+  again.canvas.Frame(Layouts().Aik2Napit[34], kLightCyan);
   Check(again.canvas, "diary reopened");
   Count(2);
   again.Enter(2);
   Check(again.canvas, "2 lands in cell 1");
-  ClickButton(Aik2Napit[18]);
+  ClickButton(Layouts().Aik2Napit[18]);
   Check(Hub("Mies", "75", "180", "48"), "hub after the second visit to the diary");
   QuitFromHub();
   EXPECT_EQ(Run(), 0);
@@ -323,27 +325,27 @@ TEST_F(WeekWalk, DiaryCellsShowCountPicturesAndZeroFillsAndReopenOnCellOne) {
 
 TEST_F(WeekWalk, HeadersMoveTheSelectionAlongTheRowAndTheColumn) {
   OpenWeeklyHub();
-  ClickButton(Aik1Napit[6]);
+  ClickButton(Layouts().Aik1Napit[6]);
   DiaryView view;
-  ClickButton(Aik2Napit[56]);  // kind 4, day 2
-  view.Select(Aik2Napit[56]);
+  ClickButton(Layouts().Aik2Napit[56]);  // kind 4, day 2
+  view.Select(Layouts().Aik2Napit[56]);
   Check(view.canvas, "kind 4, day 2 chosen");
 
-  ClickButton(Aik2Napit[24]);  // the header of day 6
-  view.Select(Aik2Napit[60]);
+  ClickButton(Layouts().Aik2Napit[24]);  // the header of day 6
+  view.Select(Layouts().Aik2Napit[60]);
   user.Then([&] {
-    ExpectFrame(Aik2Napit[60], kLightCyan, "cell 27");
-    ExpectFrame(Aik2Napit[56], kDarkGrey, "cell 23 left");
+    ExpectFrame(Layouts().Aik2Napit[60], kLightCyan, "cell 27");
+    ExpectFrame(Layouts().Aik2Napit[56], kDarkGrey, "cell 23 left");
   });
   Check(view.canvas, "day 6 header");
   Count(5);
   view.Enter(5);
 
-  ClickButton(Aik2Napit[26]);  // the header of kind 1
-  view.Select(Aik2Napit[39]);
+  ClickButton(Layouts().Aik2Napit[26]);  // the header of kind 1
+  view.Select(Layouts().Aik2Napit[39]);
   user.Then([&] {
-    ExpectFrame(Aik2Napit[39], kLightCyan, "cell 6");
-    ExpectFrame(Aik2Napit[60], kDarkGrey, "cell 27 left");
+    ExpectFrame(Layouts().Aik2Napit[39], kLightCyan, "cell 6");
+    ExpectFrame(Layouts().Aik2Napit[60], kDarkGrey, "cell 27 left");
   });
   Check(view.canvas, "kind 1 header");
   Count(3);
@@ -352,26 +354,26 @@ TEST_F(WeekWalk, HeadersMoveTheSelectionAlongTheRowAndTheColumn) {
 
   // Kind 4 and kind 1 both count one portion a drink: 8 in the week, all on day 6, one
   // over the man's day limit of 7. 8 / 15 × 22.5 + 23.91 = 35.91 % of 640 is x 229.8.
-  ClickButton(Aik2Napit[18]);
+  ClickButton(Layouts().Aik2Napit[18]);
   Check(Hub("Mies", "75", "180", "8"), "hub");
-  ClickButton(Aik1Napit[7]);
+  ClickButton(Layouts().Aik1Napit[7]);
   Check(Result(StartingMan(1, 2, 230), "Mies", "75", "180"), "result of the week");
   user.Then([&] { ExpectMarker(230); });
-  ClickButton(Aik3Napit[2]);
+  ClickButton(Layouts().Aik3Napit[2]);
   QuitFromHub();
   EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(WeekWalk, ClearButtonEmptiesTheWeekAndPutsTheSelectionOnCellOne) {
   OpenWeeklyHub();
-  ClickButton(Aik1Napit[6]);
+  ClickButton(Layouts().Aik1Napit[6]);
   ClickButton(Cell(3, 4));
   Count(7);
   ClickButton(Cell(8, 1));
   Count(15);
   ClickButton(Cell(5, 6));
   Count(0);
-  ClickButton(Aik2Napit[17]);
+  ClickButton(Layouts().Aik2Napit[17]);
   DiaryView bare;
   Check(bare.canvas, "the grid after clearing");
   // The next count goes into kind 1, day 1, and clearing takes it away again.
@@ -379,43 +381,43 @@ TEST_F(WeekWalk, ClearButtonEmptiesTheWeekAndPutsTheSelectionOnCellOne) {
   DiaryView one;
   one.Enter(4);
   Check(one.canvas, "4 after clearing");
-  ClickButton(Aik2Napit[17]);
+  ClickButton(Layouts().Aik2Napit[17]);
   Check(bare.canvas, "the grid cleared twice");
-  ClickButton(Aik2Napit[18]);
+  ClickButton(Layouts().Aik2Napit[18]);
   Check(Hub("Mies", "75", "180", "0"), "hub after a cleared diary");
-  ClickButton(Aik1Napit[7]);
+  ClickButton(Layouts().Aik1Napit[7]);
   Check(Result(StartingMan(1, 1, 153), "Mies", "75", "180"), "result of an empty week");
   user.Then([&] { ExpectMarker(153); });
-  ClickButton(Aik3Napit[2]);
+  ClickButton(Layouts().Aik3Napit[2]);
   QuitFromHub();
   EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(WeekWalk, EveryVisitStartsAnEmptyWeekAndKeepsThePerson) {
   OpenWeeklyHub();
-  ClickButton(Aik1Napit[3]);  // a woman now
+  ClickButton(Layouts().Aik1Napit[3]);  // a woman now
   Check(Hub("Nainen", "75", "180", "0"), "sex switched");
-  ClickButton(Aik1Napit[6]);
-  ClickButton(Aik2Napit[18]);  // straight out again
+  ClickButton(Layouts().Aik1Napit[6]);
+  ClickButton(Layouts().Aik2Napit[18]);  // straight out again
   Check(Hub("Nainen", "75", "180", "0"), "diary left at once");
-  ClickButton(Aik1Napit[6]);
+  ClickButton(Layouts().Aik1Napit[6]);
   Count(12);
-  ClickButton(Aik2Napit[18]);
+  ClickButton(Layouts().Aik2Napit[18]);
   Check(Hub("Nainen", "75", "180", "12"), "12 of kind 1");
-  ClickButton(Aik1Napit[2]);
+  ClickButton(Layouts().Aik1Napit[2]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
 
-  ClickButton(PaaMenuNapit[4]);
+  ClickButton(Layouts().PaaMenuNapit[4]);
   Check(Hub("Nainen", "75", "180", "0"), "second visit");
   // The result before the diary rates 0 and 0.
-  ClickButton(Aik1Napit[7]);
+  ClickButton(Layouts().Aik1Napit[7]);
   const Rating empty = Rated(2, 180, 75, 0, 0);
   Check(Result(empty, "Nainen", "75", "180"), "result of the new week");
   user.Then([&] { ExpectMarker(153); });
-  ClickButton(Aik3Napit[2]);
-  ClickButton(Aik1Napit[6]);
+  ClickButton(Layouts().Aik3Napit[2]);
+  ClickButton(Layouts().Aik1Napit[6]);
   Check(DiaryView().canvas, "diary of the second visit");
-  ClickButton(Aik2Napit[18]);
+  ClickButton(Layouts().Aik2Napit[18]);
   Check(Hub("Nainen", "75", "180", "0"), "hub of the second visit");
   QuitFromHub();
   EXPECT_EQ(Run(), 0);
@@ -424,34 +426,34 @@ TEST_F(WeekWalk, EveryVisitStartsAnEmptyWeekAndKeepsThePerson) {
 
 TEST_F(WeekWalk, ThePersonTypedInTheHubIsRatedWithOwnLimits) {
   OpenWeeklyHub();
-  ClickButton(Aik1Napit[3]);
-  ClickButton(Aik1Napit[9]);  // the height's field opens its dialog too
+  ClickButton(Layouts().Aik1Napit[3]);
+  ClickButton(Layouts().Aik1Napit[9]);  // the height's field opens its dialog too
   for (int digit : {1, 6, 5}) ClickButton(PituusNapit(1)[digit + 1]);
   ClickButton(PituusNapit(1)[12]);
-  ClickButton(Aik1Napit[5]);
+  ClickButton(Layouts().Aik1Napit[5]);
   for (int digit : {6, 0}) ClickButton(PainoNapit(1)[digit + 1]);
   ClickButton(PainoNapit(1)[12]);
   Check(Hub("Nainen", "60", "165", "0"), "hub after both dialogs");
 
   // 6 on day 1 is over her day limit of 5, and 17 in the week is her second limit.
-  ClickButton(Aik1Napit[6]);
+  ClickButton(Layouts().Aik1Napit[6]);
   Count(6);
   ClickButton(Cell(1, 2));
   Count(11);
-  ClickButton(Aik2Napit[18]);
-  ClickButton(Aik1Napit[7]);
+  ClickButton(Layouts().Aik2Napit[18]);
+  ClickButton(Layouts().Aik1Napit[7]);
   Rating woman;
   woman.WeekLimit1 = 10, woman.WeekLimit2 = 17, woman.WeekLimit3 = 24, woman.DayLimit = 5;
   woman.RiskLevel = 2, woman.DayLevel = 2;
   woman.MarkerX = 393;  // (17 − 10) / (17 − 10) × 15 + 46.41 = 61.41 % of 640
   Check(Result(woman, "Nainen", "60", "165"), "woman of 165 cm and 60 kg");
-  ClickButton(Aik3Napit[2]);
+  ClickButton(Layouts().Aik3Napit[2]);
 
   // Another sex changes the rating of the same week without a visit to the diary.
-  ClickButton(Aik1Napit[8]);
-  ClickButton(Aik1Napit[7]);
+  ClickButton(Layouts().Aik1Napit[8]);
+  ClickButton(Layouts().Aik1Napit[7]);
   Check(Result(Rated(1, 165, 60, 17, 11), "Mies", "60", "165"), "man of the same size");
-  ClickButton(Aik3Napit[2]);
+  ClickButton(Layouts().Aik3Napit[2]);
   Check(Hub("Mies", "60", "165", "17"), "hub at the end");
   QuitFromHub();
   EXPECT_EQ(Run(), 0);
@@ -480,15 +482,15 @@ TEST_P(WeekResultWalk, MarkerRiskPictureAndLimitsOfTheWeekEntered) {
   const ResultCase& c = GetParam();
   const std::string sex = c.woman ? "Nainen" : "Mies";
   OpenWeeklyHub();
-  if (c.woman) ClickButton(Aik1Napit[3]);
-  ClickButton(Aik1Napit[6]);
+  if (c.woman) ClickButton(Layouts().Aik1Napit[3]);
+  ClickButton(Layouts().Aik1Napit[6]);
   for (const Entry& e : c.entries) {
     ClickButton(Cell(e.kind, e.day));
     Count(e.count);
   }
-  ClickButton(Aik2Napit[18]);
+  ClickButton(Layouts().Aik2Napit[18]);
   Check(Hub(sex, "75", "180", Whole(c.weekTotal)), "hub total");
-  ClickButton(Aik1Napit[7]);
+  ClickButton(Layouts().Aik1Napit[7]);
 
   Rating risk = c.woman ? Rated(2, 180, 75, c.weekTotal, c.maxDayTotal)
                         : StartingMan(c.level, c.dayLevel, c.markerX);
@@ -497,16 +499,16 @@ TEST_P(WeekResultWalk, MarkerRiskPictureAndLimitsOfTheWeekEntered) {
   user.Then([this, x = risk.MarkerX] { ExpectMarker(x); });
 
   // A field is never acted on, and help brings the screen back exactly.
-  ClickButton(Aik3Napit[6]);
+  ClickButton(Layouts().Aik3Napit[6]);
   Check(expected, "after a click on a field");
   auto before = std::make_shared<std::vector<uint8_t>>();
   user.Then([this, before] { *before = Screen(); });
-  ClickButton(Aik3Napit[1]);
+  ClickButton(Layouts().Aik3Napit[1]);
   user.Then([&] { EXPECT_TRUE(ScreenShows("ohjes.pcx")); });
-  ClickButton(OhjeNapit[1]);
+  ClickButton(Layouts().OhjeNapit[1]);
   user.Then([this, before] { EXPECT_TRUE(Screen() == *before) << "after help"; });
   Check(expected, "after help");
-  ClickButton(Aik3Napit[2]);
+  ClickButton(Layouts().Aik3Napit[2]);
   Check(Hub(sex, "75", "180", Whole(c.weekTotal)), "hub after the result");
   QuitFromHub();
   EXPECT_EQ(Run(), 0);

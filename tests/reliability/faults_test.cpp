@@ -35,11 +35,13 @@ void ToMenu(AppRun& a, platform::HeadlessBackend& u) {
 }
 void ToHub(AppRun& a, platform::HeadlessBackend& u) {
   ToMenu(a, u);
-  u.Click(PaaMenuNapit[3].x + PaaMenuNapit[3].cx / 2, PaaMenuNapit[3].y + PaaMenuNapit[3].cy / 2);
+  u.Click(Layouts().PaaMenuNapit[3].x + Layouts().PaaMenuNapit[3].cx / 2,
+          Layouts().PaaMenuNapit[3].y + Layouts().PaaMenuNapit[3].cy / 2);
 }
 void ToSchedule(AppRun& a, platform::HeadlessBackend& u) {
   ToHub(a, u);
-  u.Click(Sim1Napit[6].x + Sim1Napit[6].cx / 2, Sim1Napit[6].y + Sim1Napit[6].cy / 2);
+  u.Click(Layouts().Sim1Napit[6].x + Layouts().Sim1Napit[6].cx / 2,
+          Layouts().Sim1Napit[6].y + Layouts().Sim1Napit[6].cy / 2);
 }
 void Press(platform::HeadlessBackend& u, const ButtonEntry& e) {
   u.Click(e.x + e.cx / 2, e.y + e.cy / 2);
@@ -61,20 +63,20 @@ const ClosedCase kClosedCases[] = {
     {"dialog",
      [](AppRun& a, platform::HeadlessBackend& u) {
        ToHub(a, u);
-       Press(u, Sim1Napit[4]);
+       Press(u, Layouts().Sim1Napit[4]);
      },
      "sim12.pcx", 0},
     {"schedule", ToSchedule, "Sim21s.pcx", 1},
     {"help over the schedule",
      [](AppRun& a, platform::HeadlessBackend& u) {
        ToSchedule(a, u);
-       Press(u, Sim2Napit[1]);
+       Press(u, Layouts().Sim2Napit[1]);
      },
      "ohjes.pcx", 2},
     {"layout editor",
      [](AppRun& a, platform::HeadlessBackend& u) {
        // A table of mode 2 opens the editor in the menu's wait.
-       u.Then([] { PaaMenuNapit[0].cx = 2; });
+       u.Then([] { Layouts().PaaMenuNapit[0].cx = 2; });
        ToMenu(a, u);
        u.Key('6');  // the editor is reading keys
      },
@@ -88,7 +90,8 @@ TEST_P(WindowClosed, EndsWithExitCodeZeroAndNoTemporaryFileLeft) {
   c.walk(*this, user);
   user.Then([&] {
     if (c.picture) {
-      EXPECT_EQ(TheScreenStack.slots[TheScreenStack.top].name, c.picture);
+      EXPECT_EQ(ScreenStackModule().ScreenStack.slots[ScreenStackModule().ScreenStack.top].name,
+                c.picture);
     }
     EXPECT_EQ(int(TemporaryFiles().size()), c.temporary_files);
   });
@@ -117,16 +120,16 @@ void WalkAndCompare(AppRun& a, platform::HeadlessBackend& u, std::vector<uint8_t
                     std::vector<uint8_t>* schedule, int* back_exactly) {
   ToHub(a, u);
   u.Then([hub] { *hub = FrameNow(); });
-  Press(u, Sim1Napit[6]);
+  Press(u, Layouts().Sim1Napit[6]);
   u.Then([schedule] { *schedule = FrameNow(); });
-  Press(u, Sim2Napit[1]);
-  Press(u, OhjeNapit[2]);  // leave help
+  Press(u, Layouts().Sim2Napit[1]);
+  Press(u, Layouts().OhjeNapit[2]);  // leave help
   u.Then([schedule, back_exactly] { *back_exactly += FrameNow() == *schedule; });
-  Press(u, Sim2Napit[2]);  // leave the schedule
+  Press(u, Layouts().Sim2Napit[2]);  // leave the schedule
   u.Then([hub, back_exactly] { *back_exactly += FrameNow() == *hub; });
-  Press(u, Sim1Napit[2]);  // leave the hub
-  Press(u, PaaMenuNapit[2]);
-  Press(u, LopetusNapit[2]);  // quit
+  Press(u, Layouts().Sim1Napit[2]);  // leave the hub
+  Press(u, Layouts().PaaMenuNapit[2]);
+  Press(u, Layouts().LopetusNapit[2]);  // quit
 }
 
 TEST_F(Faults, ScreensComeBackExactlyWhenEveryTemporaryNameIsTaken) {
@@ -242,7 +245,7 @@ TEST_P(SpoiledTemporary, TheProgramGoesOnAndLeavesNoFileOfItsOwn) {
     schedule = Screen();
     GetParam().spoil(scratch / "TEMP02.PCX");
   });
-  Press(user, Sim2Napit[2]);  // leave the schedule: the hub comes back from the file
+  Press(user, Layouts().Sim2Napit[2]);  // leave the schedule: the hub comes back from the file
   bool unchanged = false;
   user.Then([&] { unchanged = Screen() == schedule; });
   // The program goes on as usual: another schedule over the hub, and the hub comes back
@@ -250,12 +253,12 @@ TEST_P(SpoiledTemporary, TheProgramGoesOnAndLeavesNoFileOfItsOwn) {
   std::vector<uint8_t> hub;
   bool hub_back = false;
   user.Then([&] { hub = Screen(); });
-  Press(user, Sim1Napit[6]);
-  Press(user, Sim2Napit[2]);
+  Press(user, Layouts().Sim1Napit[6]);
+  Press(user, Layouts().Sim2Napit[2]);
   user.Then([&] { hub_back = Screen() == hub; });
-  Press(user, Sim1Napit[2]);
-  Press(user, PaaMenuNapit[2]);
-  Press(user, LopetusNapit[2]);
+  Press(user, Layouts().Sim1Napit[2]);
+  Press(user, Layouts().PaaMenuNapit[2]);
+  Press(user, Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(user.ScriptDone()) << "the walk did not reach the quit";
   EXPECT_TRUE(hub_back) << "after the spoiled file, screens come back exactly again";
@@ -278,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SpoiledTemporary, ::testing::ValuesIn(kSpoiledC
 
 // Opens the editor on the menu's table and ends it with Enter at once.
 void EditMenuLayout(platform::HeadlessBackend& u) {
-  u.Then([] { PaaMenuNapit[0].cx = 2; });
+  u.Then([] { Layouts().PaaMenuNapit[0].cx = 2; });
   u.Click(600, 20);
   u.Key(13);
 }
@@ -329,8 +332,8 @@ TEST_F(Faults, ALayoutFileIsNeverWrittenThroughALink) {
 TEST_F(Faults, ANewLayoutFileIsMadeWithMode0644) {
   const mode_t old_mask = ::umask(0);
   EditMenuLayout(user);
-  Press(user, PaaMenuNapit[2]);
-  Press(user, LopetusNapit[2]);
+  Press(user, Layouts().PaaMenuNapit[2]);
+  Press(user, Layouts().LopetusNapit[2]);
   const int code = Run();
   ::umask(old_mask);
   EXPECT_EQ(code, 0);
@@ -343,8 +346,8 @@ TEST_F(Faults, ALayoutWriteAppendsAfterAnEarlierFile) {
   const std::string earlier = "(an earlier block)\r\n\r\n";
   WriteText(scratch / "Napit.nap", earlier);
   EditMenuLayout(user);
-  Press(user, PaaMenuNapit[2]);
-  Press(user, LopetusNapit[2]);
+  Press(user, Layouts().PaaMenuNapit[2]);
+  Press(user, Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   const std::string now = ReadText(scratch / "Napit.nap");
   EXPECT_EQ(now.substr(0, earlier.size()), earlier);

@@ -27,12 +27,15 @@ int main(int argc, char** argv) {
   platform::Attach(&user);
   platform::InstallSignalHandlers();
   platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");
-  InitProgramData();
+  // The script is written with the program's own tables; the run makes its own.
+  RunState tables;
+  RunBinding bound(tables);
+  ResetEnteredData();
   FillButtonTables();
   auto click = [&](const ButtonEntry& e) { user.Click(e.x + e.cx / 2, e.y + e.cy / 2); };
   user.Click(600, 20);
-  click(PaaMenuNapit[3]);
-  click(Sim1Napit[6]);
+  click(Layouts().PaaMenuNapit[3]);
+  click(Layouts().Sim1Napit[6]);
   user.Then([] {
     std::printf("ready\n");
     std::fflush(stdout);
@@ -42,10 +45,10 @@ int main(int argc, char** argv) {
       char line[16];
       if (!std::fgets(line, sizeof line, stdin)) return;
     });
-    click(Sim2Napit[2]);
-    click(Sim1Napit[2]);
-    click(PaaMenuNapit[2]);
-    click(LopetusNapit[2]);
+    click(Layouts().Sim2Napit[2]);
+    click(Layouts().Sim1Napit[2]);
+    click(Layouts().PaaMenuNapit[2]);
+    click(Layouts().LopetusNapit[2]);
     return platform::FinishProcess(StartUp("bacsim"));
   }
   if (segv || abort) {

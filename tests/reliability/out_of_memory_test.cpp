@@ -128,22 +128,23 @@ Outcome RunWalk(const fs::path& dir, long k, long* counted = nullptr) {
     platform::Attach(&user);
     platform::InstallSignalHandlers();
     platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");
-    InitLayouts();
+    RunState tables;
+    RunBinding bound(tables);
     FillButtonTables();
     auto click = [&](const ButtonEntry& e) { user.Click(e.x + e.cx / 2, e.y + e.cy / 2); };
     user.Click(600, 20);
-    click(PaaMenuNapit[3]);
-    click(Sim1Napit[6]);  // the schedule, the hub saved to TEMP02.PCX
+    click(Layouts().PaaMenuNapit[3]);
+    click(Layouts().Sim1Napit[6]);  // the schedule, the hub saved to TEMP02.PCX
     for (int column = 1; column <= 3; ++column) {
-      click(Sim2Napit[4 + column - 1]);
-      click(Sim2Napit[52 + column]);
+      click(Layouts().Sim2Napit[4 + column - 1]);
+      click(Layouts().Sim2Napit[52 + column]);
     }
-    click(Sim2Napit[3]);  // the result with its graph, the schedule saved
-    click(Sim3Napit[2]);  // back to the schedule
-    click(Sim2Napit[2]);
-    click(Sim1Napit[2]);
-    click(PaaMenuNapit[2]);
-    click(LopetusNapit[2]);
+    click(Layouts().Sim2Napit[3]);  // the result with its graph, the schedule saved
+    click(Layouts().Sim3Napit[2]);  // back to the schedule
+    click(Layouts().Sim2Napit[2]);
+    click(Layouts().Sim1Napit[2]);
+    click(Layouts().PaaMenuNapit[2]);
+    click(Layouts().LopetusNapit[2]);
     g_allocations = 0;
     g_fail_from = k;
     int code = StartUp("bacsim");

@@ -46,9 +46,11 @@ TEST_F(Soak, RandomUseAcrossEveryScreen) {
   // Every button of every table: most clicks land on something a screen reacts to.
   std::vector<ButtonEntry> buttons;
   for (const TableHandle* t :
-       {&LopetusNapit, &SpeliNapit, &PaaMenuNapit, &OhjeNapit, &AboutNapit, &Sim1Napit, &Sim2Napit,
-        &Sim3Napit, &Aik1Napit, &Aik2Napit, &Aik3Napit, &DialogNapit[0], &DialogNapit[1],
-        &DialogNapit[2], &DialogNapit[3]})
+       {&Layouts().LopetusNapit, &Layouts().SpeliNapit, &Layouts().PaaMenuNapit,
+        &Layouts().OhjeNapit, &Layouts().AboutNapit, &Layouts().Sim1Napit, &Layouts().Sim2Napit,
+        &Layouts().Sim3Napit, &Layouts().Aik1Napit, &Layouts().Aik2Napit, &Layouts().Aik3Napit,
+        &Layouts().DialogNapit[0], &Layouts().DialogNapit[1], &Layouts().DialogNapit[2],
+        &Layouts().DialogNapit[3]})
     for (int n = 1; n <= (*t)->Count(); ++n) buttons.push_back((**t)[n]);
   ASSERT_GT(buttons.size(), 50u);
 
@@ -60,10 +62,11 @@ TEST_F(Soak, RandomUseAcrossEveryScreen) {
   const uint8_t scans[] = {72, 75, 77, 80, 59, 71, 79};
 
   std::function<void()> next = [&] {
-    const int top = TheScreenStack.top;
+    const int top = ScreenStackModule().ScreenStack.top;
     deepest = std::max(deepest, top + 1);
     EXPECT_LE(top + 1, 6) << "after " << events << " events";
-    if (top >= 0 && top < kScreenSlots) seen.insert(TheScreenStack.slots[top].name);
+    if (top >= 0 && top < kScreenSlots)
+      seen.insert(ScreenStackModule().ScreenStack.slots[top].name);
     if (kHeapMeasurable && events >= budget / 10) {
       if (!heap_warm) heap_warm = HeapInUse();
       heap_max = std::max(heap_max, HeapInUse());

@@ -22,13 +22,22 @@ void AppRun::SetUp() {
   std::filesystem::current_path(scratch);
   platform::Attach(&user);
   // The script is written with the rectangles of the program's own tables.
-  InitProgramData();
-  FillButtonTables();
+  Afresh();
   // The program looks for its library beside its own file: pretend to be the built one.
   platform::OverrideProgramFilePath(std::string(BACSIM_BUILD_DIR) + "/bacsim");
 }
 
+void AppRun::Afresh() {
+  outside_bound.reset();
+  outside = std::make_unique<RunState>();
+  outside_bound.emplace(*outside);
+  ResetEnteredData();
+  FillButtonTables();
+}
+
 void AppRun::TearDown() {
+  outside_bound.reset();
+  outside.reset();
   std::filesystem::current_path(previous_dir);
   std::filesystem::remove_all(scratch);
   platform::OverrideProgramFilePath("");

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/run_state.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/button_table.h"
 
@@ -20,6 +23,10 @@ class AppRun : public ::testing::Test {
 
   // Runs the program to its end and returns its exit code.
   int Run();
+
+  // A fresh state outside the runs, its tables filled, as the script of the next run is
+  // written with them: each run makes and ends its own state, and a test sees only this.
+  void Afresh();
 
   // The frame as the program holds it (no pointer), and a picture of the library
   // decoded into a full frame as the screen would show it at x, y.
@@ -42,6 +49,8 @@ class AppRun : public ::testing::Test {
   void ClickButton(const ButtonEntry& e);
 
   platform::HeadlessBackend user;
+  std::unique_ptr<RunState> outside;
+  std::optional<RunBinding> outside_bound;
   std::filesystem::path scratch;
   std::filesystem::path previous_dir;
 };

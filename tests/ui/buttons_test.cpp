@@ -60,10 +60,10 @@ TEST_F(ButtonsTest, HeldBevelStaysPressedOnlyAfterACompletedClick) {
   const ButtonEntry e = Entry(100, 100, 60, 30, StyleBevelHold);
   PressLook(e);
   std::vector<uint8_t> pressed = Snapshot();
-  HeldPressed = true;
+  Toolkit().HeldPressed = true;
   ReleaseLook(e);
   EXPECT_EQ(Snapshot(), pressed);
-  EXPECT_FALSE(HeldPressed);
+  EXPECT_FALSE(Toolkit().HeldPressed);
 
   PaintPattern();
   PressLook(e);
@@ -71,7 +71,7 @@ TEST_F(ButtonsTest, HeldBevelStaysPressedOnlyAfterACompletedClick) {
   EXPECT_EQ(Snapshot(), before);
   // Holding means nothing to the plain bevel.
   PressLook(Entry(100, 100, 60, 30, StyleBevel));
-  HeldPressed = true;
+  Toolkit().HeldPressed = true;
   ReleaseLook(Entry(100, 100, 60, 30, StyleBevel));
   EXPECT_EQ(Snapshot(), before);
 }
@@ -178,7 +178,7 @@ TEST_F(ButtonsTest, MarkFramesTheSelectionAndMoveMarkUnframesTheLastOne) {
   MoveMark(b);
   EXPECT_EQ(Pixel(100, 10), 4);
   EXPECT_EQ(Pixel(130, 30), 4);
-  EXPECT_EQ(MarkedEntry.x, 100);
+  EXPECT_EQ(Toolkit().MarkedEntry.x, 100);
   EXPECT_EQ(gfx::GetColor(), 3);
 }
 
@@ -210,18 +210,25 @@ TEST_F(ButtonsTest, RegionTooBigForMemoryEndsTheRunAsAFailure) {
 }
 
 TEST_F(ButtonsTest, StartValuesOfTheToolkit) {
-  PaletteCount = 5;
-  PointerX = 1;
-  MarkColour = 1;
-  UnmarkColour = 7;
-  HeldPressed = true;
-  InitToolkit();
-  EXPECT_EQ(PaletteCount, 0u);
-  EXPECT_EQ(PointerX, 320);
-  EXPECT_EQ(PointerY, 240);
-  EXPECT_EQ(MarkColour, 4);
-  EXPECT_EQ(UnmarkColour, 14);
-  EXPECT_FALSE(HeldPressed);
+  ScreenStackModule().PaletteCount = 5;
+  InputLoop().PointerX = 1;
+  Toolkit().MarkColour = 1;
+  Toolkit().UnmarkColour = 7;
+  Toolkit().HeldPressed = true;
+  {
+    // A fresh record is the start state, whatever the one bound before holds.
+    UiState fresh;
+    UiBinding bound_fresh(fresh);
+    EXPECT_EQ(ScreenStackModule().PaletteCount, 0u);
+    EXPECT_EQ(InputLoop().PointerX, 320);
+    EXPECT_EQ(InputLoop().PointerY, 240);
+    EXPECT_EQ(Toolkit().MarkColour, 4);
+    EXPECT_EQ(Toolkit().UnmarkColour, 14);
+    EXPECT_FALSE(Toolkit().HeldPressed);
+  }
+  // And the record bound before comes back untouched.
+  EXPECT_EQ(InputLoop().PointerX, 1);
+  EXPECT_EQ(Toolkit().MarkColour, 1);
 }
 
 }  // namespace

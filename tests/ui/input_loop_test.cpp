@@ -207,18 +207,18 @@ TEST_P(InputLoopCase, EndsWithItsResult) {
   const LoopCase& c = GetParam();
   PaintPattern();
   ButtonTable table = TestTable();
-  PointerX = int16_t(c.startX);
-  PointerY = int16_t(c.startY);
+  InputLoop().PointerX = int16_t(c.startX);
+  InputLoop().PointerY = int16_t(c.startY);
   c.script(backend);
   uint64_t start = platform::NowMs();
   EXPECT_EQ(ChooseButton(table, "TestiNapit^"), c.result);
-  EXPECT_EQ(PointerX, c.endX);
-  EXPECT_EQ(PointerY, c.endY);
+  EXPECT_EQ(InputLoop().PointerX, c.endX);
+  EXPECT_EQ(InputLoop().PointerY, c.endY);
   // Passes are paced by the wait; only the press pauses take longer than a frame tick.
   if (c.elapsed >= 0) {
     EXPECT_LT(std::abs(int64_t(platform::NowMs() - start) - c.elapsed), 17);
   }
-  EXPECT_FALSE(PointerVisible);
+  EXPECT_FALSE(Mouse().PointerVisible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, InputLoopCase, ::testing::ValuesIn(kCases),
@@ -273,7 +273,7 @@ TEST_F(InputLoopTest, HeldBevelStaysPressedAfterAClickButNotAfterEnter) {
   backend.Click(320, 110);
   EXPECT_EQ(ChooseButton(table, "TestiNapit^"), 2);
   EXPECT_EQ(Pixel(301, 101), 8);
-  EXPECT_FALSE(HeldPressed);
+  EXPECT_FALSE(Toolkit().HeldPressed);
 
   PaintPattern();
   backend.Key(kEnter);
@@ -319,8 +319,8 @@ TEST_F(InputLoopTest, WaitForChoiceEndsOnAnyClickOfAWholeScreenPassiveButton) {
   table[1] = Entry(0, 0, 639, 479, StylePassive);
   backend.Click(17, 400);
   WaitForChoice(table);
-  EXPECT_EQ(PointerX, 17);
-  EXPECT_EQ(PointerY, 400);
+  EXPECT_EQ(InputLoop().PointerX, 17);
+  EXPECT_EQ(InputLoop().PointerY, 400);
   EXPECT_TRUE(backend.ScriptDone());
 }
 
@@ -328,8 +328,8 @@ TEST_F(InputLoopTest, PointerIsShownAtTheStartPositionWhileWaiting) {
   ButtonTable table = TestTable();
   gfx::SetFillColor(7);
   gfx::Bar(0, 0, kW - 1, kH - 1);
-  PointerX = 200;
-  PointerY = 50;
+  InputLoop().PointerX = 200;
+  InputLoop().PointerY = 50;
   bool looked = false;
   backend.Then([&] {
     looked = true;

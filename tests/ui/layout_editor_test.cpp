@@ -195,14 +195,14 @@ TEST_F(LayoutEditorTest, SpaceSnapsToTheGridAndBack) {
       EXPECT_EQ(t[1].cx, 48);
       EXPECT_EQ(t[1].cy, 48);
       EXPECT_EQ(t[1].snap, 1);
-      EXPECT_EQ(GridStepX, 8);
-      EXPECT_EQ(GridStepY, 8);
+      EXPECT_EQ(LayoutEditorModule().GridStepX, 8);
+      EXPECT_EQ(LayoutEditorModule().GridStepY, 8);
     });
     Keys({' '});
     backend.Then([&] {
       EXPECT_EQ(t[1].x, 248);
       EXPECT_EQ(t[1].snap, 0);
-      EXPECT_EQ(GridStepX, 1);
+      EXPECT_EQ(LayoutEditorModule().GridStepX, 1);
     });
     Keys({-kRight});
   });

@@ -1,5 +1,7 @@
 // The mouse interface: bit texts into words, the arrow's masks, the scales by video
 // mode, and the stop when no driver is there.
+#include <stdexcept>
+
 #include "ui_test_support.h"
 
 namespace bacsim::testing {
@@ -31,15 +33,16 @@ TEST(Arrow, MaskWordsMatchTheDrawnArrow) {
                                 0x7F80, 0x7FC0, 0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0180};
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
-  InitMouse();
-  EXPECT_EQ(Arrow.hotSpotX, 0);
-  EXPECT_EQ(Arrow.hotSpotY, 0);
+  UiState ui;
+  UiBinding bound(ui);
+  EXPECT_EQ(Mouse().Arrow.hotSpotX, 0);
+  EXPECT_EQ(Mouse().Arrow.hotSpotY, 0);
   for (int row = 0; row < 16; ++row) {
-    EXPECT_EQ(Arrow.screenMask[row], screen[row]) << row;
-    EXPECT_EQ(Arrow.pointerMask[row], pointer[row]) << row;
+    EXPECT_EQ(Mouse().Arrow.screenMask[row], screen[row]) << row;
+    EXPECT_EQ(Mouse().Arrow.pointerMask[row], pointer[row]) << row;
     for (int col = 0; col < 16; ++col) {
       uint16_t bit = uint16_t(0x8000 >> col);
-      bool keep = Arrow.screenMask[row] & bit, flip = Arrow.pointerMask[row] & bit;
+      bool keep = Mouse().Arrow.screenMask[row] & bit, flip = Mouse().Arrow.pointerMask[row] & bit;
       char drawn = keep ? (flip ? '?' : '.') : (flip ? 'o' : 'B');
       EXPECT_EQ(drawn, picture[row][col]) << row << "," << col;
     }
@@ -49,39 +52,45 @@ TEST(Arrow, MaskWordsMatchTheDrawnArrow) {
 TEST(ResetMouse, ScalesFollowTheVideoMode) {
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
-  ScaleX = ScaleY = 5;
+  UiState ui;
+  UiBinding bound(ui);
+  Mouse().ScaleX = Mouse().ScaleY = 5;
   ResetMouse();  // text mode 3
-  EXPECT_TRUE(MouseInstalled);
-  EXPECT_EQ(ScaleX, 8);
-  EXPECT_EQ(ScaleY, 8);
+  EXPECT_TRUE(Mouse().MouseInstalled);
+  EXPECT_EQ(Mouse().ScaleX, 8);
+  EXPECT_EQ(Mouse().ScaleY, 8);
   ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode, nullptr));
   CheckMouseDriver(true);  // graphics mode 12h
-  EXPECT_EQ(ScaleX, 1);
-  EXPECT_EQ(ScaleY, 1);
-  EXPECT_FALSE(PointerVisible);
+  EXPECT_EQ(Mouse().ScaleX, 1);
+  EXPECT_EQ(Mouse().ScaleY, 1);
+  EXPECT_FALSE(Mouse().PointerVisible);
 }
 
 TEST(ResetMouse, PointerPositionIsScaledIntoDriverUnits) {
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
+  UiState ui;
+  UiBinding bound(ui);
   ResetMouse();
-  ScaleX = 2;
-  ScaleY = 1;
+  Mouse().ScaleX = 2;
+  Mouse().ScaleY = 1;
   SetMousePosition(200, 50);
-  EXPECT_EQ(MouseX, 200);
+  EXPECT_EQ(Mouse().MouseX, 200);
   ReadMouse();
-  EXPECT_EQ(MouseX, 200);
-  EXPECT_EQ(MouseY, 50);
-  EXPECT_EQ(MouseButtons, 0);
+  EXPECT_EQ(Mouse().MouseX, 200);
+  EXPECT_EQ(Mouse().MouseY, 50);
+  EXPECT_EQ(Mouse().MouseButtons, 0);
 }
 
 TEST(CheckMouseDriver, MissingDriverStopsInTextModeWithExitCodeOne) {
   platform::HeadlessBackend backend;
   platform::Attach(&backend);
+  UiState ui;
+  UiBinding bound(ui);
   ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode, nullptr));
   platform::SetMousePresent(false);
   CheckMouseDriver(false);  // only reported
-  EXPECT_FALSE(MouseInstalled);
+  EXPECT_FALSE(Mouse().MouseInstalled);
   EXPECT_EQ(platform::VideoMode(), platform::kGraphicsMode);
   try {
     CheckMouseDriver(true);
@@ -91,6 +100,29 @@ TEST(CheckMouseDriver, MissingDriverStopsInTextModeWithExitCodeOne) {
   }
   EXPECT_EQ(platform::VideoMode(), platform::kTextMode);
   EXPECT_EQ(backend.ConsoleText(), "Error: DOS mouse driver NOT installed.\n");
+}
+
+// Outside a run nothing is bound, and a call must not fall back on some record that
+// outlives the runs; a run's record is the one used while it is bound, each in turn.
+TEST(RunRecords, NoneBoundIsRefusedAndTheLastBoundIsUsed) {
+  EXPECT_THROW(Mouse(), std::logic_error);
+  EXPECT_THROW(InputLoop(), std::logic_error);
+  EXPECT_THROW(Toolkit(), std::logic_error);
+  EXPECT_THROW(Pictures(), std::logic_error);
+  EXPECT_THROW(ScreenStackModule(), std::logic_error);
+  EXPECT_THROW(LayoutEditorModule(), std::logic_error);
+  UiState first, second;
+  {
+    UiBinding bound_first(first);
+    EXPECT_EQ(&Mouse(), &first.Mouse);
+    {
+      UiBinding bound_second(second);
+      EXPECT_EQ(&Mouse(), &second.Mouse);
+      EXPECT_EQ(&ScreenStackModule(), &second.ScreenStackModule);
+    }
+    EXPECT_EQ(&InputLoop(), &first.InputLoop);
+  }
+  EXPECT_THROW(Toolkit(), std::logic_error);
 }
 
 using PointerTest = UiTest;
@@ -109,7 +141,7 @@ TEST_F(PointerTest, PointerIsOnlyInThePresentedFrameBetweenShowAndHide) {
   EXPECT_EQ(backend.PresentedFrame()[102 * kW + 101], 15);
   HidePointer();
   HidePointer();
-  EXPECT_FALSE(PointerVisible);
+  EXPECT_FALSE(Mouse().PointerVisible);
   platform::WaitForEvent();
   EXPECT_EQ(backend.PresentedFrame()[102 * kW + 101], 7);
 }

@@ -47,7 +47,7 @@ TEST_F(ScreenStackTest, SavedScreenComesBackWithItsValuesAndTheFileIsGone) {
   EXPECT_EQ(Snapshot(), Picture(4));
 
   PopScreen();
-  EXPECT_EQ(TheScreenStack.top, 0);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.top, 0);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_FALSE(fs::exists("TEMP00.PCX"));
 }
@@ -89,57 +89,58 @@ TEST_F(ScreenStackTest, RenamedBottomSlotIsRedrawnAsTheQuitPicture) {
   PushScreen("pms.pcx", 0, 0, true);
   PopScreen();
   EXPECT_EQ(Snapshot(), Picture(2));
-  EXPECT_EQ(TheScreenStack.slots[0].name, "Lopetus.pcx");
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[0].name, "Lopetus.pcx");
 }
 
 TEST_F(ScreenStackTest, NamesAreCutToThirtyCharacters) {
   PushScreen(std::string(40, 'a'), 0, 0, true);
-  EXPECT_EQ(TheScreenStack.slots[0].name, std::string(30, 'a'));
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[0].name, std::string(30, 'a'));
   RenameTopScreen(std::string(35, 'b'));
-  EXPECT_EQ(TheScreenStack.slots[0].name, std::string(30, 'b'));
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[0].name, std::string(30, 'b'));
 }
 
 TEST_F(ScreenStackTest, MissingPictureDrawsNothingButTakesItsSlot) {
   PushScreen("Speli.pcx", 0, 0, true);
   std::vector<uint8_t> before = Snapshot();
   PushScreen("Puuttuu.pcx", 0, 0, true);
-  EXPECT_EQ(TheScreenStack.top, 1);
-  EXPECT_EQ(TheScreenStack.slots[1].width, 0);
-  EXPECT_EQ(TheScreenStack.slots[1].height, 0);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.top, 1);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[1].width, 0);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[1].height, 0);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(PaletteCount, 1u);  // a palette that could not be read does not count
+  EXPECT_EQ(ScreenStackModule().PaletteCount,
+            1u);  // a palette that could not be read does not count
   PopScreen();
-  EXPECT_EQ(TheScreenStack.top, 0);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.top, 0);
 }
 
 TEST_F(ScreenStackTest, ExtentComesFromThePictureHeader) {
   PushScreen("Speli.pcx", 0, 0, true);
-  EXPECT_EQ(TheScreenStack.slots[0].width, 639);
-  EXPECT_EQ(TheScreenStack.slots[0].height, 479);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[0].width, 639);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[0].height, 479);
   PushScreen("Kallo.pcx", 0, 0, true);
-  EXPECT_EQ(TheScreenStack.slots[1].width, 63);
-  EXPECT_EQ(TheScreenStack.slots[1].height, 47);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[1].width, 63);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.slots[1].height, 47);
 }
 
 TEST_F(ScreenStackTest, OnlyTheFirstTwoPalettesReadAreApplied) {
   PushScreen("Puuttuu.pcx", 0, 0, true);
-  EXPECT_EQ(PaletteCount, 0u);
+  EXPECT_EQ(ScreenStackModule().PaletteCount, 0u);
   PushScreen("Speli.pcx", 0, 0, true);
   EXPECT_EQ(Red1(), 11);
   PutPicture("Kallo.pcx", 16, 16);
   EXPECT_EQ(Red1(), 16);
-  EXPECT_EQ(PaletteCount, 2u);
+  EXPECT_EQ(ScreenStackModule().PaletteCount, 2u);
   PushScreen("pms.pcx", 0, 0, true);
   PutPicture("abouts.pcx", 0, 0);
   EXPECT_EQ(Red1(), 16);
-  EXPECT_EQ(PaletteCount, 2u);
+  EXPECT_EQ(ScreenStackModule().PaletteCount, 2u);
 }
 
 TEST_F(ScreenStackTest, PutPictureDrawsAtItsPlaceWithoutTouchingTheStack) {
   PushScreen("Speli.pcx", 0, 0, true);
   std::vector<uint8_t> before = Snapshot();
   PutPicture("Kallo.pcx", 100, 50);  // x taken down to 96
-  EXPECT_EQ(TheScreenStack.top, 0);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.top, 0);
   std::vector<uint8_t> small = PictureIndices({"", 6, 0, 64, 48});
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(Pixel(96 + x, 50 + y), small[size_t(y) * 64 + x]);
@@ -175,7 +176,7 @@ TEST_P(UnwritableTempFile, ScreenBelowStillComesBackPixelForPixel) {
   EXPECT_EQ(Snapshot(), Picture(4));
   PopScreen();
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_FALSE(TheScreenStack.slots[0].savedToMemory);
+  EXPECT_FALSE(ScreenStackModule().ScreenStack.slots[0].savedToMemory);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,9 +222,9 @@ TEST_F(ScreenStackTest, PushesBeyondTheLastSlotStayPaired) {
   PushScreen("Speli.pcx", 0, 0, true);
   for (int i = 0; i < 12; ++i) PushScreen("pms.pcx", 0, 0, i % 2 == 0);
   for (int i = 0; i < 12; ++i) PopScreen();
-  EXPECT_EQ(TheScreenStack.top, 0);
+  EXPECT_EQ(ScreenStackModule().ScreenStack.top, 0);
   for (int k = 0; k < kScreenSlots; ++k)
-    EXPECT_FALSE(fs::exists(TheScreenStack.slots[k].tempFile)) << k;
+    EXPECT_FALSE(fs::exists(ScreenStackModule().ScreenStack.slots[k].tempFile)) << k;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What the toolkit's tests share: a scripted backend in graphics mode, a fresh current
-// directory, the toolkit's start values, and small fixture pictures in a library.
+// directory, a fresh toolkit state, and small fixture pictures in a library.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "ui/mouse.h"
 #include "ui/picture_state.h"
 #include "ui/screen_stack.h"
+#include "ui/ui_state.h"
 
 namespace bacsim::testing {
 
@@ -79,15 +80,7 @@ class UiTest : public ::testing::Test {
     int driver = gfx::kVgaDriver, mode = gfx::kVgaHiMode;
     gfx::InitGraph(&driver, &mode, " ");
     gfx::SetDefaultTextStyle();
-    InitKeyboardState();
-    InitMouse();
-    InitMouseInputState();
-    InitToolkit();
     CheckMouseDriver(true);
-    TheScreenStack = ScreenStack{};
-    for (int k = 0; k < kScreenSlots; ++k)
-      TheScreenStack.slots[k].tempFile =
-          std::string("TEMP") + (k < 10 ? "0" : "") + std::to_string(k) + ".PCX";
     old_cwd = std::filesystem::current_path();
     char tmpl[] = "/tmp/bacsim-ui-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -100,8 +93,8 @@ class UiTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir, ec);
-    if (TheImageLibrary.mode >= 0) kit::CloseLibrary(&TheImageLibrary);
-    kit::FreeVirtualBuffer(&ScreenBuffer);
+    if (Pictures().ImageLibrary.mode >= 0) kit::CloseLibrary(&Pictures().ImageLibrary);
+    kit::FreeVirtualBuffer(&Pictures().ScreenBuffer);
   }
 
   // Writes the pictures into a library in the test directory and opens it as the run's.
@@ -114,13 +107,17 @@ class UiTest : public ::testing::Test {
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
     std::fclose(f);
-    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, path, &TheImageLibrary, nullptr, 0), 0);
-    ASSERT_EQ(kit::CreateVirtualBuffer(kit::kConventionalMemory, &ScreenBuffer, kit::kVga640x480x16,
-                                       kW, kH),
+    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, path, &Pictures().ImageLibrary, nullptr, 0),
+              0);
+    ASSERT_EQ(kit::CreateVirtualBuffer(kit::kConventionalMemory, &Pictures().ScreenBuffer,
+                                       kit::kVga640x480x16, kW, kH),
               0);
   }
 
   platform::HeadlessBackend backend;
+  // Each test's own toolkit state, fresh as a run's.
+  UiState ui;
+  UiBinding bound{ui};
   std::filesystem::path dir, old_cwd;
 };
 

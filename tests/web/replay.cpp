@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   platform::HeadlessBackend user;
   platform::Attach(&user);
   platform::OverrideProgramFilePath((work / "bacsim").string());
-  InitLayouts();
+  RunState tables;
+  RunBinding bound(tables);
   FillButtonTables();
 
   std::ifstream in(script);

@@ -9,8 +9,10 @@
 namespace bacsim::pictures {
 
 std::vector<ScreenTable> ScreenTables() {
+  // The tool's own tables, outside any run, kept for the tool's whole life.
+  static LayoutTables layouts;
   static const std::vector<ScreenTable> tables = [] {
-    InitLayouts();
+    LayoutsBinding bound(layouts);
     FillButtonTables();
     std::vector<ScreenTable> out;
     for (const LayoutInfo& l : AllLayouts()) {

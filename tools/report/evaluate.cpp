@@ -41,7 +41,7 @@ Crossing CrossingOf(const std::vector<double>& curve, bool stopped, double line,
 }
 
 // Draws the result screen; the headless script's one step takes the frame.
-void ResultFlow() {
+void ResultFlow(RunState&) {
   CheckMouseDriver(true);
   FillButtonTables();
   LoadIntoProgram(*g_drawing);
@@ -119,7 +119,9 @@ bool DrawResultScreen(const Input& input, const std::string& programFile, Screen
   bool taken = false;
   backend.Then([&] {
     // The first wait is the result screen's: it is drawn in full by then.
-    const ScreenSlot& top = TheScreenStack.slots[size_t(std::max<int16_t>(TheScreenStack.top, 0))];
+    const ScreenSlot& top =
+        ScreenStackModule()
+            .ScreenStack.slots[size_t(std::max<int16_t>(ScreenStackModule().ScreenStack.top, 0))];
     if (top.name.rfind(expected, 0) != 0) return;
     const uint8_t* f = platform::Frame();
     screen->indices.assign(f, f + platform::kScreenWidth * platform::kScreenHeight);

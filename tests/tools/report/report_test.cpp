@@ -27,6 +27,7 @@
 #include "evaluate.h"
 #include "handout.h"
 #include "imaging/png.h"
+#include "layout_tables.h"
 #include "output.h"
 #include "person/person.h"
 #include "platform/platform.h"
@@ -1327,37 +1328,37 @@ class ReportScreenTest : public AppRun, public ::testing::WithParamInterface<con
   void WalkTo(const Input& in) {
     user.Click(600, 20);
     const bool evening = in.activity == Activity::kEvening;
-    TableHandle& hub = evening ? Sim1Napit : Aik1Napit;
+    TableHandle& hub = evening ? Layouts().Sim1Napit : Layouts().Aik1Napit;
     int variant = evening ? 2 : 1;
-    ClickButton(PaaMenuNapit[evening ? 3 : 4]);
+    ClickButton(Layouts().PaaMenuNapit[evening ? 3 : 4]);
     if (in.sexCode == 2) ClickButton(hub[3]);
     ClickButton(hub[4]);
     Digits(PituusNapit(variant), in.height);
     ClickButton(hub[5]);
     Digits(PainoNapit(variant), in.weight);
     if (evening) {
-      ClickButton(Sim1Napit[6]);
+      ClickButton(Layouts().Sim1Napit[6]);
       for (int kind = 1; kind <= 3; ++kind)
         for (int c = 1; c <= 10; ++c)
           if (in.portions[kind][c]) {
-            ClickButton(Sim2Napit[4 + 10 * (kind - 1) + (c - 1)]);
-            ClickButton(Sim2Napit[52 + in.portions[kind][c]]);
+            ClickButton(Layouts().Sim2Napit[4 + 10 * (kind - 1) + (c - 1)]);
+            ClickButton(Layouts().Sim2Napit[52 + in.portions[kind][c]]);
           }
       if (in.mealColumn) {
-        ClickButton(Sim2Napit[4 + 30 + (in.mealColumn - 1)]);
-        ClickButton(Sim2Napit[52 + (in.mealHalfHour ? 2 : 1)]);
+        ClickButton(Layouts().Sim2Napit[4 + 30 + (in.mealColumn - 1)]);
+        ClickButton(Layouts().Sim2Napit[52 + (in.mealHalfHour ? 2 : 1)]);
       }
-      ClickButton(Sim2Napit[3]);
+      ClickButton(Layouts().Sim2Napit[3]);
     } else {
-      ClickButton(Aik1Napit[6]);
+      ClickButton(Layouts().Aik1Napit[6]);
       for (int kind = 1; kind <= 8; ++kind)
         for (int d = 1; d <= 7; ++d)
           if (in.drinks[kind][d]) {
-            ClickButton(Aik2Napit[33 + (kind - 1) * 7 + d]);
-            ClickButton(Aik2Napit[in.drinks[kind][d] + 1]);
+            ClickButton(Layouts().Aik2Napit[33 + (kind - 1) * 7 + d]);
+            ClickButton(Layouts().Aik2Napit[in.drinks[kind][d] + 1]);
           }
-      ClickButton(Aik2Napit[18]);
-      ClickButton(Aik1Napit[7]);
+      ClickButton(Layouts().Aik2Napit[18]);
+      ClickButton(Layouts().Aik1Napit[7]);
     }
     user.Then([this] {
       shown = Screen();
