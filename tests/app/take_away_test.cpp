@@ -135,8 +135,8 @@ TEST_F(TakeAwayTest, CommandsOnTheStartPictureAreNoAnswer) {
   }
   user.Click(600, 20);
   user.Then([&] { EXPECT_TRUE(ScreenShows("pms.pcx")); });
-  ClickButton(PaaMenuNapit[2]);
-  ClickButton(LopetusNapit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(statuses.size(), 4u);
   for (const std::string& status : statuses) EXPECT_FALSE(status.empty());
