@@ -19,32 +19,40 @@ void FillSchedule(int portions_per_cell, int rows) {
   ClearSchedule();
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 10; ++c)
-      Schedule.DrinkGrid[size_t(r)][size_t(c)] = r <= rows ? portions_per_cell : 0;
+      Schedule().DrinkGrid[size_t(r)][size_t(c)] = r <= rows ? portions_per_cell : 0;
   ComputeScheduleTotals();
 }
 
 void Simulate(benchmark::State& state, int portions_per_cell, int rows) {
-  Person.SexCode = 1;
-  Person.Height = 180;
-  Person.Weight = 80;
+  PersonData person;
+  EveningRecords evening;
+  PersonBinding person_bound(person);
+  EveningBinding evening_bound(evening);
+  Person().SexCode = 1;
+  Person().Height = 180;
+  Person().Weight = 80;
   FillSchedule(portions_per_cell, rows);
   for (auto _ : state) {
-    Evening = model::SimulateEvening(Person, Schedule);
-    benchmark::DoNotOptimize(Evening.LevelCurve.data());
+    Evening() = model::SimulateEvening(Person(), Schedule());
+    benchmark::DoNotOptimize(Evening().LevelCurve.data());
   }
-  state.counters["peak_permille"] = Evening.PeakLevel;
-  state.counters["peak_step"] = Evening.PeakStep;
+  state.counters["peak_permille"] = Evening().PeakLevel;
+  state.counters["peak_step"] = Evening().PeakStep;
 }
 
 // The graph over whatever the frame holds; drawn in copy mode, every pass leaves the same
 // pixels, which the check after the loop holds it to.
 void Graph(benchmark::State& state, int portions_per_cell, int rows) {
-  Person.SexCode = 1;
-  Person.Height = 180;
-  Person.Weight = 80;
+  PersonData person;
+  EveningRecords evening;
+  PersonBinding person_bound(person);
+  EveningBinding evening_bound(evening);
+  Person().SexCode = 1;
+  Person().Height = 180;
+  Person().Weight = 80;
   FillSchedule(portions_per_cell, rows);
-  Evening = model::SimulateEvening(Person, Schedule);
-  if (Evening.PeakLevel >= 4.0) {
+  Evening() = model::SimulateEvening(Person(), Schedule());
+  if (Evening().PeakLevel >= 4.0) {
     state.SkipWithError("the curve reaches the skull's level: not a graph of lines only");
     return;
   }
@@ -57,8 +65,8 @@ void Graph(benchmark::State& state, int portions_per_cell, int rows) {
   }
   if (std::memcmp(once.data(), platform::Frame(), once.size()) != 0)
     state.SkipWithError("a later pass drew other pixels than the first");
-  state.counters["steps"] = Evening.LastStep - Evening.FirstStep + 1;
-  state.counters["peak_permille"] = Evening.PeakLevel;
+  state.counters["steps"] = Evening().LastStep - Evening().FirstStep + 1;
+  state.counters["peak_permille"] = Evening().PeakLevel;
 }
 
 }  // namespace

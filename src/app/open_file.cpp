@@ -45,17 +45,17 @@ model::WeekDiary DiaryOf(const Input& in) {
 }
 
 void LoadIntoProgram(const Input& in) {
-  static_cast<model::Person&>(Person) = PersonOf(in);
-  Person.SexText = SexFieldText(Person.SexCode);
-  Person.HeightText = WholeNumberText(Person.Height);
-  Person.WeightText = WholeNumberText(Person.Weight);
+  static_cast<model::Person&>(Person()) = PersonOf(in);
+  Person().SexText = SexFieldText(Person().SexCode);
+  Person().HeightText = WholeNumberText(Person().Height);
+  Person().WeightText = WholeNumberText(Person().Weight);
   if (in.activity == Activity::kEvening) {
     ClearSchedule();
-    Schedule = ScheduleOf(in);
+    Schedule() = ScheduleOf(in);
     ComputeScheduleTotals();
   } else {
     ClearWeek();
-    Week.WeekDiary = DiaryOf(in);
+    Week().WeekDiary = DiaryOf(in);
   }
 }
 

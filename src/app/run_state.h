@@ -1,5 +1,5 @@
-// The state one run of the program owns: the toolkit's records, the button tables, the
-// screen flow's flag and the graphics request. Start-up makes a fresh one for each run,
+// The state one run of the program owns: the toolkit's records, the button tables, what
+// the user enters, the screen flow's flag and the graphics request. Start-up makes a fresh one for each run,
 // binds the layers' parts to it for the run's length and destroys it at the end, so a
 // run starts from the start values whatever the run before it left.
 #pragma once
@@ -8,14 +8,23 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "person/person.h"
 #include "screens/layouts.h"
+#include "sim/evening_data.h"
 #include "ui/ui_state.h"
+#include "week/week_data.h"
 
 namespace bacsim {
 
 struct RunState {
   UiState Ui;
   LayoutTables Layouts;
+  // What the user has entered (the person, the evening, the week) and the evening's last
+  // result: a new run starts from the start values, a man of 180 cm and 75 kg and empty
+  // tables.
+  PersonData Person;
+  EveningRecords Evening;
+  WeekData Week;
   // The start picture is still to be shown; the quit screen stands in its place after.
   bool StartPending = true;
   // The graphics request handed to the graphics library's initialisation.
@@ -29,11 +38,16 @@ struct RunState {
 // bound before come back when it ends.
 class RunBinding {
  public:
-  explicit RunBinding(RunState& run) : ui_(run.Ui), layouts_(run.Layouts) {}
+  explicit RunBinding(RunState& run)
+      : ui_(run.Ui), layouts_(run.Layouts), person_(run.Person), evening_(run.Evening),
+        week_(run.Week) {}
 
  private:
   UiBinding ui_;
   LayoutsBinding layouts_;
+  PersonBinding person_;
+  EveningBinding evening_;
+  WeekBinding week_;
 };
 
 }  // namespace bacsim

@@ -27,11 +27,6 @@
 
 namespace bacsim {
 
-void ResetEnteredData() {
-  InitWeekData();
-  InitPersonData();
-}
-
 namespace {
 
 constexpr size_t kWorkBufferSize = 20000;
@@ -50,7 +45,6 @@ void ReleaseBufferAndLibrary(bool buffer) {
 // The run's own records start fresh with it; what lies outside them starts here.
 void ModuleStarts() {
   kit::InitImagingKit();
-  ResetEnteredData();
   // The driver is reset while the screen is still in text mode, so its scales are the
   // text mode's until the start screen checks the driver again in graphics mode.
   ResetMouse();
@@ -91,7 +85,7 @@ const std::vector<std::string>& PicturesTheProgramShows() {
 void TakeTheEdition() {
   edition::UseLibrary(&Pictures().ImageLibrary);
   platform::SetProgramName(edition::Tr("Promillelaskuri"));
-  Person.SexText = SexFieldText(Person.SexCode);
+  Person().SexText = SexFieldText(Person().SexCode);
 }
 
 // What start-up has prepared, released again; the results are not looked at.

@@ -8,11 +8,6 @@
 
 namespace bacsim {
 
-// The entered data (person data, drink factors, weekly totals, hourly portions) back at
-// their start values. Their records live in their own layers, not in the run's state, so
-// each run's start calls this.
-void ResetEnteredData();
-
 // Returns the process's exit code: 0 after a normal end (the quit screen, or the window
 // closed), 1 after a failed start.
 int StartUp(const char* argv0);

@@ -70,8 +70,8 @@ std::string Number(double v) {
 }
 
 std::string PersonLines() {
-  return std::string("sukupuoli ") + (Person.SexCode == 1 ? "mies" : "nainen") + "\npituus " +
-         Number(Person.Height) + "\npaino " + Number(Person.Weight) + "\n";
+  return std::string("sukupuoli ") + (Person().SexCode == 1 ? "mies" : "nainen") + "\npituus " +
+         Number(Person().Height) + "\npaino " + Number(Person().Weight) + "\n";
 }
 
 // The report tool's handout for text, or false with what went wrong.
@@ -241,14 +241,14 @@ std::string EveningReportText() {
   for (int kind = 1; kind <= report::kEveningKinds; ++kind) {
     text += report::kEveningRowWords[size_t(kind - 1)];
     for (int c = 1; c <= report::kEveningColumns; ++c)
-      text += " " + Number(Schedule.DrinkGrid[kind][c]);
+      text += " " + Number(Schedule().DrinkGrid[kind][c]);
     text += "\n";
   }
-  if (Schedule.SlowdownSet > 0 && Schedule.SlowdownColumn >= 1 &&
-      Schedule.SlowdownColumn <= report::kEveningColumns)
+  if (Schedule().SlowdownSet > 0 && Schedule().SlowdownColumn >= 1 &&
+      Schedule().SlowdownColumn <= report::kEveningColumns)
     text += std::string(report::kEveningRowWords[report::kEveningKinds]) + " " +
-            std::to_string(report::ColumnHour(Schedule.SlowdownColumn) % 24) +
-            (Schedule.SlowdownHalfHour ? ".30" : ".00") + "\n";
+            std::to_string(report::ColumnHour(Schedule().SlowdownColumn) % 24) +
+            (Schedule().SlowdownHalfHour ? ".30" : ".00") + "\n";
   return text;
 }
 
@@ -256,7 +256,7 @@ std::string WeekReportText() {
   std::string text = "viikko\n" + PersonLines();
   for (int kind = 1; kind <= kDrinkKinds; ++kind) {
     text += report::kWeekKindWords[size_t(kind - 1)];
-    for (int d = 1; d <= kWeekDays; ++d) text += " " + Number(Week.WeekDiary[kind][d]);
+    for (int d = 1; d <= kWeekDays; ++d) text += " " + Number(Week().WeekDiary[kind][d]);
     text += "\n";
   }
   return text;

@@ -7,10 +7,8 @@
 
 namespace bacsim {
 
-PersonData Person;
-
-void InitPersonData() {
-  Person = PersonData{};
+PersonData& Person() {
+  return PersonBinding::Current();
 }
 
 std::string SexFieldText(int16_t sexCode) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/person.h"
+#include "ui/bound_state.h"
 
 namespace bacsim {
 
@@ -17,10 +18,10 @@ struct PersonData : model::Person {
   std::string WeightText = "75";   // whole-number text of Weight
   std::string HeightText = "180";  // whole-number text of Height
 };
-extern PersonData Person;
+// The person of the run in progress (the run owns it; a PersonBinding makes it current).
+PersonData& Person();
+using PersonBinding = Bound<PersonData>;
 
-// Module start: the start values again.
-void InitPersonData();
 
 // The sex field's word in the edition's language: "Mies"/"Nainen", "Man"/"Kvinna",
 // "Man"/"Woman"; any code but 1 is a woman.

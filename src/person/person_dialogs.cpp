@@ -57,9 +57,9 @@ void ShowPersonField(const ButtonEntry& entry, const std::string& text, int alig
 }
 
 void ToggleSex(const ButtonEntry& field) {
-  Person.SexCode = Person.SexCode == 1 ? 2 : 1;
-  Person.SexText = SexFieldText(Person.SexCode);
-  ShowPersonField(field, Person.SexText, kAlignLeft);
+  Person().SexCode = Person().SexCode == 1 ? 2 : 1;
+  Person().SexText = SexFieldText(Person().SexCode);
+  ShowPersonField(field, Person().SexText, kAlignLeft);
 }
 
 void EnterDigit(const ButtonEntry& field, double& entered, int digit) {
@@ -75,9 +75,9 @@ void DeleteDigit(const ButtonEntry& field, double& entered) {
 }
 
 void ShowPersonFields(const ScreenRecord& hub, const PersonButtons& buttons) {
-  ShowPersonField(hub[buttons.sexField], Person.SexText, kAlignLeft);
-  ShowPersonField(hub[buttons.weightField], Person.WeightText, kAlignLeft);
-  ShowPersonField(hub[buttons.heightField], Person.HeightText, kAlignLeft);
+  ShowPersonField(hub[buttons.sexField], Person().SexText, kAlignLeft);
+  ShowPersonField(hub[buttons.weightField], Person().WeightText, kAlignLeft);
+  ShowPersonField(hub[buttons.heightField], Person().HeightText, kAlignLeft);
 }
 
 KeypadKeys PersonRowKeys(const PersonButtons& buttons) {
@@ -106,13 +106,13 @@ bool ActOnPersonChoice(int choice, const ScreenRecord& hub, const PersonButtons&
 void HeightDialog(bool redrawBelow, int variant) {
   static const DialogKind kHeight{&kHeightWeeklyDialog, &kHeightSimulationDialog, kHeightMin,
                                   kHeightMax};
-  RunDialog(kHeight, redrawBelow, variant, Person.Height, Person.HeightText);
+  RunDialog(kHeight, redrawBelow, variant, Person().Height, Person().HeightText);
 }
 
 void WeightDialog(bool redrawBelow, int variant) {
   static const DialogKind kWeight{&kWeightWeeklyDialog, &kWeightSimulationDialog, kWeightMin,
                                   kWeightMax};
-  RunDialog(kWeight, redrawBelow, variant, Person.Weight, Person.WeightText);
+  RunDialog(kWeight, redrawBelow, variant, Person().Weight, Person().WeightText);
 }
 
 }  // namespace bacsim

@@ -3,17 +3,23 @@
 
 namespace bacsim {
 
-model::Schedule Schedule;
-model::ScheduleTotals ScheduleTotals;
-model::Evening Evening;
+model::Schedule& Schedule() {
+  return EveningBinding::Current().Schedule;
+}
+model::ScheduleTotals& ScheduleTotals() {
+  return EveningBinding::Current().ScheduleTotals;
+}
+model::Evening& Evening() {
+  return EveningBinding::Current().Evening;
+}
 
 void ClearSchedule() {
-  for (auto& row : Schedule.DrinkGrid) row.fill(0.0);
-  ScheduleTotals.HourlyPortions.fill(0.0);
+  for (auto& row : Schedule().DrinkGrid) row.fill(0.0);
+  ScheduleTotals().HourlyPortions.fill(0.0);
 }
 
 void ComputeScheduleTotals() {
-  ScheduleTotals = model::ScheduleTotalsOf(Schedule);
+  ScheduleTotals() = model::ScheduleTotalsOf(Schedule());
 }
 
 }  // namespace bacsim

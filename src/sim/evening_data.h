@@ -4,13 +4,23 @@
 #pragma once
 
 #include "model/evening.h"
+#include "ui/bound_state.h"
 
 namespace bacsim {
 
-extern model::Schedule Schedule;
-extern model::ScheduleTotals ScheduleTotals;
-// The schedule screen's last run of the model, which the result screen draws.
-extern model::Evening Evening;
+// What the evening's screens share while a run lasts; the run owns it.
+struct EveningRecords {
+  model::Schedule Schedule;
+  model::ScheduleTotals ScheduleTotals;
+  // The schedule screen's last run of the model, which the result screen draws.
+  model::Evening Evening;
+};
+using EveningBinding = Bound<EveningRecords>;
+
+// The parts of the run's record (an EveningBinding makes it current).
+model::Schedule& Schedule();
+model::ScheduleTotals& ScheduleTotals();
+model::Evening& Evening();
 
 // Empties the schedule's grid and the hours' portions; the slowdown mark and the row
 // totals are the screen's to set.

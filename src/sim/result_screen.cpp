@@ -56,7 +56,7 @@ std::string StepClock(int step) {
 std::string StaysBelowFrom(double line) {
   int last = -1;
   for (int s = 0; s <= kLastCurveStep; ++s)
-    if (Evening.LevelCurve[s] >= line) last = s;
+    if (Evening().LevelCurve[s] >= line) last = s;
   return last >= 0 && last < kLastCurveStep ? StepClock(last + 1) : "";
 }
 
@@ -65,17 +65,17 @@ std::string StaysBelowFrom(double line) {
 // drink-driving limits) and when it is gone, and how long it stays at or above 0.5. An
 // empty time: it does not happen within the day the graph covers.
 void DescribeCurve() {
-  platform::DescribeFigure("peak", FixedOneDecimal(Evening.PeakLevel));
-  platform::DescribeFigure("peakTime", Evening.PeakLevel > 0.01 ? StepClock(Evening.PeakStep) : "");
-  platform::DescribeFigure("deadly", Evening.PeakLevel >= kDeadlyLevel ? "1" : "");
+  platform::DescribeFigure("peak", FixedOneDecimal(Evening().PeakLevel));
+  platform::DescribeFigure("peakTime", Evening().PeakLevel > 0.01 ? StepClock(Evening().PeakStep) : "");
+  platform::DescribeFigure("deadly", Evening().PeakLevel >= kDeadlyLevel ? "1" : "");
   std::string below12, below05, gone, above05;
   // Past the deadly stop nothing was computed, so no fall can be told.
-  if (Evening.PeakLevel < kDeadlyLevel && Evening.PeakLevel > 0.01) {
+  if (Evening().PeakLevel < kDeadlyLevel && Evening().PeakLevel > 0.01) {
     below12 = StaysBelowFrom(1.2);
     below05 = StaysBelowFrom(0.5);
-    if (Evening.LastStep < kLastCurveStep) gone = StepClock(Evening.LastStep);
+    if (Evening().LastStep < kLastCurveStep) gone = StepClock(Evening().LastStep);
     int steps = 0;
-    for (int s = 0; s <= kLastCurveStep; ++s) steps += Evening.LevelCurve[s] >= 0.5;
+    for (int s = 0; s <= kLastCurveStep; ++s) steps += Evening().LevelCurve[s] >= 0.5;
     if (steps > 0) above05 = std::to_string(steps * 3);  // minutes
   }
   platform::DescribeFigure("below12Time", below12);
@@ -88,25 +88,25 @@ void DescribeCurve() {
 
 void ShowResultFields() {
   using namespace result_screen;
-  DrawFieldText(kResultScreen[kSexField], Person.SexText, kWhite, kRed, kAlignLeft);
-  DrawFieldText(kResultScreen[kWeightField], Person.WeightText, kWhite, kRed, kAlignRight);
-  DrawFieldText(kResultScreen[kHeightField], Person.HeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(kResultScreen[kSexField], Person().SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(kResultScreen[kWeightField], Person().WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(kResultScreen[kHeightField], Person().HeightText, kWhite, kRed, kAlignRight);
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= schedule::kColumns; ++j)
-      if (Schedule.DrinkGrid[i][j] > 0)
+      if (Schedule().DrinkGrid[i][j] > 0)
         ShowValueText(kResultScreen[kFirstCell - 1 + schedule::kColumns * (i - 1) + j],
-                      WholeNumberText(Schedule.DrinkGrid[i][j]));
+                      WholeNumberText(Schedule().DrinkGrid[i][j]));
   for (int i = 1; i <= 4; ++i)
     ShowValueText(kResultScreen[kFirstTotal - 1 + i],
-                  WholeNumberText(ScheduleTotals.KindTotals[i]));
+                  WholeNumberText(ScheduleTotals().KindTotals[i]));
 }
 
 void DrawGraph() {
-  const CurvePoints points = ProjectCurve(Evening);
+  const CurvePoints points = ProjectCurve(Evening());
   const auto& CurveX = points.CurveX;
   const auto& CurveY = points.CurveY;
-  const int FirstStep = Evening.FirstStep, LastStep = Evening.LastStep;
-  const double PeakLevel = Evening.PeakLevel;
+  const int FirstStep = Evening().FirstStep, LastStep = Evening().LastStep;
+  const double PeakLevel = Evening().PeakLevel;
   gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kNormalWidth);
   gfx::SetColor(kBlue);
   gfx::Line(graph::kLeft, graph::kBaseline, CurveX[FirstStep], graph::kBaseline);
@@ -135,7 +135,7 @@ void DrawGraph() {
       const int x = graph::kLeft + graph::kPixelsPerHour * (h - graph::kFirstHour);
       gfx::Line(x, graph::kTop, x, graph::kBottom);
     }
-  if (Evening.GraphScale == 2.0) {
+  if (Evening().GraphScale == 2.0) {
     for (int n = 1; n <= graph::kMagnifiedLineCount; ++n) {
       const int y = graph::kTop + graph::kMagnifiedLineGap * (n - 1);
       gfx::Line(graph::kLeft, y, graph::kRight, y);
@@ -175,7 +175,7 @@ CurvePoints ProjectCurve(const model::Evening& evening) {
 
 void ResultScreen(bool redrawBelow) {
   ShowScreen(kResultScreen, redrawBelow,
-             Evening.GraphScale == 2.0 ? kResultScreen.picture : kResultScreen.alternatePicture);
+             Evening().GraphScale == 2.0 ? kResultScreen.picture : kResultScreen.alternatePicture);
   ShowResultFields();
   DrawGraph();
   WaitForButtons(kResultScreen, {result_screen::kLeave}, [](int b) {

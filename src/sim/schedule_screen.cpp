@@ -71,7 +71,7 @@ void UpdateTotals() {
   ComputeScheduleTotals();
   for (int i = 1; i <= 4; ++i)
     ShowValueText(kScheduleScreen[schedule::kFirstTotal - 1 + i],
-                  WholeNumberText(ScheduleTotals.KindTotals[i]));
+                  WholeNumberText(ScheduleTotals().KindTotals[i]));
 }
 
 void ShowKindPictures(int kind) {
@@ -109,19 +109,19 @@ void ScheduleScreen(bool redrawBelow) {
   if (kept) {
     for (int row = 1; row <= kSlowdownRow; ++row)
       for (int column = 1; column <= kColumns; ++column) {
-        int v = int(Schedule.DrinkGrid[row][column]);
+        int v = int(Schedule().DrinkGrid[row][column]);
         if (row == kSlowdownRow)
-          v = Schedule.SlowdownSet && Schedule.SlowdownColumn == column
-                  ? 1 + Schedule.SlowdownHalfHour
+          v = Schedule().SlowdownSet && Schedule().SlowdownColumn == column
+                  ? 1 + Schedule().SlowdownHalfHour
                   : 0;
         if (v > 0 && kFirstCount + v <= kLastCount)
           ShowCellValue(v, kScheduleScreen[kFirstCount + v], CellOf(row, column));
       }
   } else {
     ClearSchedule();
-    Schedule.SlowdownSet = 0;
-    Schedule.SlowdownColumn = 0;
-    Schedule.SlowdownHalfHour = false;
+    Schedule().SlowdownSet = 0;
+    Schedule().SlowdownColumn = 0;
+    Schedule().SlowdownHalfHour = false;
   }
   UpdateTotals();
   // Rows are the drink kinds and the slowdown row, columns the hours.
@@ -138,7 +138,7 @@ void ScheduleScreen(bool redrawBelow) {
   keys.lastCount = kLastCount;
   if (kept) {
     result_stale = false;
-    Evening = model::SimulateEvening(Person, Schedule);
+    Evening() = model::SimulateEvening(Person(), Schedule());
     ResultScreen(false);
   }
   WaitForButtons(kScheduleScreen, {kLeave}, &keys, [&](int b) {
@@ -148,7 +148,7 @@ void ScheduleScreen(bool redrawBelow) {
     } else if (b == kResult) {
       if (result_stale) {
         result_stale = false;
-        Evening = model::SimulateEvening(Person, Schedule);
+        Evening() = model::SimulateEvening(Person(), Schedule());
       }
       ResultScreen(false);
     } else if (b >= kFirstCount && b <= kLastCount) {
@@ -156,22 +156,22 @@ void ScheduleScreen(bool redrawBelow) {
       result_stale = true;
       const int column = selection.column;
       if (selection.row != kSlowdownRow) {
-        Schedule.DrinkGrid[selection.row][column] = v;
+        Schedule().DrinkGrid[selection.row][column] = v;
       } else {
-        if (Schedule.SlowdownSet != 0) {
-          Schedule.DrinkGrid[kSlowdownRow][Schedule.SlowdownColumn] = 0;
-          if (Schedule.SlowdownColumn != column)
-            ShowCellValue(0, kScheduleScreen[b], CellOf(kSlowdownRow, Schedule.SlowdownColumn));
+        if (Schedule().SlowdownSet != 0) {
+          Schedule().DrinkGrid[kSlowdownRow][Schedule().SlowdownColumn] = 0;
+          if (Schedule().SlowdownColumn != column)
+            ShowCellValue(0, kScheduleScreen[b], CellOf(kSlowdownRow, Schedule().SlowdownColumn));
         }
-        Schedule.SlowdownHalfHour = v > 1;
+        Schedule().SlowdownHalfHour = v > 1;
         if (v > 0) {
-          Schedule.SlowdownColumn = column;
-          Schedule.SlowdownSet = 1;
-          Schedule.DrinkGrid[kSlowdownRow][column] = 1.0;
+          Schedule().SlowdownColumn = column;
+          Schedule().SlowdownSet = 1;
+          Schedule().DrinkGrid[kSlowdownRow][column] = 1.0;
         } else {
-          Schedule.SlowdownColumn = 0;
-          Schedule.SlowdownSet = 0;
-          Schedule.DrinkGrid[kSlowdownRow][column] = 0;
+          Schedule().SlowdownColumn = 0;
+          Schedule().SlowdownSet = 0;
+          Schedule().DrinkGrid[kSlowdownRow][column] = 0;
         }
       }
       ShowCellValue(v, kScheduleScreen[b], CellOf(selection.row, column));

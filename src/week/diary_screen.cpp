@@ -30,7 +30,7 @@ constexpr PersonButtons kHubPerson{week_hub::kSex,    week_hub::kSexField,
 
 void ShowWeekPersonFields() {
   ShowPersonFields(kWeekHubScreen, kHubPerson);
-  ShowPersonField(kWeekHubScreen[week_hub::kTotalField], Week.WeekTotalText, kAlignLeft);
+  ShowPersonField(kWeekHubScreen[week_hub::kTotalField], Week().WeekTotalText, kAlignLeft);
 }
 
 bool OpenKeptWeek = false;
@@ -87,8 +87,8 @@ void ShowDiaryCell(double count, const ButtonEntry& cell) {
 void ShowDiaryCells() {
   for (int kind = 1; kind <= 8; ++kind)
     for (int day = 1; day <= 7; ++day)
-      if (Week.WeekDiary[kind][day] > 0.001)
-        ShowDiaryCell(Week.WeekDiary[kind][day],
+      if (Week().WeekDiary[kind][day] > 0.001)
+        ShowDiaryCell(Week().WeekDiary[kind][day],
                       kDiaryScreen[diary::kFirstCell - 1 + (kind - 1) * diary::kColumns + day]);
 }
 
@@ -119,7 +119,7 @@ void DiaryScreen(bool redrawBelow) {
   WaitForButtons(kDiaryScreen, {kLeave}, &keys, [&](int choice) {
     if (choice >= kFirstCount && choice <= kLastCount) {
       const int count = choice - kFirstCount;
-      Week.WeekDiary[selection.row][selection.column] = count;
+      Week().WeekDiary[selection.row][selection.column] = count;
       ShowDiaryCell(count, selectedCell());
       MarkEntry(selectedCell());
     } else if (choice == kClear) {

@@ -5,34 +5,19 @@
 
 namespace bacsim {
 
-WeekData Week;
-
-namespace {
-
-void ResetTotals(const WeekData& start) {
-  Week.WeekTotal = start.WeekTotal;
-  Week.MaxDayTotal = start.MaxDayTotal;
-  Week.WeekTotalText = start.WeekTotalText;
-}
-
-}  // namespace
-
-void InitWeekData() {
-  // The diary stays as it is: the weekly hub clears it each time it is entered.
-  ResetTotals(WeekData{});
+WeekData& Week() {
+  return WeekBinding::Current();
 }
 
 void ClearWeek() {
-  const WeekData start;
-  ResetTotals(start);
-  Week.WeekDiary = start.WeekDiary;
+  Week() = WeekData{};
 }
 
 void ComputeWeekTotals() {
-  const model::WeekTotals totals = model::WeekTotalsOf(Week.WeekDiary);
-  Week.WeekTotal = totals.WeekTotal;
-  Week.MaxDayTotal = totals.MaxDayTotal;
-  Week.WeekTotalText = WholeNumberText(Week.WeekTotal);
+  const model::WeekTotals totals = model::WeekTotalsOf(Week().WeekDiary);
+  Week().WeekTotal = totals.WeekTotal;
+  Week().MaxDayTotal = totals.MaxDayTotal;
+  Week().WeekTotalText = WholeNumberText(Week().WeekTotal);
 }
 
 }  // namespace bacsim

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/week.h"
+#include "ui/bound_state.h"
 
 namespace bacsim {
 
@@ -18,10 +19,9 @@ struct WeekData {
   double MaxDayTotal = 0.0;      // portions of the heaviest day, whole number 0..999
   std::string WeekTotalText = "0";
 };
-extern WeekData Week;
-
-// Module start: zero totals; the diary is left as it is.
-void InitWeekData();
+// The week of the run in progress (the run owns it; a WeekBinding makes it current).
+WeekData& Week();
+using WeekBinding = Bound<WeekData>;
 
 // Zeroes the diary and the totals.
 void ClearWeek();

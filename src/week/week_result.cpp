@@ -32,9 +32,9 @@ void ShowRiskPicture(const model::WeekRisk& risk) {
 void ShowWeekResultFields(const model::WeekRisk& risk) {
   using namespace week_result;
   const ScreenRecord& s = kWeekResultScreen;
-  DrawFieldText(s[kSexField], Person.SexText, kWhite, kRed, kAlignLeft);
-  DrawFieldText(s[kWeightField], Person.WeightText, kWhite, kRed, kAlignRight);
-  DrawFieldText(s[kHeightField], Person.HeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(s[kSexField], Person().SexText, kWhite, kRed, kAlignLeft);
+  DrawFieldText(s[kWeightField], Person().WeightText, kWhite, kRed, kAlignRight);
+  DrawFieldText(s[kHeightField], Person().HeightText, kWhite, kRed, kAlignRight);
   std::string t = WholeNumberText(risk.WeekLimit1);
   DrawFieldText(s[kWeekLimit1], t, kWhite, kRed, kAlignCentre);
   t = WholeNumberText(risk.WeekLimit2);
@@ -51,8 +51,8 @@ void ShowWeekResultFields(const model::WeekRisk& risk) {
 
 void WeekResultScreen(bool redrawBelow) {
   ShowScreen(kWeekResultScreen, redrawBelow);
-  const model::WeekRisk risk = model::EvaluateWeek(Person, {Week.WeekTotal, Week.MaxDayTotal});
-  DrawWeekMarker(MarkerOf(risk, Week.WeekTotal));
+  const model::WeekRisk risk = model::EvaluateWeek(Person(), {Week().WeekTotal, Week().MaxDayTotal});
+  DrawWeekMarker(MarkerOf(risk, Week().WeekTotal));
   ShowRiskPicture(risk);
   ShowWeekResultFields(risk);
   WaitForButtons(kWeekResultScreen, {week_result::kLeave}, [](int choice) {

@@ -99,16 +99,16 @@ TEST_F(DescriptionTest, TheLimitsAreFallenBelowForGoodAfterTheLastRound) {
     int over05 = 0, first_dip05 = -1;
     bool risen = false;
     for (int s = 0; s <= model::kLastCurveStep; ++s) {
-      over05 += Evening.LevelCurve[s] >= 0.5;
-      risen |= Evening.LevelCurve[s] >= 0.5;
-      if (risen && first_dip05 < 0 && Evening.LevelCurve[s] < 0.5) first_dip05 = s;
+      over05 += Evening().LevelCurve[s] >= 0.5;
+      risen |= Evening().LevelCurve[s] >= 0.5;
+      if (risen && first_dip05 < 0 && Evening().LevelCurve[s] < 0.5) first_dip05 = s;
     }
     for (double line : {1.2, 0.5}) {
       SCOPED_TRACE(line);
       const std::string key = line > 1 ? "below12Time" : "below05Time";
       const std::string time = Figure(result, key);
       bool reached = false;
-      for (int s = 0; s <= model::kLastCurveStep; ++s) reached |= Evening.LevelCurve[s] >= line;
+      for (int s = 0; s <= model::kLastCurveStep; ++s) reached |= Evening().LevelCurve[s] >= line;
       if (!reached) {
         EXPECT_EQ(time, "") << key;
         continue;
@@ -116,9 +116,9 @@ TEST_F(DescriptionTest, TheLimitsAreFallenBelowForGoodAfterTheLastRound) {
       ASSERT_FALSE(time.empty()) << key;
       const int from = step(time);
       ASSERT_GT(from, 0);
-      EXPECT_GE(Evening.LevelCurve[from - 1], line);
+      EXPECT_GE(Evening().LevelCurve[from - 1], line);
       for (int s = from; s <= model::kLastCurveStep; ++s)
-        ASSERT_LT(Evening.LevelCurve[s], line) << s;
+        ASSERT_LT(Evening().LevelCurve[s], line) << s;
     }
     // The fixture does dip between the rounds, so the rule above is the one that decides.
     ASSERT_GE(first_dip05, 0);
@@ -164,7 +164,7 @@ TEST_F(DescriptionTest, CellsCopyTheCountFacesAndTheResultComesBackFromHelpWithI
     EXPECT_LT(minutes(Figure(result, "peakTime")), minutes(Figure(result, "below05Time")));
     EXPECT_LT(minutes(Figure(result, "below05Time")), minutes(Figure(result, "zeroTime")));
     // As the graph writes it above the peak.
-    EXPECT_EQ(Figure(result, "peak"), FixedOneDecimal(Evening.PeakLevel));
+    EXPECT_EQ(Figure(result, "peak"), FixedOneDecimal(Evening().PeakLevel));
     EXPECT_EQ(TextOf(result, Layouts().Sim3Napit[3]), "5");
   });
   ClickButton(Layouts().Sim3Napit[1]);  // help over the result

@@ -112,8 +112,8 @@ TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12CtrlPAndCtrlS) {
   user.Do(platform::Command::kPrintResult);
   user.Then([&] {
     handout_status = platform::CurrentStatus();
-    peak = Evening.PeakLevel;
-    peak_step = Evening.PeakStep;
+    peak = Evening().PeakLevel;
+    peak_step = Evening().PeakStep;
   });
   user.Do(platform::Command::kKeepEvening);
   user.Then([&] { kept_status = platform::CurrentStatus(); });

@@ -130,7 +130,7 @@ TEST_F(KeyboardTest, DigitsBackspaceAndEnterAreTheKeypadsButtons) {
     ClickButton(
         Layouts().Sim1Napit[8]);  // the height's field: the pointer rests on the dialog's field
     for (uint8_t k : c.keys) user.Key(k);
-    user.Then([&] { got.push_back(Person.Height); });
+    user.Then([&] { got.push_back(Person().Height); });
   }
   // Enter over a digit key still chooses that key, as the pointer's Enter always does.
   ClickButton(Layouts().Sim1Napit[8]);
@@ -140,7 +140,7 @@ TEST_F(KeyboardTest, DigitsBackspaceAndEnterAreTheKeypadsButtons) {
   user.Key(kEnter);  // still on it: another 6
   user.MoveTo(600, 460);
   user.Key(kEnter);
-  user.Then([&] { got.push_back(Person.Height); });
+  user.Then([&] { got.push_back(Person().Height); });
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(got.size(), std::size(cases) + 1);
   for (size_t i = 0; i < std::size(cases); ++i)
@@ -247,10 +247,10 @@ TEST_F(KeyboardTest, DigitsOnACellChooseItsCount) {
   on(Layouts().Sim2Napit[schedule::kFirstCell + 35]);
   user.Key('3');
   user.Then([&] {
-    seen.beer3 = Schedule.DrinkGrid[1][3];
-    seen.beer4 = Schedule.DrinkGrid[1][4];
-    seen.slowdown6 = Schedule.DrinkGrid[4][6];
-    seen.half_hour = Schedule.SlowdownHalfHour;
+    seen.beer3 = Schedule().DrinkGrid[1][3];
+    seen.beer4 = Schedule().DrinkGrid[1][4];
+    seen.slowdown6 = Schedule().DrinkGrid[4][6];
+    seen.half_hour = Schedule().SlowdownHalfHour;
   });
   ClickButton(Layouts().Sim2Napit[schedule::kLeave]);
   ClickButton(Layouts().Sim1Napit[sim_hub::kLeave]);
@@ -258,9 +258,9 @@ TEST_F(KeyboardTest, DigitsOnACellChooseItsCount) {
   ClickButton(Layouts().Aik1Napit[week_hub::kDiary]);
   on(Layouts().Aik2Napit[diary::kFirstCell + 7 + 2]);  // the second kind, the third day
   user.Key('9');
-  user.Then([&] { seen.diary = Week.WeekDiary[2][3]; });
+  user.Then([&] { seen.diary = Week().WeekDiary[2][3]; });
   user.Key('0');
-  user.Then([&] { seen.diary2 = Week.WeekDiary[2][3]; });
+  user.Then([&] { seen.diary2 = Week().WeekDiary[2][3]; });
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(seen.beer3, 4);
   EXPECT_EQ(seen.beer4, 3);
@@ -292,10 +292,10 @@ TEST_F(KeyboardTest, SixDrinksByKeysAloneInAtMostFortyPresses) {
       walk->top =
           ScreenStackModule().ScreenStack.slots[size_t(ScreenStackModule().ScreenStack.top)].name;
       for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 10; ++c) walk->grid[r][c] = Schedule.DrinkGrid[r][c];
-      walk->sex = Person.SexCode;
-      walk->height = Person.Height;
-      walk->weight = Person.Weight;
+        for (int c = 1; c <= 10; ++c) walk->grid[r][c] = Schedule().DrinkGrid[r][c];
+      walk->sex = Person().SexCode;
+      walk->height = Person().Height;
+      walk->weight = Person().Weight;
     });
   };
   std::vector<uint8_t> before;

@@ -172,11 +172,11 @@ TEST_F(OpenFileTest, EveryExampleOpensOnTheReportToolsScreenAndLeadsBackWithItsD
             }
         }
         if (i == 0) {
-          kept_beer = evening ? Schedule.DrinkGrid[1][1] + Schedule.DrinkGrid[1][2] +
-                                    Schedule.DrinkGrid[1][3] + Schedule.DrinkGrid[1][4] +
-                                    Schedule.DrinkGrid[1][5]
-                              : Week.WeekDiary[1][1] + Week.WeekDiary[1][5] + Week.WeekDiary[1][6];
-          kept_height = int(Person.Height);
+          kept_beer = evening ? Schedule().DrinkGrid[1][1] + Schedule().DrinkGrid[1][2] +
+                                    Schedule().DrinkGrid[1][3] + Schedule().DrinkGrid[1][4] +
+                                    Schedule().DrinkGrid[1][5]
+                              : Week().WeekDiary[1][1] + Week().WeekDiary[1][5] + Week().WeekDiary[1][6];
+          kept_height = int(Person().Height);
         }
       });
     }

@@ -57,7 +57,7 @@ TEST_P(KeypadTest, TypedOnTheDialog) {
     const ButtonEntry& f = (c.height ? PituusNapit(variant) : PainoNapit(variant))[13];
     EXPECT_TRUE(FieldShows(f, "0"));
     EXPECT_FALSE(FieldShows(f, c.height ? "180" : "75"));
-    EXPECT_EQ(c.height ? Person.HeightText : Person.WeightText, "0");
+    EXPECT_EQ(c.height ? Person().HeightText : Person().WeightText, "0");
     // Above the field the picture is untouched.
     EXPECT_EQ(DifferingPixels(picture, 0, 0, 639, f.y - 1), 0);
   });
@@ -71,12 +71,12 @@ TEST_P(KeypadTest, TypedOnTheDialog) {
   ClickButton(dialog[12]);
   user.Then([&] {
     EXPECT_EQ(ScreenStackModule().ScreenStack.slots[ScreenStackModule().ScreenStack.top].name, hub_picture);
-    EXPECT_EQ(c.height ? Person.Height : Person.Weight, stored);
-    EXPECT_EQ(c.height ? Person.HeightText : Person.WeightText, stored_text);
+    EXPECT_EQ(c.height ? Person().Height : Person().Weight, stored);
+    EXPECT_EQ(c.height ? Person().HeightText : Person().WeightText, stored_text);
     EXPECT_TRUE(FieldShows(hub_table()[hub_field], stored_text));
     // The other value is as it was.
-    EXPECT_EQ(c.height ? Person.Weight : Person.Height, c.height ? 75.0 : 180.0);
-    EXPECT_EQ(c.height ? Person.WeightText : Person.HeightText, c.height ? "75" : "180");
+    EXPECT_EQ(c.height ? Person().Weight : Person().Height, c.height ? 75.0 : 180.0);
+    EXPECT_EQ(c.height ? Person().WeightText : Person().HeightText, c.height ? "75" : "180");
   });
   EXPECT_EQ(Run(), 0);
 }
@@ -132,14 +132,14 @@ TEST_F(PersonTest, ToggleSexTwiceAndTheDataAreShared) {
   user.Then([&] { EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Mies")); });
   ClickButton(Layouts().Sim1Napit[3]);
   user.Then([&] {
-    EXPECT_EQ(Person.SexCode, 2);
-    EXPECT_EQ(Person.SexText, "Nainen");
+    EXPECT_EQ(Person().SexCode, 2);
+    EXPECT_EQ(Person().SexText, "Nainen");
     EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Nainen"));
   });
   ClickButton(Layouts().Sim1Napit[7]);  // the field acts as the button
   user.Then([&] {
-    EXPECT_EQ(Person.SexCode, 1);
-    EXPECT_EQ(Person.SexText, "Mies");
+    EXPECT_EQ(Person().SexCode, 1);
+    EXPECT_EQ(Person().SexText, "Mies");
     EXPECT_TRUE(FieldShows(Layouts().Sim1Napit[7], "Mies"));
   });
   ClickButton(Layouts().Sim1Napit[3]);
@@ -155,7 +155,7 @@ TEST_F(PersonTest, ToggleSexTwiceAndTheDataAreShared) {
   });
   ClickButton(Layouts().Aik1Napit[8]);  // the weekly field switches it back
   user.Then([&] {
-    EXPECT_EQ(Person.SexCode, 1);
+    EXPECT_EQ(Person().SexCode, 1);
     EXPECT_TRUE(FieldShows(Layouts().Aik1Napit[8], "Mies"));
   });
   EXPECT_EQ(Run(), 0);

@@ -66,26 +66,26 @@ class ResultTest : public SimWalk, public ::testing::WithParamInterface<ResultCa
     auto column = [&](int x, int top) {
       for (int y = std::min(top, 276); y <= 276; ++y) set(x, y, 1);
     };
-    const CurvePoints points = ProjectCurve(Evening);
+    const CurvePoints points = ProjectCurve(Evening());
     const auto& CurveX = points.CurveX;
     const auto& CurveY = points.CurveY;
-    for (int x = 32; x <= CurveX[Evening.FirstStep]; ++x) set(x, 275, 1);
-    if (Evening.PeakLevel > 0.01) {
-      int p = CurveX[Evening.FirstStep], q = 0;
-      for (int k = Evening.FirstStep; k <= Evening.LastStep; ++k) {
+    for (int x = 32; x <= CurveX[Evening().FirstStep]; ++x) set(x, 275, 1);
+    if (Evening().PeakLevel > 0.01) {
+      int p = CurveX[Evening().FirstStep], q = 0;
+      for (int k = Evening().FirstStep; k <= Evening().LastStep; ++k) {
         if (CurveX[k] > p) column(p, int(std::floor((q + CurveY[k]) / 2.0 + 0.5)));
         column(CurveX[k], CurveY[k]);
         p = CurveX[k] + 1;
         q = CurveY[k];
       }
     }
-    if (Evening.PeakLevel < 4.0)
+    if (Evening().PeakLevel < 4.0)
       for (int x = 32; x <= 608; ++x) set(x, 275, 1);
     for (int x = 32; x <= 608; ++x) set(x, 84, 7), set(x, 276, 7);
     for (int y = 84; y <= 276; ++y) set(32, y, 7), set(608, y, 7);
     for (int x : {80, 152, 224, 296, 368, 440, 512, 584})
       for (int y = 84; y <= 276; ++y) set(x, y, 7);
-    const std::vector<int> levels = Evening.GraphScale == 2.0
+    const std::vector<int> levels = Evening().GraphScale == 2.0
                                         ? std::vector<int>{84, 132, 180, 228, 276}
                                         : std::vector<int>{84, 132, 204, 252, 276};
     for (int y : levels)
@@ -95,7 +95,7 @@ class ResultTest : public SimWalk, public ::testing::WithParamInterface<ResultCa
     for (int y = ly; y < ly + 8; ++y)
       for (int x = lx; x < lx + 8 * int(label.size()); ++x)
         if (TextCovers(label, lx, ly, x, y)) set(x, y, 11);
-    if (Evening.PeakLevel >= 4.0) {
+    if (Evening().PeakLevel >= 4.0) {
       MemberPicture skull = Member("Kallo.pcx");
       // Asked for at PeakX + 32; the kit takes a picture's x down to a multiple of 8.
       const int kx = (std::min<int>(points.PeakX, 370) + 32) / 8 * 8, ky = points.PeakY - 35;
@@ -108,7 +108,7 @@ class ResultTest : public SimWalk, public ::testing::WithParamInterface<ResultCa
   // The peak in one decimal, halves away from zero, at least three characters, with the
   // Finnish library's decimal comma.
   static std::string Label() {
-    long tenths = std::lround(Evening.PeakLevel * 10);
+    long tenths = std::lround(Evening().PeakLevel * 10);
     return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
   }
 };
@@ -164,7 +164,7 @@ TEST_P(ResultTest, GraphFieldsAndPictureAsTheModelComputed) {
     EXPECT_EQ(FieldDiffers(Layouts().Sim3Napit[49], weight, 15, 4, 3), 0);
     for (int b = 47; b <= 49; ++b) drawn.push_back(Inside(Layouts().Sim3Napit[b]));
     // Everything else: the picture of the scale with the graph drawn on it.
-    EXPECT_EQ(Evening.GraphScale, Evening.PeakLevel < 2.0 ? 2.0 : 1.0);
+    EXPECT_EQ(Evening().GraphScale, Evening().PeakLevel < 2.0 ? 2.0 : 1.0);
     std::vector<int> want = ExpectedScreen(c.picture);
     auto scr = Screen();
     int differ = 0;
@@ -175,16 +175,16 @@ TEST_P(ResultTest, GraphFieldsAndPictureAsTheModelComputed) {
         if (!field && scr[size_t(y) * 640 + x] != want[size_t(y) * 640 + x]) ++differ;
       }
     EXPECT_EQ(differ, 0);
-    EXPECT_EQ(Evening.PeakLevel >= 4.0, c.warning);
+    EXPECT_EQ(Evening().PeakLevel >= 4.0, c.warning);
     if (c.worked) {
       const Worked& w = *c.worked;
       EXPECT_EQ(Label(), w.label);
-      const CurvePoints points = ProjectCurve(Evening);
+      const CurvePoints points = ProjectCurve(Evening());
       EXPECT_EQ(std::min<int>(points.PeakX, 370) - 10, w.labelX);
       EXPECT_EQ(points.PeakY - 16, w.labelY);
-      EXPECT_EQ(Evening.FirstStep, w.firstStep);
+      EXPECT_EQ(Evening().FirstStep, w.firstStep);
       if (w.lastStep >= 0) {
-        EXPECT_EQ(Evening.LastStep, w.lastStep);
+        EXPECT_EQ(Evening().LastStep, w.lastStep);
       }
     }
   });

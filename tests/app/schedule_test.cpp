@@ -69,7 +69,7 @@ TEST_F(ScheduleTest, CountsFillCellsFrameFollowsSelectionTotalsFollowCounts) {
     EXPECT_EQ(CountFaceDiffers(pic, Screen(), Cell(1, 1), 3), 0);
     EXPECT_EQ(EdgeDiffers(Cell(1, 1), 1), 0);
     EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[48], "3", 15, 4, 2), 0);
-    EXPECT_EQ(Schedule.DrinkGrid[1][1], 3.0);
+    EXPECT_EQ(Schedule().DrinkGrid[1][1], 3.0);
   });
   Put(1, 2, 5);
   user.Then([&] {
@@ -102,8 +102,8 @@ TEST_F(ScheduleTest, CountsFillCellsFrameFollowsSelectionTotalsFollowCounts) {
     EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[49], "5", 15, 4, 2), 0);
     EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[50], "5", 15, 4, 2), 0);
     EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "0", 15, 4, 2), 0);
-    EXPECT_EQ(ScheduleTotals.HourlyPortions[4], 15.0);
-    EXPECT_EQ(ScheduleTotals.HourlyPortions[1], 3.0);
+    EXPECT_EQ(ScheduleTotals().HourlyPortions[4], 15.0);
+    EXPECT_EQ(ScheduleTotals().HourlyPortions[1], 3.0);
   });
   // A count chosen from the keyboard: the pointer over count 2, then Enter.
   ClickButton(Cell(2, 9));
@@ -122,8 +122,8 @@ TEST_F(ScheduleTest, CountsFillCellsFrameFollowsSelectionTotalsFollowCounts) {
   });
   ClickButton(CountButton(1));
   user.Then([&] {
-    EXPECT_EQ(Schedule.DrinkGrid[4][7], 1.0);
-    EXPECT_EQ(Schedule.SlowdownColumn, 7);
+    EXPECT_EQ(Schedule().DrinkGrid[4][7], 1.0);
+    EXPECT_EQ(Schedule().SlowdownColumn, 7);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Layouts().Sim2Napit[40], 1), 0);
   });
   EXPECT_EQ(Run(), 0);
@@ -134,11 +134,11 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
   WalkToSchedule();
   Put(4, 3, 1);
   user.Then([&] {
-    EXPECT_EQ(Schedule.SlowdownSet, 1);
-    EXPECT_EQ(Schedule.SlowdownColumn, 3);
-    EXPECT_FALSE(Schedule.SlowdownHalfHour);
-    EXPECT_EQ(Schedule.DrinkGrid[4][3], 1.0);
-    EXPECT_EQ(ScheduleTotals.KindTotals[4], 1.0);
+    EXPECT_EQ(Schedule().SlowdownSet, 1);
+    EXPECT_EQ(Schedule().SlowdownColumn, 3);
+    EXPECT_FALSE(Schedule().SlowdownHalfHour);
+    EXPECT_EQ(Schedule().DrinkGrid[4][3], 1.0);
+    EXPECT_EQ(ScheduleTotals().KindTotals[4], 1.0);
     EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "1", 15, 4, 2), 0);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(4, 3), 1), 0);
     for (int b = 55; b <= 57; ++b) EXPECT_EQ(Layouts().Sim2Napit[b].tyyli, StylePassive) << b;
@@ -146,10 +146,10 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
   // A second mark moves the first: the old cell is cleared to colour 4 edge and all.
   Put(4, 5, 2);
   user.Then([&] {
-    EXPECT_EQ(Schedule.SlowdownColumn, 5);
-    EXPECT_TRUE(Schedule.SlowdownHalfHour);
-    EXPECT_EQ(Schedule.DrinkGrid[4][3], 0.0);
-    EXPECT_EQ(Schedule.DrinkGrid[4][5], 1.0);
+    EXPECT_EQ(Schedule().SlowdownColumn, 5);
+    EXPECT_TRUE(Schedule().SlowdownHalfHour);
+    EXPECT_EQ(Schedule().DrinkGrid[4][3], 0.0);
+    EXPECT_EQ(Schedule().DrinkGrid[4][5], 1.0);
     ButtonEntry old = Cell(4, 3);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), old, 0), 0);
     EXPECT_EQ(EdgeDiffers(old, 4), 0);
@@ -166,24 +166,24 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
   // ...but a click on it acts as 2, and the cell shows the face of the count clicked.
   Put(4, 8, 4);
   user.Then([&] {
-    EXPECT_EQ(Schedule.SlowdownColumn, 8);
-    EXPECT_TRUE(Schedule.SlowdownHalfHour);
-    EXPECT_EQ(Schedule.DrinkGrid[4][8], 1.0);
+    EXPECT_EQ(Schedule().SlowdownColumn, 8);
+    EXPECT_TRUE(Schedule().SlowdownHalfHour);
+    EXPECT_EQ(Schedule().DrinkGrid[4][8], 1.0);
     auto pic = Picture("Sim21s.pcx");
     auto scr = Screen();
     EXPECT_EQ(CountFaceDiffers(pic, scr, Cell(4, 8), 4), 0);
     EXPECT_EQ(CountFaceDiffers(pic, scr, Cell(4, 5), 0), 0);
     EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "1", 15, 4, 2), 0);
     // The mark is no alcohol.
-    for (int j = 1; j <= 10; ++j) EXPECT_EQ(ScheduleTotals.HourlyPortions[j], 0.0) << j;
+    for (int j = 1; j <= 10; ++j) EXPECT_EQ(ScheduleTotals().HourlyPortions[j], 0.0) << j;
   });
   // 0 in the marked cell removes the mark.
   ClickButton(CountButton(0));
   user.Then([&] {
-    EXPECT_EQ(Schedule.SlowdownSet, 0);
-    EXPECT_EQ(Schedule.SlowdownColumn, 0);
-    EXPECT_EQ(Schedule.DrinkGrid[4][8], 0.0);
-    EXPECT_EQ(ScheduleTotals.KindTotals[4], 0.0);
+    EXPECT_EQ(Schedule().SlowdownSet, 0);
+    EXPECT_EQ(Schedule().SlowdownColumn, 0);
+    EXPECT_EQ(Schedule().DrinkGrid[4][8], 0.0);
+    EXPECT_EQ(ScheduleTotals().KindTotals[4], 0.0);
     EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[51], "0", 15, 4, 2), 0);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(4, 8), 0), 0);
   });
@@ -202,7 +202,7 @@ TEST_F(ScheduleTest, SlowdownRowHoldsOneMarkAtTheHourOrTheHalfHour) {
   user.MoveTo(CountButton(4).x + 20, CountButton(4).y + 20);
   user.Key(13);
   user.Then([&] {
-    EXPECT_EQ(Schedule.DrinkGrid[2][2], 4.0);
+    EXPECT_EQ(Schedule().DrinkGrid[2][2], 4.0);
     EXPECT_EQ(CountFaceDiffers(Picture("Sim21s.pcx"), Screen(), Cell(2, 2), 4), 0);
   });
   EXPECT_EQ(Run(), 0);
@@ -267,7 +267,7 @@ TEST_F(ScheduleTest, EachEntryStartsEmptyAndTheModelRunsOnlyAfterAChange) {
   ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&] {
     EXPECT_EQ(SimulationRuns, runs_before + 1);
-    EXPECT_EQ(Evening.FirstStep, 0);  // the curve of the four portions, not an empty one
+    EXPECT_EQ(Evening().FirstStep, 0);  // the curve of the four portions, not an empty one
   });
   ClickButton(Layouts().Sim3Napit[2]);
   // The same count again is a change.
@@ -286,14 +286,14 @@ TEST_F(ScheduleTest, EachEntryStartsEmptyAndTheModelRunsOnlyAfterAChange) {
     for (int b = 48; b <= 51; ++b)
       EXPECT_EQ(FieldDiffers(Layouts().Sim2Napit[b], "0", 15, 4, 2), 0) << b;
     for (int i = 1; i <= 4; ++i)
-      for (int j = 1; j <= 24; ++j) EXPECT_EQ(Schedule.DrinkGrid[i][j], 0.0);
-    EXPECT_EQ(Schedule.SlowdownSet, 0);
+      for (int j = 1; j <= 24; ++j) EXPECT_EQ(Schedule().DrinkGrid[i][j], 0.0);
+    EXPECT_EQ(Schedule().SlowdownSet, 0);
   });
   ClickButton(Layouts().Sim2Napit[3]);
   user.Then([&] {
     EXPECT_EQ(SimulationRuns, runs_before + 3);
-    EXPECT_EQ(Evening.PeakLevel, 0.0);
-    EXPECT_EQ(Evening.FirstStep, 478);
+    EXPECT_EQ(Evening().PeakLevel, 0.0);
+    EXPECT_EQ(Evening().FirstStep, 478);
   });
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(user.ScriptDone());
@@ -385,7 +385,7 @@ TEST_F(ScheduleTest, ACountClickedDuringTheCellsPauseIsTaken) {
       // Well after the pause, when the screen has taken whatever it was going to take.
       user.Push({{},
                  [=] {
-                   EXPECT_EQ(Schedule.DrinkGrid[row][column], n)
+                   EXPECT_EQ(Schedule().DrinkGrid[row][column], n)
                        << (by_enter ? "Enter" : "click") << " on the cell, the count " << delay
                        << " ms later";
                  },
@@ -406,7 +406,7 @@ class BatchedClicks : public SimWalk, public ::testing::WithParamInterface<bool>
   void ExpectWineRowCounted() {
     std::vector<double> row;
     user.Then([&] {
-      for (int column = 1; column <= 10; ++column) row.push_back(Schedule.DrinkGrid[2][column]);
+      for (int column = 1; column <= 10; ++column) row.push_back(Schedule().DrinkGrid[2][column]);
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(row.size(), 10u);

@@ -189,6 +189,9 @@ TEST_F(StartUpTest, ASecondRunStartsFromTheStartValues) {
     int liveBlocks = 0;
     uint16_t quitStyle = 0;
     const void* toolkit = nullptr;
+    // What the user entered.
+    int16_t sexCode = 0;
+    double weight = 0, drinks = -1, weekTotal = -1, peak = -1;
   };
   auto look = [](Seen* s) {
     s->pointerX = InputLoop().PointerX;
@@ -203,6 +206,11 @@ TEST_F(StartUpTest, ASecondRunStartsFromTheStartValues) {
     s->liveBlocks = LiveTableBlocks();
     s->quitStyle = Layouts().LopetusNapit[1].tyyli;
     s->toolkit = &Toolkit();
+    s->sexCode = Person().SexCode;
+    s->weight = Person().Weight;
+    s->drinks = Schedule().DrinkGrid[1][1] + ScheduleTotals().HourlyPortions[1];
+    s->weekTotal = Week().WeekTotal + Week().WeekDiary[1][1];
+    s->peak = Evening().PeakLevel;
   };
   Seen first_start, second_start;
   // The first run: into the schedule, which sets its own frame colours, with every record
@@ -216,6 +224,13 @@ TEST_F(StartUpTest, ASecondRunStartsFromTheStartValues) {
     LayoutEditorModule().GridStepX = 3;
     ScreenStackModule().KitStatus = -14;
     Layouts().LopetusNapit[1].tyyli = StylePassive;
+    Person().SexCode = 2;
+    Person().Weight = 55;
+    Schedule().DrinkGrid[1][1] = 3;
+    ScheduleTotals().HourlyPortions[1] = 3;
+    Week().WeekDiary[1][1] = 4;
+    Week().WeekTotal = 4;
+    Evening().PeakLevel = 1.5;
   });
   ClickButton(Layouts().Sim2Napit[2]);
   ClickButton(Layouts().Sim1Napit[2]);
@@ -243,6 +258,11 @@ TEST_F(StartUpTest, ASecondRunStartsFromTheStartValues) {
     EXPECT_EQ(s->top, 0) << "only the start picture on the stack";
     EXPECT_EQ(s->liveBlocks, 15);
     EXPECT_EQ(s->quitStyle, StyleBevel);
+    EXPECT_EQ(s->sexCode, 1);
+    EXPECT_EQ(s->weight, 75.0);
+    EXPECT_EQ(s->drinks, 0.0);
+    EXPECT_EQ(s->weekTotal, 0.0);
+    EXPECT_EQ(s->peak, 0.0);
   }
   EXPECT_EQ(first_start.paletteCount, second_start.paletteCount);
   EXPECT_EQ(Layouts().LopetusNapit[1].tyyli, StyleBevel) << "the test's tables were touched";
@@ -282,15 +302,15 @@ TEST(RunStateTest, StartValues) {
   // Spoil everything first: a second start must bring it all back.
   RunState first;
   RunBinding first_bound(first);
-  Person.SexCode = 2;
-  Person.SexText = "Nainen";
-  Person.Height = 99;
-  Person.HeightText = "99";
-  Person.Weight = 99;
-  Person.WeightText = "99";
-  Week.WeekTotal = 12;
-  Week.MaxDayTotal = 5;
-  Week.WeekTotalText = "12";
+  Person().SexCode = 2;
+  Person().SexText = "Nainen";
+  Person().Height = 99;
+  Person().HeightText = "99";
+  Person().Weight = 99;
+  Person().WeightText = "99";
+  Week().WeekTotal = 12;
+  Week().MaxDayTotal = 5;
+  Week().WeekTotalText = "12";
   ScreenStackModule().ScreenStack.top = 3;
   ScreenStackModule().ScreenStack.slots[2].name = "pms.pcx";
   first.GraphDriver = first.GraphMode = 0;
@@ -298,7 +318,6 @@ TEST(RunStateTest, StartValues) {
 
   RunState second;
   RunBinding second_bound(second);
-  ResetEnteredData();
   EXPECT_EQ(second.GraphDriver, 9);
   EXPECT_EQ(second.GraphMode, 2);
   EXPECT_TRUE(second.StartPending);
@@ -307,15 +326,15 @@ TEST(RunStateTest, StartValues) {
   EXPECT_EQ(ScreenStackModule().ScreenStack.slots[0].tempFile, "TEMP00.PCX");
   EXPECT_EQ(ScreenStackModule().ScreenStack.slots[9].tempFile, "TEMP09.PCX");
   EXPECT_EQ(ScreenStackModule().ScreenStack.slots[10].tempFile, "TEMP10.PCX");
-  EXPECT_EQ(Person.SexCode, 1);
-  EXPECT_EQ(Person.SexText, "Mies");
-  EXPECT_EQ(Person.Height, 180.0);
-  EXPECT_EQ(Person.HeightText, "180");
-  EXPECT_EQ(Person.Weight, 75.0);
-  EXPECT_EQ(Person.WeightText, "75");
-  EXPECT_EQ(Week.WeekTotal, 0.0);
-  EXPECT_EQ(Week.MaxDayTotal, 0.0);
-  EXPECT_EQ(Week.WeekTotalText, "0");
+  EXPECT_EQ(Person().SexCode, 1);
+  EXPECT_EQ(Person().SexText, "Mies");
+  EXPECT_EQ(Person().Height, 180.0);
+  EXPECT_EQ(Person().HeightText, "180");
+  EXPECT_EQ(Person().Weight, 75.0);
+  EXPECT_EQ(Person().WeightText, "75");
+  EXPECT_EQ(Week().WeekTotal, 0.0);
+  EXPECT_EQ(Week().MaxDayTotal, 0.0);
+  EXPECT_EQ(Week().WeekTotalText, "0");
   FreeButtonTables();
 }
 

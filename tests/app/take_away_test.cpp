@@ -20,6 +20,7 @@
 #include <set>
 #include <sys/resource.h>
 
+#include "app/run_state.h"
 #include "app/report_text.h"
 #include "app/take_away.h"
 #include "app_harness.h"
@@ -223,8 +224,8 @@ TEST_F(TakeAwayTest, CtrlPOnTheResultWritesItsHandoutAndElsewhereOnlySaysWhere) 
   user.Then([&] {
     after = Screen();
     status = platform::CurrentStatus();
-    peak = Evening.PeakLevel;
-    peak_step = Evening.PeakStep;
+    peak = Evening().PeakLevel;
+    peak_step = Evening().PeakStep;
   });
   EXPECT_EQ(Run(), 0);
 
@@ -454,18 +455,20 @@ TEST_F(HandoutToolTest, CtrlShiftPRunsTheEveningForTheReferenceBodies) {
 }
 
 TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
+  RunState run;
+  RunBinding bound(run);
   platform::HeadlessBackend headless;
   platform::Attach(&headless);
-  Person.SexCode = 2;
-  Person.Height = 165;
-  Person.Weight = 60;
+  Person().SexCode = 2;
+  Person().Height = 165;
+  Person().Weight = 60;
   ClearSchedule();
-  Schedule.DrinkGrid[1][3] = 2;
-  Schedule.DrinkGrid[2][10] = 5;
-  Schedule.DrinkGrid[3][1] = 1;
-  Schedule.SlowdownSet = 1;
-  Schedule.SlowdownColumn = 9;
-  Schedule.SlowdownHalfHour = true;
+  Schedule().DrinkGrid[1][3] = 2;
+  Schedule().DrinkGrid[2][10] = 5;
+  Schedule().DrinkGrid[3][1] = 1;
+  Schedule().SlowdownSet = 1;
+  Schedule().SlowdownColumn = 9;
+  Schedule().SlowdownHalfHour = true;
   report::ParseError e;
   auto evening = report::ParseInput(EveningReportText(), &e);
   ASSERT_TRUE(evening) << e.message;
@@ -479,8 +482,8 @@ TEST(TakeAwayText, TheProgramsDataReadBackByTheReportTool) {
   EXPECT_TRUE(evening->mealHalfHour);
 
   ClearWeek();
-  Week.WeekDiary[8][7] = 15;
-  Week.WeekDiary[1][1] = 3;
+  Week().WeekDiary[8][7] = 15;
+  Week().WeekDiary[1][1] = 3;
   auto week = report::ParseInput(WeekReportText(), &e);
   ASSERT_TRUE(week) << e.message;
   EXPECT_EQ(week->activity, report::Activity::kWeek);

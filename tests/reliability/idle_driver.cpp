@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
   // The script is written with the program's own tables; the run makes its own.
   RunState tables;
   RunBinding bound(tables);
-  ResetEnteredData();
   FillButtonTables();
   auto click = [&](const ButtonEntry& e) { user.Click(e.x + e.cx / 2, e.y + e.cy / 2); };
   user.Click(600, 20);

@@ -72,16 +72,18 @@ TEST(ProjectCurveTest, FlatEveningsLieOnTheBaseline) {
 }
 
 TEST(EveningDataTest, ClearScheduleEmptiesTheGridAndTheHours) {
-  for (int i = 1; i <= 3; ++i) Schedule.DrinkGrid[i][4] = 5;
-  Schedule.DrinkGrid[4][7] = 1.0;
+  EveningRecords evening;
+  EveningBinding bound(evening);
+  for (int i = 1; i <= 3; ++i) Schedule().DrinkGrid[i][4] = 5;
+  Schedule().DrinkGrid[4][7] = 1.0;
   ComputeScheduleTotals();
-  ASSERT_EQ(ScheduleTotals.HourlyPortions[4], 15);
-  ASSERT_EQ(ScheduleTotals.KindTotals[4], 1);
+  ASSERT_EQ(ScheduleTotals().HourlyPortions[4], 15);
+  ASSERT_EQ(ScheduleTotals().KindTotals[4], 1);
 
   ClearSchedule();
   for (int i = 1; i <= 4; ++i)
-    for (int j = 1; j <= 24; ++j) EXPECT_EQ(Schedule.DrinkGrid[i][j], 0.0);
-  for (int j = 1; j <= 24; ++j) EXPECT_EQ(ScheduleTotals.HourlyPortions[j], 0.0);
+    for (int j = 1; j <= 24; ++j) EXPECT_EQ(Schedule().DrinkGrid[i][j], 0.0);
+  for (int j = 1; j <= 24; ++j) EXPECT_EQ(ScheduleTotals().HourlyPortions[j], 0.0);
 }
 
 }  // namespace

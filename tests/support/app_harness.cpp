@@ -31,7 +31,6 @@ void AppRun::Afresh() {
   outside_bound.reset();
   outside = std::make_unique<RunState>();
   outside_bound.emplace(*outside);
-  ResetEnteredData();
   FillButtonTables();
 }
 

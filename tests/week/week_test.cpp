@@ -20,25 +20,27 @@ struct TotalsCase {
 };
 
 TEST(WeekTotalsTest, WorkedWeeks) {
+  WeekData week;
+  WeekBinding bound(week);
   const TotalsCase cases[] = {
       {"empty week", [] {}, 0, 0, "0"},
-      {"3 of kind 3 is 3.75 portions, cut", [] { Week.WeekDiary[3][5] = 3; }, 3, 3, "3"},
+      {"3 of kind 3 is 3.75 portions, cut", [] { Week().WeekDiary[3][5] = 3; }, 3, 3, "3"},
       {"kind 8 with 5 and 2",
        [] {
-         Week.WeekDiary[8][1] = 5;
-         Week.WeekDiary[8][2] = 2;
+         Week().WeekDiary[8][1] = 5;
+         Week().WeekDiary[8][2] = 2;
        },
        98, 70, "98"},
       {"heaviest day is the largest day, not the last",
        [] {
-         Week.WeekDiary[1][2] = 9;
-         Week.WeekDiary[2][7] = 2;
+         Week().WeekDiary[1][2] = 9;
+         Week().WeekDiary[2][7] = 2;
        },
        12, 9, "12"},
       {"fifteen everywhere is capped",
        [] {
          for (int k = 1; k <= 8; ++k)
-           for (int d = 1; d <= 7; ++d) Week.WeekDiary[k][d] = 15;
+           for (int d = 1; d <= 7; ++d) Week().WeekDiary[k][d] = 15;
        },
        999, 551, "999"},
   };
@@ -47,23 +49,25 @@ TEST(WeekTotalsTest, WorkedWeeks) {
     ClearWeek();
     c.fill();
     ComputeWeekTotals();
-    EXPECT_EQ(Week.WeekTotal, c.weekTotal);
-    EXPECT_EQ(Week.MaxDayTotal, c.maxDayTotal);
-    EXPECT_EQ(Week.WeekTotalText, c.text);
+    EXPECT_EQ(Week().WeekTotal, c.weekTotal);
+    EXPECT_EQ(Week().MaxDayTotal, c.maxDayTotal);
+    EXPECT_EQ(Week().WeekTotalText, c.text);
   }
 }
 
 TEST(WeekTotalsTest, ClearWeekZeroesDiaryAndTotals) {
+  WeekData week;
+  WeekBinding bound(week);
   for (int k = 1; k <= 8; ++k)
-    for (int d = 1; d <= 7; ++d) Week.WeekDiary[k][d] = 15;
+    for (int d = 1; d <= 7; ++d) Week().WeekDiary[k][d] = 15;
   ComputeWeekTotals();
-  ASSERT_EQ(Week.WeekTotalText, "999");
+  ASSERT_EQ(Week().WeekTotalText, "999");
   ClearWeek();
-  EXPECT_EQ(Week.WeekTotal, 0.0);
-  EXPECT_EQ(Week.MaxDayTotal, 0.0);
-  EXPECT_EQ(Week.WeekTotalText, "0");
+  EXPECT_EQ(Week().WeekTotal, 0.0);
+  EXPECT_EQ(Week().MaxDayTotal, 0.0);
+  EXPECT_EQ(Week().WeekTotalText, "0");
   for (int k = 1; k <= 8; ++k)
-    for (int d = 1; d <= 7; ++d) EXPECT_EQ(Week.WeekDiary[k][d], 0.0);
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(Week().WeekDiary[k][d], 0.0);
 }
 
 model::WeekRisk Rate(int16_t sex, double height, double weight, double total, double maxDay) {

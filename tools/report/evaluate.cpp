@@ -46,7 +46,7 @@ void ResultFlow(RunState&) {
   FillButtonTables();
   LoadIntoProgram(*g_drawing);
   if (g_drawing->activity == Activity::kEvening) {
-    Evening = model::SimulateEvening(Person, Schedule);
+    Evening() = model::SimulateEvening(Person(), Schedule());
     ResultScreen(true);
   } else {
     ComputeWeekTotals();

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/run_state.h"
 #include "app/report_text.h"
 #include "app_harness.h"
 #include "class.h"
@@ -367,6 +368,8 @@ void ExpectStaysBelowFrom(const std::vector<double>& curve, int from, double lin
 }
 
 TEST(ReportFiguresTest, TimesBelowTheLinesFollowTheCurve) {
+  RunState run;
+  RunBinding bound(run);
   for (const CurveCase& c : kCurves) {
     report::ParseError e;
     auto in = report::ParseInput(c.text, &e);
@@ -376,7 +379,7 @@ TEST(ReportFiguresTest, TimesBelowTheLinesFollowTheCurve) {
     // The figures are the model's: a second run, on the input as the screens take it,
     // gives the same curve.
     report::LoadIntoProgram(*in);
-    const model::Evening again = model::SimulateEvening(Person, Schedule);
+    const model::Evening again = model::SimulateEvening(Person(), Schedule());
     EXPECT_EQ(f.peak, again.PeakLevel) << c.name;
     EXPECT_EQ(f.peakStep, again.PeakStep) << c.name;
     for (int k = 0; k <= model::kLastCurveStep; ++k)
@@ -542,6 +545,8 @@ std::string Comma(double v, int decimals) {
 }
 
 TEST_F(ReportToolTest, EveningHandoutsStateTheModelsFigures) {
+  RunState run;
+  RunBinding bound(run);
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
   for (const char* name :
        {"nelja-olutta.txt", "nelja-olutta-ateria.txt", "nelja-olutta-nainen.txt"}) {
@@ -551,7 +556,7 @@ TEST_F(ReportToolTest, EveningHandoutsStateTheModelsFigures) {
     Input in = Example(name);
     // The oracle: the program's model run here, the crossings found by a plain scan.
     report::LoadIntoProgram(in);
-    const model::Evening Evening = model::SimulateEvening(Person, Schedule);
+    const model::Evening Evening = model::SimulateEvening(Person(), Schedule());
     auto has = [&](const std::string& s) {
       EXPECT_NE(text.find(s), std::string::npos) << name << ": no \"" << s << "\" in\n" << text;
     };
@@ -568,7 +573,7 @@ TEST_F(ReportToolTest, EveningHandoutsStateTheModelsFigures) {
                    : "Laskee alle 0,5 ‰ " + TimeText(last05 + 1));
     has("Nolla promillea " + TimeText(lastNonZero + 1));
     double portions =
-        ScheduleTotals.KindTotals[1] + ScheduleTotals.KindTotals[2] + ScheduleTotals.KindTotals[3];
+        ScheduleTotals().KindTotals[1] + ScheduleTotals().KindTotals[2] + ScheduleTotals().KindTotals[3];
     has("Juomat " + std::to_string(int(portions)) + " annosta, " + Comma(portions * 12, 0) +
         " g alkoholia");
     has(in.mealColumn ? "Ateria klo " + std::to_string(report::ColumnHour(in.mealColumn) % 24) +
@@ -607,6 +612,8 @@ TEST_F(ReportToolTest, TheDeadlyStopIsNeverReadAsAFall) {
 }
 
 TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
+  RunState run;
+  RunBinding bound(run);
   if (std::string(BACSIM_PDFTOTEXT).empty()) GTEST_SKIP() << "no pdftotext";
   const char* const kLevels[4] = {"matala riski", "kohonnut riski", "korkea riski",
                                   "erittäin korkea riski"};
@@ -620,7 +627,7 @@ TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
     report::LoadIntoProgram(in);
     ComputeWeekTotals();
     const model::WeekRisk risk =
-        model::EvaluateWeek(Person, model::WeekTotals{Week.WeekTotal, Week.MaxDayTotal});
+        model::EvaluateWeek(Person(), model::WeekTotals{Week().WeekTotal, Week().MaxDayTotal});
     // The heaviest day by its drinks and factors, summed here.
     int heaviest = 0;
     double most = 0;
@@ -632,7 +639,7 @@ TEST_F(ReportToolTest, WeekHandoutsStateTheTotalsLimitsAndLevel) {
     auto has = [&](const std::string& s) {
       EXPECT_NE(text.find(s), std::string::npos) << name << ": no \"" << s << "\" in\n" << text;
     };
-    has("Viikon annokset " + std::to_string(int(Week.WeekTotal)) + " annosta");
+    has("Viikon annokset " + std::to_string(int(Week().WeekTotal)) + " annosta");
     has("Raskain päivä " + std::string(kDays[heaviest - 1]) + ", " + std::to_string(int(most)) +
         " annosta");
     has("Ohjelman viikkorajat " + std::to_string(int(risk.WeekLimit1)) + ", " +
