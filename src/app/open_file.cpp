@@ -91,8 +91,8 @@ void OpenOnStart(const report::Input& input) {
 void LoadPendingFile() {
   if (!g_pending) return;
   report::LoadIntoProgram(*g_pending);
-  OpenKeptEvening = g_pending->activity == report::Activity::kEvening;
-  OpenKeptWeek = g_pending->activity == report::Activity::kWeek;
+  OpenKeptEvening() = g_pending->activity == report::Activity::kEvening;
+  Week().OpenKeptWeek = g_pending->activity == report::Activity::kWeek;
   g_pending.reset();
 }
 

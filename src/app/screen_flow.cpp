@@ -27,14 +27,14 @@ void StartScreen(RunState& run) {
   int choice = 0;
   // A kept evening or week goes past the start picture straight to its result.
   LoadPendingFile();
-  if (OpenKeptEvening || OpenKeptWeek) run.StartPending = false;
+  if (OpenKeptEvening() || Week().OpenKeptWeek) run.StartPending = false;
   while (choice != quit_screen::kQuit) {
     if (run.StartPending) {
       WaitForChoice(kStartScreen.Table());
       run.StartPending = false;
       choice = quit_screen::kBackToMenu;
     } else {
-      choice = OpenKeptEvening || OpenKeptWeek ? quit_screen::kBackToMenu : ChooseOn(kQuitScreen);
+      choice = OpenKeptEvening() || Week().OpenKeptWeek ? quit_screen::kBackToMenu : ChooseOn(kQuitScreen);
     }
     if (choice == quit_screen::kBackToMenu) MainMenu();
   }
@@ -61,8 +61,8 @@ void MainMenu() {
     }
   };
   ShowScreen(kMainMenuScreen, true);
-  if (OpenKeptEvening) act(main_menu::kSimulation);
-  if (OpenKeptWeek) act(main_menu::kWeek);
+  if (OpenKeptEvening()) act(main_menu::kSimulation);
+  if (Week().OpenKeptWeek) act(main_menu::kWeek);
   WaitForButtons(kMainMenuScreen, {main_menu::kLeave}, act);
   PopScreen();
 }

@@ -12,6 +12,12 @@ model::ScheduleTotals& ScheduleTotals() {
 model::Evening& Evening() {
   return EveningBinding::Current().Evening;
 }
+int& ShownKind() {
+  return EveningBinding::Current().ShownKind;
+}
+bool& OpenKeptEvening() {
+  return EveningBinding::Current().OpenKeptEvening;
+}
 
 void ClearSchedule() {
   for (auto& row : Schedule().DrinkGrid) row.fill(0.0);

@@ -14,6 +14,11 @@ struct EveningRecords {
   model::ScheduleTotals ScheduleTotals;
   // The schedule screen's last run of the model, which the result screen draws.
   model::Evening Evening;
+  // The drink kind whose pictures the schedule shows; its picture comes with the first's.
+  int ShownKind = 1;
+  // Set before the hub opens on an evening already in the schedule (a kept file): the hub
+  // goes on to the schedule with those counts, and the schedule to its result.
+  bool OpenKeptEvening = false;
 };
 using EveningBinding = Bound<EveningRecords>;
 
@@ -21,6 +26,8 @@ using EveningBinding = Bound<EveningRecords>;
 model::Schedule& Schedule();
 model::ScheduleTotals& ScheduleTotals();
 model::Evening& Evening();
+int& ShownKind();
+bool& OpenKeptEvening();
 
 // Empties the schedule's grid and the hours' portions; the slowdown mark and the row
 // totals are the screen's to set.

@@ -23,8 +23,6 @@ namespace {
 constexpr int kKindOfThePicture = 1;
 }  // namespace
 
-int ShownKind = kKindOfThePicture;
-
 namespace {
 
 constexpr PersonButtons kHubPerson{sim_hub::kSex,    sim_hub::kSexField,
@@ -37,12 +35,10 @@ void ShowPersonFields() {
   ShowPersonFields(kSimHubScreen, kHubPerson);
 }
 
-bool OpenKeptEvening = false;
-
 void HubScreen(bool redrawBelow) {
   ShowScreen(kSimHubScreen, redrawBelow);
   ShowPersonFields();
-  if (OpenKeptEvening) ScheduleScreen(false);
+  if (OpenKeptEvening()) ScheduleScreen(false);
   static const KeypadKeys kKeys = PersonRowKeys(kHubPerson);
   WaitForButtons(kSimHubScreen, {sim_hub::kLeave}, &kKeys, [](int b) {
     if (ActOnPersonChoice(b, kSimHubScreen, kHubPerson, kSimulationVariant,
@@ -75,10 +71,10 @@ void UpdateTotals() {
 }
 
 void ShowKindPictures(int kind) {
-  if (kind == ShownKind) return;
+  if (kind == ShownKind()) return;
   PutPicture("JUOMA" + std::to_string(kind) + ".PCX", 16, 354);
   PutPicture(kind < 4 ? "Teksti1.pcx" : "Teksti2.pcx", 16, 336);
-  ShownKind = kind;
+  ShownKind() = kind;
 }
 
 namespace {
@@ -104,8 +100,8 @@ void ScheduleScreen(bool redrawBelow) {
   bool result_stale = true;
   // A kept evening stays as it was entered: its counts are on the cells and its result
   // comes up at once; any other visit starts an empty evening.
-  const bool kept = OpenKeptEvening;
-  OpenKeptEvening = false;
+  const bool kept = OpenKeptEvening();
+  OpenKeptEvening() = false;
   if (kept) {
     for (int row = 1; row <= kSlowdownRow; ++row)
       for (int column = 1; column <= kColumns; ++column) {
@@ -126,7 +122,7 @@ void ScheduleScreen(bool redrawBelow) {
   UpdateTotals();
   // Rows are the drink kinds and the slowdown row, columns the hours.
   GridSelection selection{kColumns};
-  ShownKind = kKindOfThePicture;
+  ShownKind() = kKindOfThePicture;
   Toolkit().MarkColour = kBlue;
   Toolkit().UnmarkColour = kLightGrey;
   MarkEntry(kScheduleScreen[kFirstCell]);

@@ -7,12 +7,6 @@
 
 namespace bacsim {
 
-extern int ShownKind;
-
-// Set before the hub opens on an evening already in the schedule's data (a kept file): the
-// hub goes on to the schedule with those counts, and the schedule to its result.
-extern bool OpenKeptEvening;
-
 void HubScreen(bool redrawBelow);
 void ShowPersonFields();
 void ScheduleScreen(bool redrawBelow);

@@ -33,11 +33,9 @@ void ShowWeekPersonFields() {
   ShowPersonField(kWeekHubScreen[week_hub::kTotalField], Week().WeekTotalText, kAlignLeft);
 }
 
-bool OpenKeptWeek = false;
-
 void WeekHubScreen(bool redrawBelow) {
   ShowScreen(kWeekHubScreen, redrawBelow);
-  if (OpenKeptWeek) {
+  if (Week().OpenKeptWeek) {
     // The kept week's diary, and over it its result: leaving them comes back here.
     ShowWeekPersonFields();
     DiaryScreen(false);
@@ -111,8 +109,8 @@ void DiaryScreen(bool redrawBelow) {
   auto selectedCell = [&]() -> ButtonEntry& {
     return kDiaryScreen[kFirstCell - 1 + selection.Cell()];
   };
-  if (OpenKeptWeek) {
-    OpenKeptWeek = false;
+  if (Week().OpenKeptWeek) {
+    Week().OpenKeptWeek = false;
     ComputeWeekTotals();
     WeekResultScreen(false);
   }

@@ -6,10 +6,6 @@
 
 namespace bacsim {
 
-// Set before the hub opens on a week already in the diary's data (a kept file): the hub
-// keeps it and goes on to the diary, and the diary to its result.
-extern bool OpenKeptWeek;
-
 void WeekHubScreen(bool redrawBelow);
 void ShowWeekPersonFields();
 void DiaryScreen(bool redrawBelow);

@@ -10,7 +10,11 @@ WeekData& Week() {
 }
 
 void ClearWeek() {
-  Week() = WeekData{};
+  const WeekData start;
+  Week().WeekDiary = start.WeekDiary;
+  Week().WeekTotal = start.WeekTotal;
+  Week().MaxDayTotal = start.MaxDayTotal;
+  Week().WeekTotalText = start.WeekTotalText;
 }
 
 void ComputeWeekTotals() {

@@ -18,6 +18,9 @@ struct WeekData {
   double WeekTotal = 0.0;        // portions of the week, whole number 0..999
   double MaxDayTotal = 0.0;      // portions of the heaviest day, whole number 0..999
   std::string WeekTotalText = "0";
+  // Set before the hub opens on a week already in the diary (a kept file): the hub keeps
+  // it and goes on to the diary, and the diary to its result.
+  bool OpenKeptWeek = false;
 };
 // The week of the run in progress (the run owns it; a WeekBinding makes it current).
 WeekData& Week();
