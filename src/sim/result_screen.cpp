@@ -3,12 +3,15 @@
 // the warning picture.
 #include "person/person.h"
 #include "platform/graphics.h"
+#include "platform/scan_codes.h"
 #include "platform/screen_description.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
+#include "sim/curve_figures.h"
 #include "sim/hub.h"
+#include "sim/key_times.h"
 #include "sim/model.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
@@ -32,39 +35,33 @@ std::string StepClock(int step) {
           char('0' + minute % 10)};
 }
 
-// The first step from which the level stays below line for the rest of the day, as the
-// handout reckons it: an evening that climbs over the line again later has not fallen
-// below it at the first dip. Empty when the level never reaches the line or is still
-// over it at the day's end.
-std::string StaysBelowFrom(double line) {
-  int last = -1;
-  for (int s = 0; s <= kLastCurveStep; ++s)
-    if (LevelCurve[s] >= line) last = s;
-  return last >= 0 && last < kLastCurveStep ? StepClock(last + 1) : "";
+CurveFigures TheCurvesFigures() {
+  return FiguresOfCurve(std::span<const double, kLastCurveStep + 1>(LevelCurve.data(),
+                                                                    kLastCurveStep + 1));
 }
 
 // What the graph shows in figures, for a reader who cannot see it, the same the handout
-// gives: the peak and when, when the level falls below 1.2 and 0.5 per mille (the
-// drink-driving limits) and when it is gone, and how long it stays at or above 0.5. An
-// empty time: it does not happen within the day the graph covers.
+// and F2 give: the peak and when, when the level falls below 1.2 and 0.5 per mille (the
+// drink-driving limits) for good and when it is gone, and how long it stays at or above
+// 0.5. An empty time: it does not happen within the day the graph covers, or the deadly
+// stop left it uncomputed.
 void DescribeCurve() {
+  const CurveFigures f = TheCurvesFigures();
   platform::DescribeFigure("peak", FixedOneDecimal(PeakLevel));
   platform::DescribeFigure("peakTime", PeakLevel > 0.01 ? StepClock(PeakStep) : "");
-  platform::DescribeFigure("deadly", PeakLevel >= kDeadlyLevel ? "1" : "");
-  std::string below12, below05, gone, above05;
-  // Past the deadly stop nothing was computed, so no fall can be told.
-  if (PeakLevel < kDeadlyLevel && PeakLevel > 0.01) {
-    below12 = StaysBelowFrom(1.2);
-    below05 = StaysBelowFrom(0.5);
-    if (LastStep < kLastCurveStep) gone = StepClock(LastStep);
-    int steps = 0;
-    for (int s = 0; s <= kLastCurveStep; ++s) steps += LevelCurve[s] >= 0.5;
-    if (steps > 0) above05 = std::to_string(steps * 3);  // minutes
-  }
-  platform::DescribeFigure("below12Time", below12);
-  platform::DescribeFigure("below05Time", below05);
-  platform::DescribeFigure("zeroTime", gone);
-  platform::DescribeFigure("above05Minutes", above05);
+  platform::DescribeFigure("deadly", f.stopped ? "1" : "");
+  auto clock = [](const LineCrossing& c) { return c.below ? StepClock(*c.below) : ""; };
+  platform::DescribeFigure("below12Time", clock(f.below12));
+  platform::DescribeFigure("below05Time", clock(f.below05));
+  platform::DescribeFigure("zeroTime", clock(f.zero));
+  platform::DescribeFigure("above05Minutes", f.stepsAtOrAbove05 > 0 && !f.stopped
+                                                 ? std::to_string(f.stepsAtOrAbove05 * 3)
+                                                 : "");
+}
+
+// F2: the same figures in a box over the graph, until the next key or click.
+void ShowTheKeyTimes() {
+  ShowKeyTimes(TheCurvesFigures(), CurveY, FirstStep, LastStep, PeakX - 10, PeakY - 16);
 }
 
 }  // namespace
@@ -128,6 +125,7 @@ void ResultScreen(bool redrawBelow) {
   DrawGraph();
   WaitForButtons(kResultScreen, {result_screen::kLeave}, [](int b) {
     if (b == result_screen::kHelp) HelpScreen(false);
+    if (b == 0 && KeyChar == 0 && KeyScan == platform::kScanF2) ShowTheKeyTimes();
   });
   PopScreen();
 }

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "screens/layouts.h"
 #include "screens/texts.h"
+#include "sim/curve_figures.h"
 #include "sim/hub.h"
 #include "sim/model.h"
 #include "ui/mouse.h"
@@ -20,21 +21,6 @@ namespace bacsim::report {
 namespace {
 
 const Input* g_drawing = nullptr;
-
-// The steps of the computed curve where the level is at least line, from the last one.
-Crossing CrossingOf(const std::vector<double>& curve, bool stopped, double line, bool strict) {
-  Crossing c;
-  int last = -1;
-  for (int k = 0; k < kCurveSteps; ++k) {
-    bool over = strict ? curve[size_t(k)] > line : curve[size_t(k)] >= line;
-    if (over) last = k;
-  }
-  c.reached = last >= 0;
-  // After the deadly stop nothing was computed: the zeros there are no fall.
-  if (!c.reached || stopped) return c;
-  if (last < kCurveSteps - 1) c.below = last + 1;
-  return c;
-}
 
 // Draws the result screen; the headless script's one step takes the frame.
 void ResultFlow() {
@@ -57,16 +43,8 @@ EveningFigures EvaluateEvening(const Input& in) {
   SimulateEvening();
   EveningFigures f;
   f.curve.assign(LevelCurve.begin(), LevelCurve.begin() + kLastCurveStep + 1);
-  f.peak = PeakLevel;
-  f.peakStep = PeakStep;
-  f.stopped = PeakLevel >= kDeadlyLevel;
-  f.below12 = CrossingOf(f.curve, f.stopped, 1.2, false);
-  f.below05 = CrossingOf(f.curve, f.stopped, 0.5, false);
-  f.zero = CrossingOf(f.curve, f.stopped, 0.0, true);
-  for (int k = 0; k < kCurveSteps; ++k) {
-    if (f.curve[size_t(k)] >= 0.5) ++f.stepsAtOrAbove05;
-    if (!f.reachesPoisoning && f.curve[size_t(k)] >= kPoisoningLevel) f.reachesPoisoning = k;
-  }
+  static_cast<CurveFigures&>(f) =
+      FiguresOfCurve(std::span<const double, kLastCurveStep + 1>(LevelCurve.data(), kLastCurveStep + 1));
   double portions = 0;
   for (int kind = 1; kind <= kEveningKinds; ++kind) portions += KindTotals[kind];
   f.portions = int(portions);

@@ -1,0 +1,122 @@
+// The evening's key times, read off a curve alone, and their words.
+#include "sim/curve_figures.h"
+
+#include "imaging/edition.h"
+
+namespace bacsim {
+namespace {
+
+constexpr int kStepMinutes = 60 / kStepsPerHour;
+
+// The first step from which the computed curve stays below line (strictly: stays at or
+// below 0 for the line 0), found from the last step that is not.
+LineCrossing CrossingOf(std::span<const double, kLastCurveStep + 1> levels, bool stopped,
+                        double line, bool strict) {
+  LineCrossing c;
+  int last = -1;
+  for (int k = 0; k < kLastCurveStep; ++k) {
+    const double v = levels[size_t(k)];
+    if (strict ? v > line : v >= line) last = k;
+  }
+  c.reached = last >= 0;
+  if (!c.reached || stopped) return c;
+  if (last < kLastCurveStep - 1) c.below = last + 1;
+  return c;
+}
+
+}  // namespace
+
+CurveFigures FiguresOfCurve(std::span<const double, kLastCurveStep + 1> levels) {
+  CurveFigures f;
+  // The first of equal highest steps, as the model keeps its peak.
+  for (int k = 0; k < kLastCurveStep; ++k)
+    if (levels[size_t(k)] > f.peak) {
+      f.peak = levels[size_t(k)];
+      f.peakStep = k;
+    }
+  f.stopped = f.peak >= kDeadlyLevel;
+  f.below12 = CrossingOf(levels, f.stopped, 1.2, false);
+  f.below05 = CrossingOf(levels, f.stopped, 0.5, false);
+  f.zero = CrossingOf(levels, f.stopped, 0.0, true);
+  for (int k = 0; k < kLastCurveStep; ++k) {
+    if (levels[size_t(k)] >= 0.5) ++f.stepsAtOrAbove05;
+    if (!f.reachesPoisoning && levels[size_t(k)] >= kPoisoningLevel) f.reachesPoisoning = k;
+  }
+  return f;
+}
+
+using edition::Tr;
+using edition::TrFormat;
+
+std::string StepTime(int step, bool* nextDay) {
+  int minutes = 16 * 60 + step * kStepMinutes;
+  if (nextDay) *nextDay = minutes >= 24 * 60;
+  // TRANSLATORS: a time of day, hours and minutes: "17.45" in Finnish and Swedish.
+  return TrFormat("%d.%02d", (minutes / 60) % 24, minutes % 60);
+}
+
+std::string StepTimeText(int step) {
+  bool next = false;
+  std::string t = StepTime(step, &next);
+  return next ? TrFormat("klo %s seuraavana päivänä", t.c_str()) : TrFormat("klo %s", t.c_str());
+}
+
+std::string DurationText(int steps) {
+  int minutes = steps * kStepMinutes;
+  if (minutes < 60) return std::to_string(minutes) + " min";
+  return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+}
+
+namespace {
+
+std::string NotComputed() {
+  return Tr("ei laskettu (laskenta pysähtyi 4 promillessa)");
+}
+
+std::string LineText(const LineCrossing& c, bool stopped, const std::string& line) {
+  if (!c.reached) return TrFormat("ei nouse %s promilleen", line.c_str());
+  if (stopped) return NotComputed();
+  if (!c.below) return Tr("ei vuorokauden aikana");
+  return StepTimeText(*c.below);
+}
+
+}  // namespace
+
+std::vector<FigureLine> KeyTimeLines(const CurveFigures& f) {
+  std::vector<FigureLine> lines;
+  const std::string peakLabel = Tr("Korkein pitoisuus");
+  if (f.stopped) {
+    // The model stopped at the deadly level, so its last figure is where the calculation
+    // ended, not the evening's peak: the true peak may be higher still.
+    lines.push_back({peakLabel, TrFormat("vähintään %s ‰ (laskenta pysähtyi %s)",
+                                         edition::Decimal(f.peak, 2).c_str(),
+                                         StepTimeText(f.peakStep).c_str())});
+  } else if (f.peak > 0) {
+    lines.push_back({peakLabel, edition::Decimal(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)});
+  } else {
+    lines.push_back({peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")});
+  }
+  const std::string line12 = edition::Decimal(1.2, 1), line05 = edition::Decimal(0.5, 1);
+  lines.push_back(
+      {TrFormat("Laskee alle %s ‰", line12.c_str()), LineText(f.below12, f.stopped, line12)});
+  lines.push_back(
+      {TrFormat("Laskee alle %s ‰", line05.c_str()), LineText(f.below05, f.stopped, line05)});
+  std::string zero;
+  if (!f.zero.reached)
+    zero = Tr("pitoisuus pysyy nollassa");
+  else if (f.stopped)
+    zero = NotComputed();
+  else if (!f.zero.below)
+    zero = Tr("ei vuorokauden aikana");
+  else
+    zero = StepTimeText(*f.zero.below);
+  lines.push_back({Tr("Nolla promillea"), zero});
+  const std::string duration = DurationText(f.stepsAtOrAbove05);
+  lines.push_back({TrFormat("Kesto vähintään %s ‰", line05.c_str()),
+                   f.stopped ? TrFormat("ainakin %s ennen laskennan pysähtymistä", duration.c_str())
+                   : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
+                                             : duration});
+  return lines;
+}
+
+}  // namespace bacsim

@@ -1,0 +1,151 @@
+// The F2 box of the evening's result.
+#include "sim/key_times.h"
+
+#include <algorithm>
+
+#include "platform/font8x8.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "ui/buttons.h"
+#include "ui/input_loop.h"
+#include "ui/looks.h"
+#include "ui/mouse.h"
+
+namespace bacsim {
+namespace {
+
+// The graph's frame lines, which the box stays inside with a gap.
+constexpr int kGraphLeft = 32, kGraphTop = 84, kGraphRight = 608;
+constexpr int kGap = 4;
+constexpr int kMargin = 5;  // from the box's edge to its text
+constexpr int kLineHeight = 10;
+constexpr int kMaxChars = 34;
+constexpr const char* kIndent = "  ";
+
+int Chars(const std::string& s) {
+  return int(gfx::font::CharacterCount(s));
+}
+
+// Pixels of the rectangle a and b that are the same.
+long Overlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2) {
+  const long w = std::min(ax2, bx2) - std::max(ax1, bx1) + 1;
+  const long h = std::min(ay2, by2) - std::max(ay1, by1) + 1;
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Waits for a key, or for a click to be pressed and let go, so that neither reaches the
+// screen's own wait.
+void WaitForKeyOrClick() {
+  for (;;) {
+    platform::WaitForEvent();
+    PollKey();
+    ReadMouse();
+    if (KeyReady) return;
+    if (MouseButtons != 0) break;
+  }
+  while (MouseButtons != 0) {
+    platform::WaitForEvent();
+    PollKey();
+    ReadMouse();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// text in lines of at most maxChars characters, each beginning with indent, broken at
+// spaces (a word longer than a line stands alone).
+void Wrap(const std::string& text, const std::string& indent, int maxChars,
+          std::vector<std::string>* lines) {
+  std::string line;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t space = text.find(' ', from);
+    if (space == std::string::npos) space = text.size();
+    const std::string word = text.substr(from, space - from);
+    from = space + 1;
+    if (!line.empty() && Chars(indent) + Chars(line) + 1 + Chars(word) > maxChars) {
+      lines->push_back(indent + line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines->push_back(indent + line);
+}
+
+}  // namespace
+
+std::vector<std::string> KeyTimesText(const CurveFigures& f, int maxChars) {
+  std::vector<std::string> lines;
+  for (const auto& [label, value] : KeyTimeLines(f)) {
+    Wrap(label, "", maxChars, &lines);
+    Wrap(value, kIndent, maxChars, &lines);
+  }
+  return lines;
+}
+
+ButtonEntry KeyTimesPlace(int width, int height, std::span<const int16_t> curveY, int firstStep,
+                          int lastStep, int labelX, int labelY) {
+  const int top = kGraphTop + kGap;
+  const int bottom = top + height - 1;
+  const int lefts[2] = {kGraphRight - kGap - width + 1, kGraphLeft + kGap};
+  long best = -1;
+  int bestLeft = lefts[0];
+  for (int left : lefts) {
+    const int right = left + width - 1;
+    // The curve is a filled column per step: its pixels from the level down.
+    long covered = 0;
+    for (int k = std::max(firstStep, 0); k <= lastStep && k < int(curveY.size()); ++k) {
+      const int x = int(NearestInt16(kGraphLeft + 1.2 * k));
+      if (x >= left && x <= right && curveY[size_t(k)] <= bottom)
+        covered += bottom - std::max<int>(curveY[size_t(k)], top) + 1;
+    }
+    covered += Overlap(left, top, right, bottom, labelX, labelY, labelX + 3 * 8 - 1, labelY + 7);
+    if (best < 0 || covered < best) {
+      best = covered;
+      bestLeft = left;
+    }
+  }
+  ButtonEntry e;
+  e.x = uint16_t(bestLeft);
+  e.y = uint16_t(top);
+  e.cx = uint16_t(width - 1);
+  e.cy = uint16_t(height - 1);
+  return e;
+}
+
+void ShowKeyTimes(const CurveFigures& f, std::span<const int16_t> curveY, int firstStep,
+                  int lastStep, int labelX, int labelY) {
+  const std::vector<std::string> lines = KeyTimesText(f, kMaxChars);
+  int chars = 0;
+  for (const std::string& l : lines) chars = std::max(chars, Chars(l));
+  const int width = chars * gfx::font::kGlyphWidth + 2 * kMargin;
+  const int height = int(lines.size()) * kLineHeight - 2 + 2 * kMargin;
+  const ButtonEntry box = KeyTimesPlace(width, height, curveY, firstStep, lastStep, labelX, labelY);
+
+  HidePointer();
+  SavedImage under;
+  SaveRegion(box, &under);
+  gfx::SetFillColor(kBlack);
+  gfx::Bar(box.x, box.y, box.x + box.cx, box.y + box.cy);
+  gfx::SetLineStyle(gfx::LineStyle::kSolid, gfx::kNormalWidth);
+  gfx::SetColor(kLightGrey);
+  gfx::Rectangle(box.x, box.y, box.x + box.cx, box.y + box.cy);
+  int y = box.y + kMargin;
+  for (const std::string& l : lines) {
+    // Labels in white, their values in the peak label's colour.
+    gfx::SetColor(l.rfind(kIndent, 0) == 0 ? kLightCyan : kWhite);
+    gfx::OutTextXY(box.x + kMargin, y, l);
+    y += kLineHeight;
+  }
+  ShowPointer();
+
+  WaitForKeyOrClick();
+
+  HidePointer();
+  RestoreRegion(box, &under);
+  ShowPointer();
+}
+
+}  // namespace bacsim
