@@ -932,14 +932,14 @@ constexpr const char* kExtraArt[kExtraCount * kGlyphHeight] = {
     "XX...XX.",
     "........",
     // U+2030 per mille
-    ".X...X..",
-    "X.X.X...",
-    ".X.X....",
-    "..X.....",
-    ".X......",
-    "...X..X.",
-    "..X.XX.X",
-    "...X..X.",
+    "XX...XX.",
+    "XX..XX..",
+    "...XX...",
+    "..XX....",
+    ".XX.....",
+    "XX......",
+    "..XX.XX.",
+    "..XX.XX.",
 };
 
 constexpr uint8_t RowBits(const char* art) {
