@@ -1005,9 +1005,10 @@ char32_t NextCharacter(std::string_view text, size_t* pos) {
   const unsigned char lead = byte(i);
   *pos = i + 1;
   if (lead < 0x80) return lead;
-  const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                    : lead >= 0xF0 && lead <= 0xF4                                 ? 3
-                                                                                    : -1;
+  const int extra = lead >= 0xC2 && lead <= 0xDF   ? 1
+                    : lead >= 0xE0 && lead <= 0xEF ? 2
+                    : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                   : -1;
   if (extra < 0 || i + size_t(extra) >= text.size()) return kNotUtf8;
   char32_t c = lead & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {

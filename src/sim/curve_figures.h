@@ -24,7 +24,7 @@ struct LineCrossing {
 struct CurveFigures {
   double peak = 0.0;
   int peakStep = kLastCurveStep;  // the first step of the peak; the last step when flat 0
-  bool stopped = false;  // the deadly level was reached: no later step was computed
+  bool stopped = false;           // the deadly level was reached: no later step was computed
   LineCrossing below12, below05;
   LineCrossing zero;  // crossing 0: "reached" is any level above 0, "below" back at 0
   int stepsAtOrAbove05 = 0;

@@ -35,9 +35,10 @@ std::string StepClock(int step) {
           char('0' + minute % 10)};
 }
 
+// The curve on the screen, read as the handout reads it.
 CurveFigures TheCurvesFigures() {
-  return FiguresOfCurve(std::span<const double, kLastCurveStep + 1>(LevelCurve.data(),
-                                                                    kLastCurveStep + 1));
+  return FiguresOfCurve(
+      std::span<const double, kLastCurveStep + 1>(LevelCurve.data(), kLastCurveStep + 1));
 }
 
 // What the graph shows in figures, for a reader who cannot see it, the same the handout

@@ -458,9 +458,8 @@ TEST(Font, TheLettersBeyondAsciiDecodeFromUtf8ToTheirOwnGlyphs) {
   struct Case {
     const char* utf8;
     char32_t code;
-    char base;  // the letter it must not look like; 0 for none
-  } cases[] = {{"ä", 0xE4, 'a'}, {"ö", 0xF6, 'o'}, {"å", 0xE5, 'a'},    {"Ä", 0xC4, 'A'},
-               {"Ö", 0xD6, 'O'}, {"Å", 0xC5, 'A'}, {"‰", 0x2030, '%'}};
+  } cases[] = {{"ä", 0xE4}, {"ö", 0xF6}, {"å", 0xE5},  {"Ä", 0xC4},
+               {"Ö", 0xD6}, {"Å", 0xC5}, {"‰", 0x2030}};
   std::set<std::vector<uint8_t>> seen;
   for (int c = font::kFirstChar; c <= font::kLastChar; ++c) {
     std::vector<uint8_t> rows;
@@ -485,8 +484,8 @@ TEST(Font, TheLettersBeyondAsciiDecodeFromUtf8ToTheirOwnGlyphs) {
       rows.push_back(bits);
     }
     EXPECT_TRUE(seen.insert(rows).second) << "the same drawing as another character";
-    EXPECT_TRUE(std::find(font::ExtraCharacters().begin(), font::ExtraCharacters().end(),
-                          c.code) != font::ExtraCharacters().end());
+    EXPECT_TRUE(std::find(font::ExtraCharacters().begin(), font::ExtraCharacters().end(), c.code) !=
+                font::ExtraCharacters().end());
   }
   // ASCII reads through the same door as before.
   for (int c : {'A', 'z', '0', ' '})
@@ -502,16 +501,29 @@ TEST(Font, BrokenUtf8AndUnknownCharactersAreBoxesAndTheRestStillReads) {
     std::string text;
     std::vector<char32_t> read;
   } cases[] = {
-      {"a lone continuation byte", "\x80" "A", {font::kNotUtf8, 'A'}},
+      {"a lone continuation byte",
+       "\x80"
+       "A",
+       {font::kNotUtf8, 'A'}},
       {"a lead cut short at the end", "A\xC3", {'A', font::kNotUtf8}},
-      {"a lead followed by ASCII", "\xC3" "A", {font::kNotUtf8, 'A'}},
-      {"a three-byte character cut short", "\xE2\x80" "A", {font::kNotUtf8, font::kNotUtf8, 'A'}},
+      {"a lead followed by ASCII",
+       "\xC3"
+       "A",
+       {font::kNotUtf8, 'A'}},
+      {"a three-byte character cut short",
+       "\xE2\x80"
+       "A",
+       {font::kNotUtf8, font::kNotUtf8, 'A'}},
       {"an overlong slash", "\xC0\xAF", {font::kNotUtf8, font::kNotUtf8}},
-      {"an overlong three-byte form", "\xE0\x80\xAF", {font::kNotUtf8, font::kNotUtf8, font::kNotUtf8}},
+      {"an overlong three-byte form",
+       "\xE0\x80\xAF",
+       {font::kNotUtf8, font::kNotUtf8, font::kNotUtf8}},
       {"a surrogate", "\xED\xA0\x80", {font::kNotUtf8, font::kNotUtf8, font::kNotUtf8}},
       {"a four-byte character", "\xF0\x9F\x98\x80!", {0x1F600, '!'}},
       {"Latin-1 bytes", "p\xE4iv\xE4", {'p', font::kNotUtf8, 'i', 'v', font::kNotUtf8}},
-      {"a word of the editions", "Högsta 0,5 ‰", {'H', 0xF6, 'g', 's', 't', 'a', ' ', '0', ',', '5', ' ', 0x2030}},
+      {"a word of the editions",
+       "Högsta 0,5 ‰",
+       {'H', 0xF6, 'g', 's', 't', 'a', ' ', '0', ',', '5', ' ', 0x2030}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -72,8 +72,8 @@ TEST(CurveFigures, CrossingsAreForGoodAndStepFourHundredEightyIsNeverAFall) {
        },
        true, 41, true, 41, 22},
       // Far below the graph's visible level, yet not 0: the level is back at 0 only after.
-      {"a trace of alcohol", [] { return Plateau(0.0004, 100, 300); }, false, std::nullopt,
-       true, 301, 0},
+      {"a trace of alcohol", [] { return Plateau(0.0004, 100, 300); }, false, std::nullopt, true,
+       301, 0},
   };
   for (const CrossingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST(CurveFigures, AgreeWithTheModelsPeak) {
       {1, 180, 75, {{1, 1, 4}}},
       {2, 165, 60, {{1, 3, 2}, {2, 4, 1}, {1, 5, 2}, {3, 6, 1}}},
       {1, 180, 75, {{1, 1, 5}, {1, 2, 5}, {1, 3, 5}, {1, 4, 5}, {1, 5, 5}}},  // the deadly stop
-      {1, 180, 100, {{1, 1, 1}}},  // never above 0
+      {1, 180, 100, {{1, 1, 1}}},                                             // never above 0
   };
   for (const Evening& e : evenings) {
     SexCode = e.sex;
@@ -260,8 +260,9 @@ TEST_F(KeyTimesRun, F2ShowsTheFiguresUntilTheNextKeyAndTheScreenComesBackByteFor
     // The figures, from the model's outputs: the peak with two decimals at its time.
     const int x = c.x1 + 5, y = c.y1 + 5;
     EXPECT_TRUE(TextShows(x, y, "Korkein pitoisuus", kWhite));
-    EXPECT_TRUE(TextShows(x, y + 10, "  " + edition::Decimal(PeakLevel, 2) + " ‰ klo " +
-                                         Clock(PeakStep), kLightCyan));
+    EXPECT_TRUE(TextShows(x, y + 10,
+                          "  " + edition::Decimal(PeakLevel, 2) + " ‰ klo " + Clock(PeakStep),
+                          kLightCyan));
     EXPECT_TRUE(TextShows(x, y + 20, "Laskee alle 1,2 ‰", kWhite));
     EXPECT_TRUE(TextShows(x, y + 80, "Kesto vähintään 0,5 ‰", kWhite));
     int last05 = -1, over05 = 0;
@@ -269,14 +270,14 @@ TEST_F(KeyTimesRun, F2ShowsTheFiguresUntilTheNextKeyAndTheScreenComesBackByteFor
       if (LevelCurve[k] >= 0.5) last05 = k, ++over05;
     ASSERT_GT(last05, 0);
     EXPECT_TRUE(TextShows(x, y + 50, "  klo " + Clock(last05 + 1), kLightCyan));
-    EXPECT_TRUE(TextShows(x, y + 90, "  " + std::to_string(over05 * 3 / 60) + " h " +
-                                         std::to_string(over05 * 3 % 60) + " min", kLightCyan));
+    EXPECT_TRUE(TextShows(
+        x, y + 90,
+        "  " + std::to_string(over05 * 3 / 60) + " h " + std::to_string(over05 * 3 % 60) + " min",
+        kLightCyan));
     EXPECT_FALSE(TextShows(x, y, "Korkein pitoisuus", kLightCyan)) << "the colour is told apart";
   });
   user.ExtendedKey(platform::kScanRight);  // any key: it closes the box and does nothing else
-  user.Then([&] {
-    EXPECT_EQ(Screen(), before);
-  });
+  user.Then([&] { EXPECT_EQ(Screen(), before); });
   // A click closes it the same way and chooses nothing: not the leave button under it.
   user.ExtendedKey(platform::kScanF2);
   user.Then([&] { EXPECT_EQ(Screen(), shown); });

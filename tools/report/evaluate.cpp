@@ -43,8 +43,8 @@ EveningFigures EvaluateEvening(const Input& in) {
   SimulateEvening();
   EveningFigures f;
   f.curve.assign(LevelCurve.begin(), LevelCurve.begin() + kLastCurveStep + 1);
-  static_cast<CurveFigures&>(f) =
-      FiguresOfCurve(std::span<const double, kLastCurveStep + 1>(LevelCurve.data(), kLastCurveStep + 1));
+  static_cast<CurveFigures&>(f) = FiguresOfCurve(
+      std::span<const double, kLastCurveStep + 1>(LevelCurve.data(), kLastCurveStep + 1));
   double portions = 0;
   for (int kind = 1; kind <= kEveningKinds; ++kind) portions += KindTotals[kind];
   f.portions = int(portions);

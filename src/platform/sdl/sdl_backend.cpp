@@ -209,10 +209,14 @@ std::vector<char32_t> NoticeChars(std::string_view text) {
   const auto extras = gfx::font::ExtraCharacters();
   for (size_t pos = 0; pos < text.size();) {
     const char32_t c = gfx::font::NextCharacter(text, &pos);
-    if (c < 32) out.push_back(' ');
-    else if (c < 0x80 || std::find(extras.begin(), extras.end(), c) != extras.end()) out.push_back(c);
-    else if (c == 0x2013 || c == 0x2014) out.push_back('-');
-    else out.push_back('?');
+    if (c < 32)
+      out.push_back(' ');
+    else if (c < 0x80 || std::find(extras.begin(), extras.end(), c) != extras.end())
+      out.push_back(c);
+    else if (c == 0x2013 || c == 0x2014)
+      out.push_back('-');
+    else
+      out.push_back('?');
   }
   return out;
 }
