@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imaging/edition.h"
+#include "imaging/kit.h"
 #include "person/person.h"
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
@@ -168,6 +169,40 @@ TEST(KeyTimes, LinesAreLabelsWithTheirValuesIndentedAndWrappedAtSpaces) {
   }
   EXPECT_EQ(lines[1], "  vähintään 4,00 ‰");
   EXPECT_EQ(lines[2], "  (laskenta pysähtyi");
+}
+
+// The longest words of every edition (the deadly stop's, an evening past midnight, one
+// that never rises) still give a box inside the graph: 34 characters wide, at most 17
+// lines of 10 pixels between its top at 88 and the frame at 276.
+TEST(KeyTimes, EveryEditionsBoxFitsInsideTheGraph) {
+  Curve deadly{};
+  for (int k = 1; k <= 300; ++k) deadly[size_t(k)] = 0.014 * k;
+  Curve late{};
+  for (int k = 150; k < kLastCurveStep; ++k) late[size_t(k)] = 2.0 - 0.004 * (k - 150);
+  const Curve curves[] = {deadly, late, Curve{}, Plateau(0.3, 100, 200)};
+  for (const char* lang : {"fi", "sv", "en"}) {
+    SCOPED_TRACE(lang);
+    kit::ImageLibrary lib;
+    const std::string path = std::string(BACSIM_BUILD_DIR) + "/" + lang + "/S0001.LIB";
+    ASSERT_EQ(kit::OpenLibrary(kit::kLibraryFileMode, path, &lib, nullptr, 0), 0) << path;
+    std::string error;
+    ASSERT_TRUE(edition::UseLibrary(&lib, &error)) << error;
+    kit::CloseLibrary(&lib);
+    ASSERT_EQ(edition::Language(), lang);
+    for (const Curve& c : curves) {
+      const std::vector<std::string> lines = KeyTimesText(Of(c), 34);
+      EXPECT_LE(lines.size(), 17u) << lines.front();
+      for (const std::string& l : lines) EXPECT_LE(gfx::font::CharacterCount(l), 34u) << l;
+      // Every character has a glyph of the font: no hollow boxes in the edition's words.
+      for (const std::string& l : lines)
+        for (size_t pos = 0; pos < l.size();) {
+          const char32_t ch = gfx::font::NextCharacter(l, &pos);
+          EXPECT_FALSE(gfx::font::CharacterArt(ch, 0).empty()) << l << " U+" << std::hex
+                                                               << uint32_t(ch);
+        }
+    }
+  }
+  edition::UseFinnish();
 }
 
 TEST(KeyTimes, TheBoxTakesTheTopCornerTheCurveLeavesFree) {
