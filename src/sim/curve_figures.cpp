@@ -1,6 +1,8 @@
 // The evening's key times, read off a curve alone, and their words.
 #include "sim/curve_figures.h"
 
+#include <string_view>
+
 #include "imaging/edition.h"
 
 namespace bacsim {
@@ -46,19 +48,55 @@ CurveFigures FiguresOfCurve(std::span<const double, kLastCurveStep + 1> levels) 
 }
 
 using edition::Tr;
-using edition::TrFormat;
+
+namespace {
+
+// A translated format filled in: each %s, %d or %02d takes the next text as it is (the
+// caller writes its numbers), %% is a percent sign. Written out by hand, as the screen
+// description's numbers are: the C library's formatting would bring all of printf into
+// the browser edition for these few lines.
+std::string Fill(const std::string& format, std::initializer_list<std::string> texts) {
+  std::string out;
+  auto next = texts.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      out += format[i];
+      continue;
+    }
+    const std::string_view rest = std::string_view(format).substr(i + 1);
+    size_t length = rest.starts_with("s") || rest.starts_with("d") ? 1
+                    : rest.starts_with("02d")                      ? 3
+                                                                   : 0;
+    if (rest.starts_with("%")) {
+      out += '%';
+      ++i;
+    } else if (length > 0 && next != texts.end()) {
+      out += *next++;
+      i += length;
+    } else {
+      out += '%';
+    }
+  }
+  return out;
+}
+
+std::string TwoDigits(int n) {
+  return {char('0' + n / 10 % 10), char('0' + n % 10)};
+}
+
+}  // namespace
 
 std::string StepTime(int step, bool* nextDay) {
   int minutes = 16 * 60 + step * kStepMinutes;
   if (nextDay) *nextDay = minutes >= 24 * 60;
   // TRANSLATORS: a time of day, hours and minutes: "17.45" in Finnish and Swedish.
-  return TrFormat("%d.%02d", (minutes / 60) % 24, minutes % 60);
+  return Fill(Tr("%d.%02d"), {std::to_string((minutes / 60) % 24), TwoDigits(minutes % 60)});
 }
 
 std::string StepTimeText(int step) {
   bool next = false;
   std::string t = StepTime(step, &next);
-  return next ? TrFormat("klo %s seuraavana päivänä", t.c_str()) : TrFormat("klo %s", t.c_str());
+  return next ? Fill(Tr("klo %s seuraavana päivänä"), {t}) : Fill(Tr("klo %s"), {t});
 }
 
 std::string DurationText(int steps) {
@@ -74,7 +112,7 @@ std::string NotComputed() {
 }
 
 std::string LineText(const LineCrossing& c, bool stopped, const std::string& line) {
-  if (!c.reached) return TrFormat("ei nouse %s promilleen", line.c_str());
+  if (!c.reached) return Fill(Tr("ei nouse %s promilleen"), {line});
   if (stopped) return NotComputed();
   if (!c.below) return Tr("ei vuorokauden aikana");
   return StepTimeText(*c.below);
@@ -88,19 +126,16 @@ std::vector<FigureLine> KeyTimeLines(const CurveFigures& f) {
   if (f.stopped) {
     // The model stopped at the deadly level, so its last figure is where the calculation
     // ended, not the evening's peak: the true peak may be higher still.
-    lines.push_back({peakLabel, TrFormat("vähintään %s ‰ (laskenta pysähtyi %s)",
-                                         edition::Decimal(f.peak, 2).c_str(),
-                                         StepTimeText(f.peakStep).c_str())});
+    lines.push_back({peakLabel, Fill(Tr("vähintään %s ‰ (laskenta pysähtyi %s)"),
+                                     {edition::Decimal(f.peak, 2), StepTimeText(f.peakStep)})});
   } else if (f.peak > 0) {
     lines.push_back({peakLabel, edition::Decimal(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)});
   } else {
     lines.push_back({peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")});
   }
   const std::string line12 = edition::Decimal(1.2, 1), line05 = edition::Decimal(0.5, 1);
-  lines.push_back(
-      {TrFormat("Laskee alle %s ‰", line12.c_str()), LineText(f.below12, f.stopped, line12)});
-  lines.push_back(
-      {TrFormat("Laskee alle %s ‰", line05.c_str()), LineText(f.below05, f.stopped, line05)});
+  lines.push_back({Fill(Tr("Laskee alle %s ‰"), {line12}), LineText(f.below12, f.stopped, line12)});
+  lines.push_back({Fill(Tr("Laskee alle %s ‰"), {line05}), LineText(f.below05, f.stopped, line05)});
   std::string zero;
   if (!f.zero.reached)
     zero = Tr("pitoisuus pysyy nollassa");
@@ -112,8 +147,8 @@ std::vector<FigureLine> KeyTimeLines(const CurveFigures& f) {
     zero = StepTimeText(*f.zero.below);
   lines.push_back({Tr("Nolla promillea"), zero});
   const std::string duration = DurationText(f.stepsAtOrAbove05);
-  lines.push_back({TrFormat("Kesto vähintään %s ‰", line05.c_str()),
-                   f.stopped ? TrFormat("ainakin %s ennen laskennan pysähtymistä", duration.c_str())
+  lines.push_back({Fill(Tr("Kesto vähintään %s ‰"), {line05}),
+                   f.stopped ? Fill(Tr("ainakin %s ennen laskennan pysähtymistä"), {duration})
                    : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
                                              : duration});
   return lines;
