@@ -249,10 +249,34 @@ std::string TrFormat(const char* finnish, ...) {
   return out;
 }
 
+namespace {
+
+// a × b − p exactly, p being a × b rounded: with the processor's fused multiply-add where
+// it has one, else by Dekker's splitting of the factors into halves, which is exact only
+// where no multiply-add can fuse its steps, and that is where it is used (a software fma,
+// as the browser's would be, is the larger code).
+double ProductError(double a, double b, double p) {
+#ifdef __FP_FAST_FMA
+  return __builtin_fma(a, b, -p);
+#else
+  auto split = [](double x, double* high, double* low) {
+    const double t = 134217729.0 * x;  // 2^27 + 1
+    *high = t - (t - x);
+    *low = x - *high;
+  };
+  double ah, al, bh, bl;
+  split(a, &ah, &al);
+  split(b, &bh, &bl);
+  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+#endif
+}
+
+}  // namespace
+
 // Rounded as printf's "%.*f" rounds, to the nearest of the exact binary value and a tie
 // to even, but written out by hand: the formatting calls of the C library would bring all
 // of printf into the browser edition, which shows these figures too. The product with
-// the power of ten is carried exactly (its rounding error by fma), so no value is
+// the power of ten is carried exactly (with its rounding error), so no value is
 // rounded twice.
 std::string Decimal(double value, int decimals) {
   if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
@@ -264,7 +288,7 @@ std::string Decimal(double value, int decimals) {
   const double p = magnitude * scale;
   uint64_t n = 0;
   if (p < 4503599627370496.0) {                           // 2^52: p still has a fraction to round
-    const double error = std::fma(magnitude, scale, -p);  // exactly magnitude × scale − p
+    const double error = ProductError(magnitude, scale, p);
     const double whole = std::floor(p);
     // The sign of the exact product's distance from the half above whole.
     const double beyond = ((p - whole) - 0.5) + error;

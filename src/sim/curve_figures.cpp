@@ -55,7 +55,7 @@ namespace {
 // caller writes its numbers), %% is a percent sign. Written out by hand, as the screen
 // description's numbers are: the C library's formatting would bring all of printf into
 // the browser edition for these few lines.
-std::string Fill(const std::string& format, std::initializer_list<std::string> texts) {
+std::string Fill(const std::string& format, std::initializer_list<std::string_view> texts) {
   std::string out;
   auto next = texts.begin();
   for (size_t i = 0; i < format.size(); ++i) {
@@ -120,37 +120,36 @@ std::string LineText(const LineCrossing& c, bool stopped, const std::string& lin
 
 }  // namespace
 
-std::vector<FigureLine> KeyTimeLines(const CurveFigures& f) {
-  std::vector<FigureLine> lines;
+std::array<FigureLine, 5> KeyTimeLines(const CurveFigures& f) {
+  std::array<FigureLine, 5> lines;
   const std::string peakLabel = Tr("Korkein pitoisuus");
   if (f.stopped) {
     // The model stopped at the deadly level, so its last figure is where the calculation
     // ended, not the evening's peak: the true peak may be higher still.
-    lines.push_back({peakLabel, Fill(Tr("vähintään %s ‰ (laskenta pysähtyi %s)"),
-                                     {edition::Decimal(f.peak, 2), StepTimeText(f.peakStep)})});
+    lines[0] = {peakLabel, Fill(Tr("vähintään %s ‰ (laskenta pysähtyi %s)"),
+                                {edition::Decimal(f.peak, 2), StepTimeText(f.peakStep)})};
   } else if (f.peak > 0) {
-    lines.push_back({peakLabel, edition::Decimal(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)});
+    lines[0] = {peakLabel, edition::Decimal(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)};
   } else {
-    lines.push_back({peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")});
+    lines[0] = {peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")};
   }
   const std::string line12 = edition::Decimal(1.2, 1), line05 = edition::Decimal(0.5, 1);
-  lines.push_back({Fill(Tr("Laskee alle %s ‰"), {line12}), LineText(f.below12, f.stopped, line12)});
-  lines.push_back({Fill(Tr("Laskee alle %s ‰"), {line05}), LineText(f.below05, f.stopped, line05)});
-  std::string zero;
+  lines[1] = {Fill(Tr("Laskee alle %s ‰"), {line12}), LineText(f.below12, f.stopped, line12)};
+  lines[2] = {Fill(Tr("Laskee alle %s ‰"), {line05}), LineText(f.below05, f.stopped, line05)};
+  lines[3].first = Tr("Nolla promillea");
   if (!f.zero.reached)
-    zero = Tr("pitoisuus pysyy nollassa");
+    lines[3].second = Tr("pitoisuus pysyy nollassa");
   else if (f.stopped)
-    zero = NotComputed();
+    lines[3].second = NotComputed();
   else if (!f.zero.below)
-    zero = Tr("ei vuorokauden aikana");
+    lines[3].second = Tr("ei vuorokauden aikana");
   else
-    zero = StepTimeText(*f.zero.below);
-  lines.push_back({Tr("Nolla promillea"), zero});
+    lines[3].second = StepTimeText(*f.zero.below);
   const std::string duration = DurationText(f.stepsAtOrAbove05);
-  lines.push_back({Fill(Tr("Kesto vähintään %s ‰"), {line05}),
-                   f.stopped ? Fill(Tr("ainakin %s ennen laskennan pysähtymistä"), {duration})
-                   : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
-                                             : duration});
+  lines[4] = {Fill(Tr("Kesto vähintään %s ‰"), {line05}),
+              f.stopped ? Fill(Tr("ainakin %s ennen laskennan pysähtymistä"), {duration})
+              : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
+                                        : duration};
   return lines;
 }
 

@@ -5,11 +5,11 @@
 // edition's words.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "sim/model.h"
 
@@ -50,6 +50,6 @@ std::string DurationText(int steps);
 // The five key times as label and value, in the edition's words: the peak, below 1.2,
 // below 0.5, back at 0 and the time at or above 0.5.
 using FigureLine = std::pair<std::string, std::string>;
-std::vector<FigureLine> KeyTimeLines(const CurveFigures& f);
+std::array<FigureLine, 5> KeyTimeLines(const CurveFigures& f);
 
 }  // namespace bacsim

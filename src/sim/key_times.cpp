@@ -2,6 +2,7 @@
 #include "sim/key_times.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
@@ -55,23 +56,29 @@ void WaitForKeyOrClick() {
 namespace {
 
 // text in lines of at most maxChars characters, each beginning with indent, broken at
-// spaces (a word longer than a line stands alone).
-void Wrap(const std::string& text, const std::string& indent, int maxChars,
+// spaces (a word longer than a line stands alone). Views and appends only: in the browser
+// every string made and dropped here costs code.
+void Wrap(std::string_view text, std::string_view indent, int maxChars,
           std::vector<std::string>* lines) {
-  std::string line;
-  size_t from = 0;
+  const size_t room = size_t(maxChars) - std::min(size_t(maxChars), gfx::font::CharacterCount(indent));
+  size_t from = 0, start = 0, used = 0;  // the line's first byte and its characters so far
   while (from < text.size()) {
     size_t space = text.find(' ', from);
-    if (space == std::string::npos) space = text.size();
-    const std::string word = text.substr(from, space - from);
-    from = space + 1;
-    if (!line.empty() && Chars(indent) + Chars(line) + 1 + Chars(word) > maxChars) {
-      lines->push_back(indent + line);
-      line.clear();
+    if (space == std::string_view::npos) space = text.size();
+    const size_t word = gfx::font::CharacterCount(text.substr(from, space - from));
+    if (used > 0 && used + 1 + word > room) {
+      lines->emplace_back(indent);
+      lines->back().append(text.data() + start, from - 1 - start);
+      start = from;
+      used = 0;
     }
-    line += (line.empty() ? "" : " ") + word;
+    used += (used > 0 ? 1 : 0) + word;
+    from = space + 1;
   }
-  if (!line.empty()) lines->push_back(indent + line);
+  if (used > 0) {
+    lines->emplace_back(indent);
+    lines->back().append(text.data() + start, text.size() - start);
+  }
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures&
                                        bool besideScreen) {
   // The key times as the result screen's F2 box words them; the page adds what it alone
   // shows.
-  std::vector<Figure> lines = KeyTimeLines(f);
+  const auto keys = KeyTimeLines(f);
+  std::vector<Figure> lines(keys.begin(), keys.end());
   if (!f.stopped && f.peak > 0) {
     // The screen's label has one decimal: a reader comparing the two must see why they
     // differ.
