@@ -51,11 +51,12 @@ using edition::Tr;
 
 namespace {
 
-// A translated format filled in: each %s, %d or %02d takes the next text as it is (the
-// caller writes its numbers), %% is a percent sign. Written out by hand, as the screen
+// A Finnish format, translated and filled in: each %s, %d or %02d takes the next text as
+// it is (the caller writes its numbers), %% is a percent sign. Written out by hand, as the screen
 // description's numbers are: the C library's formatting would bring all of printf into
 // the browser edition for these few lines.
-std::string Fill(const std::string& format, std::initializer_list<std::string_view> texts) {
+std::string TrFill(const char* finnish, std::initializer_list<std::string_view> texts) {
+  const std::string format = Tr(finnish);
   std::string out;
   auto next = texts.begin();
   for (size_t i = 0; i < format.size(); ++i) {
@@ -90,19 +91,20 @@ std::string StepTime(int step, bool* nextDay) {
   int minutes = 16 * 60 + step * kStepMinutes;
   if (nextDay) *nextDay = minutes >= 24 * 60;
   // TRANSLATORS: a time of day, hours and minutes: "17.45" in Finnish and Swedish.
-  return Fill(Tr("%d.%02d"), {std::to_string((minutes / 60) % 24), TwoDigits(minutes % 60)});
+  return TrFill("%d.%02d", {std::to_string((minutes / 60) % 24), TwoDigits(minutes % 60)});
 }
 
 std::string StepTimeText(int step) {
   bool next = false;
   std::string t = StepTime(step, &next);
-  return next ? Fill(Tr("klo %s seuraavana päivänä"), {t}) : Fill(Tr("klo %s"), {t});
+  return next ? TrFill("klo %s seuraavana päivänä", {t}) : TrFill("klo %s", {t});
 }
 
 std::string DurationText(int steps) {
   int minutes = steps * kStepMinutes;
-  if (minutes < 60) return std::to_string(minutes) + " min";
-  return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+  std::string text;
+  if (minutes >= 60) (text = std::to_string(minutes / 60)) += " h ";
+  return (text += std::to_string(minutes % 60)) += " min";
 }
 
 namespace {
@@ -112,7 +114,7 @@ std::string NotComputed() {
 }
 
 std::string LineText(const LineCrossing& c, bool stopped, const std::string& line) {
-  if (!c.reached) return Fill(Tr("ei nouse %s promilleen"), {line});
+  if (!c.reached) return TrFill("ei nouse %s promilleen", {line});
   if (stopped) return NotComputed();
   if (!c.below) return Tr("ei vuorokauden aikana");
   return StepTimeText(*c.below);
@@ -126,16 +128,16 @@ std::array<FigureLine, 5> KeyTimeLines(const CurveFigures& f) {
   if (f.stopped) {
     // The model stopped at the deadly level, so its last figure is where the calculation
     // ended, not the evening's peak: the true peak may be higher still.
-    lines[0] = {peakLabel, Fill(Tr("vähintään %s ‰ (laskenta pysähtyi %s)"),
-                                {edition::Decimal(f.peak, 2), StepTimeText(f.peakStep)})};
+    lines[0] = {peakLabel, TrFill("vähintään %s ‰ (laskenta pysähtyi %s)",
+                                  {edition::Decimal(f.peak, 2), StepTimeText(f.peakStep)})};
   } else if (f.peak > 0) {
     lines[0] = {peakLabel, edition::Decimal(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep)};
   } else {
     lines[0] = {peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")};
   }
   const std::string line12 = edition::Decimal(1.2, 1), line05 = edition::Decimal(0.5, 1);
-  lines[1] = {Fill(Tr("Laskee alle %s ‰"), {line12}), LineText(f.below12, f.stopped, line12)};
-  lines[2] = {Fill(Tr("Laskee alle %s ‰"), {line05}), LineText(f.below05, f.stopped, line05)};
+  lines[1] = {TrFill("Laskee alle %s ‰", {line12}), LineText(f.below12, f.stopped, line12)};
+  lines[2] = {TrFill("Laskee alle %s ‰", {line05}), LineText(f.below05, f.stopped, line05)};
   lines[3].first = Tr("Nolla promillea");
   if (!f.zero.reached)
     lines[3].second = Tr("pitoisuus pysyy nollassa");
@@ -146,8 +148,8 @@ std::array<FigureLine, 5> KeyTimeLines(const CurveFigures& f) {
   else
     lines[3].second = StepTimeText(*f.zero.below);
   const std::string duration = DurationText(f.stepsAtOrAbove05);
-  lines[4] = {Fill(Tr("Kesto vähintään %s ‰"), {line05}),
-              f.stopped ? Fill(Tr("ainakin %s ennen laskennan pysähtymistä"), {duration})
+  lines[4] = {TrFill("Kesto vähintään %s ‰", {line05}),
+              f.stopped ? TrFill("ainakin %s ennen laskennan pysähtymistä", {duration})
               : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
                                         : duration};
   return lines;
