@@ -8,7 +8,7 @@ packages=("$@")
   libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev fonts-dejavu-core
   libsdl2-image-dev imagemagick libmagickcore-6.q16-dev
-  xvfb xdotool x11-utils clang libclang-rt-14-dev
+  xvfb xdotool x11-utils openbox clang libclang-rt-14-dev
   desktop-file-utils appstream libglib2.0-bin poppler-utils gettext
   libhwy-dev g++-aarch64-linux-gnu qemu-user file
 )

@@ -1,6 +1,8 @@
 // The edition's words and number format, read from the picture library's catalogue.
 #include "imaging/edition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
@@ -259,14 +261,61 @@ std::string TrFormat(const char* finnish, ...) {
   return out;
 }
 
+namespace {
+
+// a × b − p exactly, p being a × b rounded: with the processor's fused multiply-add where
+// it has one, else by Dekker's splitting of the factors into halves, which is exact only
+// where no multiply-add can fuse its steps, and that is where it is used (a software fma,
+// as the browser's would be, is the larger code).
+double ProductError(double a, double b, double p) {
+#ifdef __FP_FAST_FMA
+  return __builtin_fma(a, b, -p);
+#else
+  auto split = [](double x, double* high, double* low) {
+    const double t = 134217729.0 * x;  // 2^27 + 1
+    *high = t - (t - x);
+    *low = x - *high;
+  };
+  double ah, al, bh, bl;
+  split(a, &ah, &al);
+  split(b, &bh, &bl);
+  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+#endif
+}
+
+}  // namespace
+
+// Rounded as printf's "%.*f" rounds, to the nearest of the exact binary value and a tie
+// to even, but written out by hand: the formatting calls of the C library would bring all
+// of printf into the browser edition, which shows these figures too. The product with
+// the power of ten is carried exactly (with its rounding error), so no value is
+// rounded twice.
 std::string Decimal(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string s = buffer;
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  for (char& c : s)
-    if (c == '.') c = DecimalSign();
-  return s;
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+  decimals = std::clamp(decimals, 0, 15);
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double p = magnitude * scale;
+  uint64_t n = 0;
+  if (p < 4503599627370496.0) {                           // 2^52: p still has a fraction to round
+    const double error = ProductError(magnitude, scale, p);
+    const double whole = std::floor(p);
+    // The sign of the exact product's distance from the half above whole.
+    const double beyond = ((p - whole) - 0.5) + error;
+    n = uint64_t(whole);
+    if (beyond > 0 || (beyond == 0 && n % 2 == 1)) ++n;
+  } else {
+    // A whole number already, far beyond any figure of ours; past 2^64 it stops there.
+    n = p < 18446744073709551616.0 ? uint64_t(p) : UINT64_MAX;
+  }
+  std::string digits = std::to_string(n);
+  if (digits.size() < size_t(decimals) + 1)
+    digits.insert(0, size_t(decimals) + 1 - digits.size(), '0');
+  if (decimals > 0) digits.insert(digits.size() - size_t(decimals), 1, DecimalSign());
+  // A value that rounds to zero has no minus sign.
+  return negative && n != 0 ? "-" + digits : digits;
 }
 
 }  // namespace bacsim::edition

@@ -1,10 +1,12 @@
 // Our 8 × 8 font. Each glyph is drawn below as eight rows of eight characters, 'X' for
 // a lit pixel, so anyone can read and retouch it; the rows become bits at compile time.
 // Capitals and digits stand on rows 0 to 6 with two-pixel verticals, so they stay
-// legible over coloured fields; row 7 holds the descenders, column 7 the gap.
+// legible over coloured fields; row 7 holds the descenders, column 7 the gap. A capital
+// with dots or a ring is a row shorter, its marks on row 0.
 #include "platform/font8x8.h"
 
 #include <array>
+#include <iterator>
 
 namespace bacsim::gfx::font {
 namespace {
@@ -871,6 +873,75 @@ constexpr const char* kArt[kGlyphCount * kGlyphHeight] = {
 };
 // clang-format on
 
+// The characters beyond ASCII, by code point, in the same drawing.
+constexpr char32_t kExtraCodes[] = {0xE4, 0xF6, 0xE5, 0xC4, 0xD6, 0xC5, 0x2030};
+constexpr int kExtraCount = int(std::size(kExtraCodes));
+constexpr const char* kExtraArt[kExtraCount * kGlyphHeight] = {
+    // U+00E4 ä
+    ".XX.XX..",
+    "........",
+    ".XXXXX..",
+    ".....XX.",
+    ".XXXXXX.",
+    "XX...XX.",
+    ".XXXXXX.",
+    "........",
+    // U+00F6 ö
+    ".XX.XX..",
+    "........",
+    ".XXXXX..",
+    "XX...XX.",
+    "XX...XX.",
+    "XX...XX.",
+    ".XXXXX..",
+    "........",
+    // U+00E5 å
+    "..XXX...",
+    "..X.X...",
+    ".XXXXX..",
+    ".....XX.",
+    ".XXXXXX.",
+    "XX...XX.",
+    ".XXXXXX.",
+    "........",
+    // U+00C4 Ä
+    "XX...XX.",
+    "..XXX...",
+    ".XX.XX..",
+    "XX...XX.",
+    "XXXXXXX.",
+    "XX...XX.",
+    "XX...XX.",
+    "........",
+    // U+00D6 Ö
+    "XX...XX.",
+    ".XXXXX..",
+    "XX...XX.",
+    "XX...XX.",
+    "XX...XX.",
+    "XX...XX.",
+    ".XXXXX..",
+    "........",
+    // U+00C5 Å
+    "..XXX...",
+    "..X.X...",
+    "..XXX...",
+    ".XX.XX..",
+    "XXXXXXX.",
+    "XX...XX.",
+    "XX...XX.",
+    "........",
+    // U+2030 per mille
+    "XX...XX.",
+    "XX..XX..",
+    "...XX...",
+    "..XX....",
+    ".XX.....",
+    "XX......",
+    "..XX.XX.",
+    "..XX.XX.",
+};
+
 constexpr uint8_t RowBits(const char* art) {
   uint8_t bits = 0;
   for (int i = 0; i < kGlyphWidth; ++i) {
@@ -889,6 +960,21 @@ constexpr std::array<uint8_t, kGlyphCount * kGlyphHeight> BuildBits() {
 }
 
 constexpr auto kBits = BuildBits();
+
+constexpr std::array<uint8_t, kExtraCount * kGlyphHeight> BuildExtraBits() {
+  std::array<uint8_t, kExtraCount * kGlyphHeight> bits{};
+  for (int i = 0; i < kExtraCount * kGlyphHeight; ++i) bits[i] = RowBits(kExtraArt[i]);
+  return bits;
+}
+
+constexpr auto kExtraBits = BuildExtraBits();
+
+// The place of a character beyond ASCII among the extra glyphs; -1 when the font has none.
+int ExtraIndex(char32_t c) {
+  for (int i = 0; i < kExtraCount; ++i)
+    if (kExtraCodes[i] == c) return i;
+  return -1;
+}
 
 static_assert(kBits[('0' - kFirstChar) * kGlyphHeight] == 0b00111100, "digit zero, top row");
 static_assert(kBits[(' ' - kFirstChar) * kGlyphHeight + 3] == 0, "space is empty");
@@ -911,6 +997,53 @@ uint8_t GlyphRow(unsigned char c, int row) {
 std::string_view GlyphArt(unsigned char c, int row) {
   if (!InFont(c) || row < 0 || row >= kGlyphHeight) return {};
   return kArt[(c - kFirstChar) * kGlyphHeight + row];
+}
+
+char32_t NextCharacter(std::string_view text, size_t* pos) {
+  const size_t i = *pos;
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  *pos = i + 1;
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xC2 && lead <= 0xDF   ? 1
+                    : lead >= 0xE0 && lead <= 0xEF ? 2
+                    : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                   : -1;
+  if (extra < 0 || i + size_t(extra) >= text.size()) return kNotUtf8;
+  char32_t c = lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + size_t(k)) & 0xC0) != 0x80) return kNotUtf8;
+    c = c << 6 | (byte(i + size_t(k)) & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past Unicode's last are no characters.
+  static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return kNotUtf8;
+  *pos = i + 1 + size_t(extra);
+  return c;
+}
+
+size_t CharacterCount(std::string_view text) {
+  size_t n = 0;
+  for (size_t pos = 0; pos < text.size(); ++n) NextCharacter(text, &pos);
+  return n;
+}
+
+uint8_t CharacterRow(char32_t c, int row) {
+  if (c < 0x80) return GlyphRow(static_cast<unsigned char>(c), row);
+  const int i = ExtraIndex(c);
+  if (row < 0 || row >= kGlyphHeight) return 0;
+  return i >= 0 ? kExtraBits[size_t(i * kGlyphHeight + row)] : kMissing[row];
+}
+
+std::string_view CharacterArt(char32_t c, int row) {
+  if (c < 0x80) return GlyphArt(static_cast<unsigned char>(c), row);
+  const int i = ExtraIndex(c);
+  if (i < 0 || row < 0 || row >= kGlyphHeight) return {};
+  return kExtraArt[i * kGlyphHeight + row];
+}
+
+std::span<const char32_t> ExtraCharacters() {
+  return kExtraCodes;
 }
 
 }  // namespace bacsim::gfx::font

@@ -354,12 +354,13 @@ void OutTextXY(int x, int y, std::string_view text) {
   uint8_t* frame = platform::Frame();
   uint8_t c = uint8_t(S().colour);
   bool drew = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    long long left = (long long)x + (long long)i * font::kGlyphWidth;
+  long long left = x;
+  for (size_t pos = 0; pos < text.size(); left += font::kGlyphWidth) {
+    const char32_t ch = font::NextCharacter(text, &pos);
     if (left >= kScreenWidth) break;
     if (left + font::kGlyphWidth <= 0) continue;
     for (int row = 0; row < font::kGlyphHeight; ++row) {
-      uint8_t bits = font::GlyphRow(static_cast<unsigned char>(text[i]), row);
+      uint8_t bits = font::CharacterRow(ch, row);
       for (int col = 0; col < font::kGlyphWidth; ++col) {
         if (!(bits & (0x80 >> col))) continue;
         long long px = left + col, py = (long long)y + row;
@@ -373,7 +374,7 @@ void OutTextXY(int x, int y, std::string_view text) {
 }
 
 int TextWidth(std::string_view text) {
-  return int(text.size()) * font::kGlyphWidth;
+  return int(font::CharacterCount(text)) * font::kGlyphWidth;
 }
 
 int TextHeight(std::string_view /*text*/) {

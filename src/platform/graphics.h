@@ -49,7 +49,8 @@ size_t ImageSize(int x1, int y1, int x2, int y2);  // bytes the saved image take
 void GetImage(int x1, int y1, int x2, int y2, Image* image);
 void PutImage(int x, int y, const Image& image, PutMode mode);  // kInvert shows 15 − c
 
-void OutTextXY(int x, int y, std::string_view text);  // top-left corner at x, y
+// UTF-8 text with its top-left corner at x, y; one glyph per character.
+void OutTextXY(int x, int y, std::string_view text);
 int TextWidth(std::string_view text);
 int TextHeight(std::string_view text);
 

@@ -36,6 +36,7 @@ inline constexpr uint8_t kScanCtrlDown = 145;
 
 // F1 to F10 lie in runs of ten, one run for each modifier; F11 and F12 in pairs.
 inline constexpr uint8_t kScanF1 = 59;
+inline constexpr uint8_t kScanF2 = kScanF1 + 1;
 inline constexpr uint8_t kScanShiftF1 = 84;
 inline constexpr uint8_t kScanCtrlF1 = 94;
 inline constexpr uint8_t kScanAltF1 = 104;

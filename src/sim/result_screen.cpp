@@ -5,13 +5,16 @@
 
 #include "person/person.h"
 #include "platform/graphics.h"
+#include "platform/scan_codes.h"
 #include "platform/screen_description.h"
 #include "screens/graph_geometry.h"
 #include "screens/help_screens.h"
 #include "screens/layouts.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
+#include "sim/curve_figures.h"
 #include "sim/evening_data.h"
+#include "sim/key_times.h"
 #include "sim/schedule_screen.h"
 #include "ui/buttons.h"
 #include "ui/input_loop.h"
@@ -30,9 +33,6 @@ using model::kLastCurveStep;
 int16_t NearestInt16(double value) {
   return static_cast<int16_t>(std::lround(value));
 }
-int16_t StepX(int k) {
-  return NearestInt16(graph::kLeft + graph::kPixelsPerStep * k);
-}
 int16_t LevelY(double level, double scale) {
   return NearestInt16(graph::kBottom - level * (graph::kPixelsPerMille * scale));
 }
@@ -49,39 +49,40 @@ std::string StepClock(int step) {
           char('0' + minute % 10)};
 }
 
-// The first step from which the level stays below line for the rest of the day, as the
-// handout reckons it: an evening that climbs over the line again later has not fallen
-// below it at the first dip. Empty when the level never reaches the line or is still
-// over it at the day's end.
-std::string StaysBelowFrom(double line) {
-  int last = -1;
-  for (int s = 0; s <= kLastCurveStep; ++s)
-    if (Evening().LevelCurve[s] >= line) last = s;
-  return last >= 0 && last < kLastCurveStep ? StepClock(last + 1) : "";
+// The curve on the screen, read as the handout reads it.
+CurveFigures TheCurvesFigures() {
+  return FiguresOfCurve(std::span<const double, model::kLastCurveStep + 1>(
+      Evening().LevelCurve.data(), model::kLastCurveStep + 1));
 }
 
 // What the graph shows in figures, for a reader who cannot see it, the same the handout
-// gives: the peak and when, when the level falls below 1.2 and 0.5 per mille (the
-// drink-driving limits) and when it is gone, and how long it stays at or above 0.5. An
-// empty time: it does not happen within the day the graph covers.
+// and F2 give: the peak and when, when the level falls below 1.2 and 0.5 per mille (the
+// drink-driving limits) for good and when it is gone, and how long it stays at or above
+// 0.5. An empty time: it does not happen within the day the graph covers, or the deadly
+// stop left it uncomputed.
 void DescribeCurve() {
+  const CurveFigures f = TheCurvesFigures();
   platform::DescribeFigure("peak", FixedOneDecimal(Evening().PeakLevel));
-  platform::DescribeFigure("peakTime", Evening().PeakLevel > 0.01 ? StepClock(Evening().PeakStep) : "");
-  platform::DescribeFigure("deadly", Evening().PeakLevel >= kDeadlyLevel ? "1" : "");
-  std::string below12, below05, gone, above05;
-  // Past the deadly stop nothing was computed, so no fall can be told.
-  if (Evening().PeakLevel < kDeadlyLevel && Evening().PeakLevel > 0.01) {
-    below12 = StaysBelowFrom(1.2);
-    below05 = StaysBelowFrom(0.5);
-    if (Evening().LastStep < kLastCurveStep) gone = StepClock(Evening().LastStep);
-    int steps = 0;
-    for (int s = 0; s <= kLastCurveStep; ++s) steps += Evening().LevelCurve[s] >= 0.5;
-    if (steps > 0) above05 = std::to_string(steps * 3);  // minutes
-  }
-  platform::DescribeFigure("below12Time", below12);
-  platform::DescribeFigure("below05Time", below05);
-  platform::DescribeFigure("zeroTime", gone);
-  platform::DescribeFigure("above05Minutes", above05);
+  platform::DescribeFigure("peakTime",
+                           Evening().PeakLevel > 0.01 ? StepClock(Evening().PeakStep) : "");
+  platform::DescribeFigure("deadly", f.stopped ? "1" : "");
+  auto clock = [](const LineCrossing& c) { return c.below ? StepClock(*c.below) : ""; };
+  platform::DescribeFigure("below12Time", clock(f.below12));
+  platform::DescribeFigure("below05Time", clock(f.below05));
+  platform::DescribeFigure("zeroTime", clock(f.zero));
+  platform::DescribeFigure("above05Minutes", f.stepsAtOrAbove05 > 0 && !f.stopped
+                                                 ? std::to_string(f.stepsAtOrAbove05 * 3)
+                                                 : "");
+}
+
+// F2: the same figures in a box over the graph, until the next key or click; the box keeps
+// clear of the curve and of the peak's label where the graph writes it.
+void ShowTheKeyTimes() {
+  const CurvePoints points = ProjectCurve(Evening());
+  const int label_x = std::min<int>(points.PeakX, graph::kPeakLabelMaxX) + graph::kPeakLabelDx;
+  const int label_y = points.PeakY + graph::kPeakLabelDy;
+  ShowKeyTimes(TheCurvesFigures(), points.CurveY, Evening().FirstStep, Evening().LastStep,
+               label_x, label_y);
 }
 
 }  // namespace
@@ -162,6 +163,10 @@ void DrawGraph() {
   DescribeCurve();
 }
 
+int16_t StepX(int step) {
+  return NearestInt16(graph::kLeft + graph::kPixelsPerStep * step);
+}
+
 CurvePoints ProjectCurve(const model::Evening& evening) {
   CurvePoints points;
   for (int s = 0; s <= kLastCurveStep; ++s) {
@@ -180,6 +185,7 @@ void ResultScreen(bool redrawBelow) {
   DrawGraph();
   WaitForButtons(kResultScreen, {result_screen::kLeave}, [](int b) {
     if (b == result_screen::kHelp) HelpScreen(false);
+    if (b == 0 && InputLoop().KeyChar == 0 && InputLoop().KeyScan == platform::kScanF2) ShowTheKeyTimes();
   });
   PopScreen();
 }

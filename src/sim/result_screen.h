@@ -19,6 +19,8 @@ struct CurvePoints {
 // Step k at x 32 + 1.2 k, a level at 276 − level × 48 × GraphScale, each to the nearest
 // pixel with halves away from zero.
 CurvePoints ProjectCurve(const model::Evening& evening);
+// The screen column of a step, as the projection places it.
+int16_t StepX(int step);
 
 // Run by the schedule screen after the model ran on the schedule.
 void ResultScreen(bool redrawBelow);

@@ -10,15 +10,20 @@
 
 #include "app_harness.h"
 #include "imaging/edition.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "screens/layouts.h"
 #include "sim/evening_data.h"
 #include "test_files.h"
+#include "ui/looks.h"
 
 namespace bacsim::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr uint8_t kEnterKey = platform::kCharEnter;
 
 struct Edition {
   const char* language;
@@ -146,6 +151,42 @@ TEST_P(EditionTest, NameSexFieldAndTheMessagesOfF12CtrlPAndCtrlS) {
   EXPECT_NE(text.find(e.peakLabel), std::string::npos) << text;
   EXPECT_NE(text.find(peak_text), std::string::npos) << peak_text << "\n" << text;
   EXPECT_NE(text.find(std::string(e.womanInText) + ", 180 cm, 75 kg"), std::string::npos) << text;
+}
+
+// F2 on the result: the box's words are the edition's, the same as its handout's, from the
+// messages its library carries.
+TEST_P(EditionTest, F2sBoxSpeaksTheEditionsLanguage) {
+  const Edition& e = GetParam();
+  std::vector<uint8_t> before;
+  user.Click(600, 20);
+  ClickButton(Layouts().PaaMenuNapit[3]);
+  ClickButton(Layouts().Sim1Napit[6]);
+  ClickButton(Layouts().Sim2Napit[4 + 2]);
+  ClickButton(Layouts().Sim2Napit[52 + 2]);
+  ClickButton(Layouts().Sim2Napit[3]);
+  user.Then([&] { before = Screen(); });
+  user.ExtendedKey(platform::kScanF2);
+  user.Then([&] {
+    // The box's top left corner: the first changed pixel.
+    const std::vector<uint8_t> now = Screen();
+    size_t first = 0;
+    while (first < now.size() && now[first] == before[first]) ++first;
+    ASSERT_LT(first, now.size());
+    const int x = int(first % 640) + 5, y = int(first / 640) + 5;
+    uint8_t* frame = platform::Frame();
+    gfx::SetColor(kWhite);
+    gfx::OutTextXY(x, y, e.peakLabel);
+    EXPECT_TRUE(std::equal(now.begin(), now.end(), frame)) << e.peakLabel;
+    std::copy(now.begin(), now.end(), frame);
+  });
+  user.Key(kEnterKey);
+  user.Then([&] { EXPECT_EQ(Screen(), before); });
+  ClickButton(Layouts().Sim3Napit[2]);
+  ClickButton(Layouts().Sim2Napit[2]);
+  ClickButton(Layouts().Sim1Napit[2]);
+  ClickButton(Layouts().PaaMenuNapit[2]);
+  ClickButton(Layouts().LopetusNapit[2]);
+  EXPECT_EQ(Run(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EditionTest, ::testing::ValuesIn(kEditions),

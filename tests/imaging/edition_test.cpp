@@ -3,6 +3,9 @@
 // apart safely in either byte order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +110,54 @@ TEST_F(EditionTest, DecimalsCarryTheSignAndNoMinusForZero) {
       EXPECT_EQ(Decimal(t.value, t.decimals), std::string(lang) == "en" ? t.en : t.fi)
           << lang << " " << t.value;
   }
+}
+
+// The decimals are written by hand (no printf in the browser edition) yet round as
+// printf's "%.*f" does: to the nearest of the exact binary value, an exact tie to even.
+// Ties and near-ties, where rounding the product first would go wrong, and a broad sweep.
+TEST_F(EditionTest, DecimalsRoundAsPrintfDoes) {
+  UseFinnish();
+  Catalogue en;
+  en.language = "en";
+  Use(en);
+  auto printf_text = [](double v, int d) {
+    char b[512];
+    std::snprintf(b, sizeof b, "%.*f", d, v);
+    std::string s = b;
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+  };
+  const struct {
+    double value;
+    int decimals;
+  } edges[] = {
+      {0.125, 2},  {0.375, 2},  {2.5, 0},   {3.5, 0},     {0.5, 0},    {1.5, 0},
+      {2.675, 2},  {1.005, 2},  {0.045, 2}, {1.0e-300, 2}, {0.0, 3},   {-0.0, 1},
+      {-0.125, 2}, {-2.5, 0},   {0.95, 1},  {0.05, 1},    {9.995, 2},  {99.5, 0},
+      {4503599627370495.5, 0},  {4503599627370497.0, 0},  {1e17, 2},   {123456.789, 3},
+  };
+  for (const auto& e : edges)
+    EXPECT_EQ(Decimal(e.value, e.decimals), printf_text(e.value, e.decimals))
+        << e.value << " with " << e.decimals;
+  // Levels, grams and shares as the figures have them, and the doubles next to each tie.
+  uint64_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(seed >> 11) / 9007199254740992.0;
+  };
+  int checked = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int d = i % 4;
+    const double scale = d == 0 ? 1 : d == 1 ? 10 : d == 2 ? 100 : 1000;
+    double v = next() * (i % 3 == 0 ? 5 : i % 3 == 1 ? 2000 : 100);
+    if (i % 2) v = (std::floor(v * scale) + 0.5) / scale;  // at or beside a tie
+    for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e9), -v}) {
+      ASSERT_EQ(Decimal(w, d), printf_text(w, d)) << w << " with " << d;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 80000);
+  UseFinnish();
 }
 
 // Every cut of a real catalogue is refused or read within its bytes (the sanitizer run

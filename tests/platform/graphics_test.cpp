@@ -452,6 +452,118 @@ TEST(Font, EveryPrintableCharacterHasItsOwnWellFormedGlyph) {
   EXPECT_TRUE(font::GlyphArt(200, 3).empty());
 }
 
+// The editions' own letters and the per mille sign: each read from its UTF-8 as one
+// character with a glyph of its own, unlike its base letter and every ASCII one.
+TEST(Font, TheLettersBeyondAsciiDecodeFromUtf8ToTheirOwnGlyphs) {
+  struct Case {
+    const char* utf8;
+    char32_t code;
+  } cases[] = {{"ä", 0xE4}, {"ö", 0xF6}, {"å", 0xE5},  {"Ä", 0xC4},
+               {"Ö", 0xD6}, {"Å", 0xC5}, {"‰", 0x2030}};
+  std::set<std::vector<uint8_t>> seen;
+  for (int c = font::kFirstChar; c <= font::kLastChar; ++c) {
+    std::vector<uint8_t> rows;
+    for (int row = 0; row < 8; ++row) rows.push_back(font::GlyphRow(uint8_t(c), row));
+    seen.insert(rows);
+  }
+  EXPECT_EQ(font::ExtraCharacters().size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    size_t pos = 0;
+    const std::string_view text = c.utf8;
+    EXPECT_EQ(font::NextCharacter(text, &pos), c.code);
+    EXPECT_EQ(pos, text.size());
+    EXPECT_EQ(font::CharacterCount(text), 1u);
+    std::vector<uint8_t> rows;
+    for (int row = 0; row < 8; ++row) {
+      std::string_view art = font::CharacterArt(c.code, row);
+      ASSERT_EQ(art.size(), 8u);
+      uint8_t bits = 0;
+      for (char a : art) bits = uint8_t(bits << 1 | (a == 'X'));
+      EXPECT_EQ(font::CharacterRow(c.code, row), bits);
+      rows.push_back(bits);
+    }
+    EXPECT_TRUE(seen.insert(rows).second) << "the same drawing as another character";
+    EXPECT_TRUE(std::find(font::ExtraCharacters().begin(), font::ExtraCharacters().end(), c.code) !=
+                font::ExtraCharacters().end());
+  }
+  // ASCII reads through the same door as before.
+  for (int c : {'A', 'z', '0', ' '})
+    for (int row = 0; row < 8; ++row)
+      EXPECT_EQ(font::CharacterRow(char32_t(c), row), font::GlyphRow(uint8_t(c), row));
+}
+
+// What is no character of the font, or no UTF-8 at all, shows as one hollow box per stray
+// byte and never swallows what follows it.
+TEST(Font, BrokenUtf8AndUnknownCharactersAreBoxesAndTheRestStillReads) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<char32_t> read;
+  } cases[] = {
+      {"a lone continuation byte",
+       "\x80"
+       "A",
+       {font::kNotUtf8, 'A'}},
+      {"a lead cut short at the end", "A\xC3", {'A', font::kNotUtf8}},
+      {"a lead followed by ASCII",
+       "\xC3"
+       "A",
+       {font::kNotUtf8, 'A'}},
+      {"a three-byte character cut short",
+       "\xE2\x80"
+       "A",
+       {font::kNotUtf8, font::kNotUtf8, 'A'}},
+      {"an overlong slash", "\xC0\xAF", {font::kNotUtf8, font::kNotUtf8}},
+      {"an overlong three-byte form",
+       "\xE0\x80\xAF",
+       {font::kNotUtf8, font::kNotUtf8, font::kNotUtf8}},
+      {"a surrogate", "\xED\xA0\x80", {font::kNotUtf8, font::kNotUtf8, font::kNotUtf8}},
+      {"a four-byte character", "\xF0\x9F\x98\x80!", {0x1F600, '!'}},
+      {"Latin-1 bytes", "p\xE4iv\xE4", {'p', font::kNotUtf8, 'i', 'v', font::kNotUtf8}},
+      {"a word of the editions",
+       "Högsta 0,5 ‰",
+       {'H', 0xF6, 'g', 's', 't', 'a', ' ', '0', ',', '5', ' ', 0x2030}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<char32_t> read;
+    for (size_t pos = 0; pos < c.text.size();) read.push_back(font::NextCharacter(c.text, &pos));
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(font::CharacterCount(c.text), c.read.size());
+  }
+  // Characters the font lacks (the box) show something, with no drawing of their own.
+  for (char32_t c : {font::kNotUtf8, char32_t(0xE9), char32_t(0x1F600)}) {
+    EXPECT_NE(font::CharacterRow(c, 3), 0);
+    EXPECT_TRUE(font::CharacterArt(c, 3).empty());
+    EXPECT_EQ(font::CharacterRow(c, 3), font::GlyphRow(200, 3));
+  }
+}
+
+TEST_F(Graphics, TextDrawsAndMeasuresUtf8CharacterByCharacter) {
+  // Each glyph one cell on, whatever its bytes: "ä" takes two, "‰" three.
+  const std::string text = "Kesto vähintään 0,5 ‰";
+  std::fill(platform::Frame(), platform::Frame() + kScreenWidth * kScreenHeight, 0);
+  auto before = FrameCopy();
+  SetColor(15);
+  OutTextXY(20, 30, text);
+  Points expected;
+  int i = 0;
+  for (size_t pos = 0; pos < text.size(); ++i) {
+    const char32_t c = font::NextCharacter(text, &pos);
+    for (int row = 0; row < 8; ++row) {
+      std::string_view art = font::CharacterArt(c, row);
+      for (int col = 0; col < 8; ++col)
+        if (art[size_t(col)] == 'X') expected.insert({20 + 8 * i + col, 30 + row});
+    }
+  }
+  EXPECT_EQ(i, 21);
+  EXPECT_EQ(Changed(before), expected);
+  EXPECT_EQ(TextWidth(text), 21 * 8);
+  EXPECT_EQ(TextWidth("ä"), 8);
+  EXPECT_EQ(TextWidth("\xC3"), 8) << "a stray byte is one box";
+}
+
 // ---- Clipping -----------------------------------------------------------------------
 
 TEST_F(Graphics, LinesAreClippedToTheScreenWhereverTheyRun) {

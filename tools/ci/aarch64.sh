@@ -13,7 +13,7 @@ if [ ! -f "$native/S0001.LIB" ]; then
   cmake --build "$native" --target bacsim_pictures >/dev/null
 fi
 tests=(imaging_pcx_test imaging_codec_targets_test imaging_kit_test imaging_library_test
-  platform_frame_convert_test reliability_fuzz_replay_test)
+  imaging_edition_test platform_frame_convert_test reliability_fuzz_replay_test)
 jobs=${BACSIM_JOBS:-8}
 
 run_build() {  # name, expected kernel target, cmake options...

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "screens/layouts.h"
 #include "screens/texts.h"
+#include "sim/curve_figures.h"
 #include "sim/evening_data.h"
 #include "sim/result_screen.h"
 #include "ui/mouse.h"
@@ -24,21 +25,6 @@ using model::kGramsPerPortion;
 using model::kLastCurveStep;
 
 const Input* g_drawing = nullptr;
-
-// The steps of the computed curve where the level is at least line, from the last one.
-Crossing CrossingOf(const std::vector<double>& curve, bool stopped, double line, bool strict) {
-  Crossing c;
-  int last = -1;
-  for (int k = 0; k < kCurveSteps; ++k) {
-    bool over = strict ? curve[size_t(k)] > line : curve[size_t(k)] >= line;
-    if (over) last = k;
-  }
-  c.reached = last >= 0;
-  // After the deadly stop nothing was computed: the zeros there are no fall.
-  if (!c.reached || stopped) return c;
-  if (last < kCurveSteps - 1) c.below = last + 1;
-  return c;
-}
 
 // Draws the result screen; the headless script's one step takes the frame.
 void ResultFlow(RunState&) {
@@ -62,16 +48,8 @@ EveningFigures EvaluateEvening(const Input& in) {
   const model::Evening evening = model::SimulateEvening(person, schedule);
   EveningFigures f;
   f.curve.assign(evening.LevelCurve.begin(), evening.LevelCurve.begin() + kLastCurveStep + 1);
-  f.peak = evening.PeakLevel;
-  f.peakStep = evening.PeakStep;
-  f.stopped = evening.StoppedAtDeadlyLevel;
-  f.below12 = CrossingOf(f.curve, f.stopped, 1.2, false);
-  f.below05 = CrossingOf(f.curve, f.stopped, 0.5, false);
-  f.zero = CrossingOf(f.curve, f.stopped, 0.0, true);
-  for (int k = 0; k < kCurveSteps; ++k) {
-    if (f.curve[size_t(k)] >= 0.5) ++f.stepsAtOrAbove05;
-    if (!f.reachesPoisoning && f.curve[size_t(k)] >= kPoisoningLevel) f.reachesPoisoning = k;
-  }
+  static_cast<CurveFigures&>(f) = FiguresOfCurve(
+      std::span<const double, kLastCurveStep + 1>(evening.LevelCurve.data(), kLastCurveStep + 1));
   const model::ScheduleTotals totals = model::ScheduleTotalsOf(schedule);
   double portions = 0;
   for (int kind = 1; kind <= kEveningKinds; ++kind) portions += totals.KindTotals[kind];

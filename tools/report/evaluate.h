@@ -11,6 +11,7 @@
 #include "app/report_text.h"
 #include "model/evening.h"
 #include "platform/backend.h"
+#include "sim/curve_figures.h"
 
 namespace bacsim::report {
 
@@ -20,21 +21,10 @@ struct Screen {
   platform::Palette palette{};
 };
 
-// The level, as a step of the curve, at which the evening crosses a line.
-struct Crossing {
-  bool reached = false;      // the level got to the line at all
-  std::optional<int> below;  // the first step from which it stays below; none: not in 24 h
-};
+using Crossing = LineCrossing;
 
-struct EveningFigures {
-  double peak = 0.0;
-  int peakStep = 0;
-  bool stopped = false;  // the model stopped at the deadly level: no later step was computed
-  Crossing below12, below05;
-  Crossing zero;  // "below" here is the first step from which the level stays 0
-  int stepsAtOrAbove05 = 0;
-  // The first step at or above 3 ‰, from which poisoning can be fatal; none below it.
-  std::optional<int> reachesPoisoning;
+// The key times of the curve (sim/curve_figures.h), and what went into it.
+struct EveningFigures : CurveFigures {
   int portions = 0;
   double grams = 0.0;
   double bodyFactor = 0.0;
@@ -54,7 +44,6 @@ struct WeekFigures {
 
 inline constexpr int kStepMinutes = 60 / model::kStepsPerHour;
 inline constexpr int kCurveSteps = model::kLastCurveStep;
-inline constexpr double kPoisoningLevel = 3.0;  // steps 0 … 479 are computed; 480 is always 0
 
 EveningFigures EvaluateEvening(const Input& input);
 WeekFigures EvaluateWeek(const Input& input);

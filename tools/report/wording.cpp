@@ -22,22 +22,15 @@ std::string DecimalText(double value, int decimals) {
 }
 
 std::string StepTime(int step, bool* nextDay) {
-  int minutes = 16 * 60 + step * kStepMinutes;
-  if (nextDay) *nextDay = minutes >= 24 * 60;
-  // TRANSLATORS: a time of day, hours and minutes: "17.45" in Finnish and Swedish.
-  return TrFormat("%d.%02d", (minutes / 60) % 24, minutes % 60);
+  return bacsim::StepTime(step, nextDay);
 }
 
 std::string StepTimeText(int step) {
-  bool next = false;
-  std::string t = StepTime(step, &next);
-  return next ? TrFormat("klo %s seuraavana päivänä", t.c_str()) : TrFormat("klo %s", t.c_str());
+  return bacsim::StepTimeText(step);
 }
 
 std::string DurationText(int steps) {
-  int minutes = steps * kStepMinutes;
-  if (minutes < 60) return std::to_string(minutes) + " min";
-  return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+  return bacsim::DurationText(steps);
 }
 
 std::string PortionsText(int portions) {
@@ -147,17 +140,6 @@ std::string WeekAgainstRiskLevels(int16_t sexCode, int weekTotal) {
 
 namespace {
 
-std::string NotComputed() {
-  return Tr("ei laskettu (laskenta pysähtyi 4 promillessa)");
-}
-
-std::string LineText(const Crossing& c, bool stopped, const std::string& line) {
-  if (!c.reached) return TrFormat("ei nouse %s promilleen", line.c_str());
-  if (stopped) return NotComputed();
-  if (!c.below) return Tr("ei vuorokauden aikana");
-  return StepTimeText(*c.below);
-}
-
 // The peak as the result screen writes it, without the padding.
 std::string ScreenPeak(double peak) {
   std::string shown = FixedOneDecimal(peak);
@@ -168,45 +150,17 @@ std::string ScreenPeak(double peak) {
 
 std::vector<Figure> EveningFigureLines(const Input& input, const EveningFigures& f,
                                        bool besideScreen) {
-  std::vector<Figure> lines;
-  const std::string peakLabel = Tr("Korkein pitoisuus");
-  if (f.stopped) {
-    // The model stopped at the deadly level, so its last figure is where the calculation
-    // ended, not the evening's peak: the true peak may be higher still.
-    lines.push_back({peakLabel, TrFormat("vähintään %s ‰ (laskenta pysähtyi %s)",
-                                         DecimalText(f.peak, 2).c_str(),
-                                         StepTimeText(f.peakStep).c_str())});
-  } else if (f.peak > 0) {
-    std::string value = DecimalText(f.peak, 2) + " ‰ " + StepTimeText(f.peakStep);
+  // The key times as the result screen's F2 box words them; the page adds what it alone
+  // shows.
+  const auto keys = KeyTimeLines(f);
+  std::vector<Figure> lines(keys.begin(), keys.end());
+  if (!f.stopped && f.peak > 0) {
     // The screen's label has one decimal: a reader comparing the two must see why they
     // differ.
     const std::string shown = ScreenPeak(f.peak);
     if (besideScreen && shown + "0" != DecimalText(f.peak, 2))
-      value += " " + TrFormat("(tulosnäytössä pyöristettynä %s)", shown.c_str());
-    lines.push_back({peakLabel, value});
-  } else {
-    lines.push_back({peakLabel, Tr("0 ‰ (alkoholia ei kerry vereen)")});
+      lines.front().second += " " + TrFormat("(tulosnäytössä pyöristettynä %s)", shown.c_str());
   }
-  const std::string line12 = DecimalText(1.2, 1), line05 = DecimalText(0.5, 1);
-  lines.push_back(
-      {TrFormat("Laskee alle %s ‰", line12.c_str()), LineText(f.below12, f.stopped, line12)});
-  lines.push_back(
-      {TrFormat("Laskee alle %s ‰", line05.c_str()), LineText(f.below05, f.stopped, line05)});
-  std::string zero;
-  if (!f.zero.reached)
-    zero = Tr("pitoisuus pysyy nollassa");
-  else if (f.stopped)
-    zero = NotComputed();
-  else if (!f.zero.below)
-    zero = Tr("ei vuorokauden aikana");
-  else
-    zero = StepTimeText(*f.zero.below);
-  lines.push_back({Tr("Nolla promillea"), zero});
-  const std::string duration = DurationText(f.stepsAtOrAbove05);
-  lines.push_back({TrFormat("Kesto vähintään %s ‰", line05.c_str()),
-                   f.stopped ? TrFormat("ainakin %s ennen laskennan pysähtymistä", duration.c_str())
-                   : f.stepsAtOrAbove05 == 0 ? Tr("ei lainkaan")
-                                             : duration});
   lines.push_back({Tr("Juomat"), TrFormat("%s, %s g alkoholia", PortionsText(f.portions).c_str(),
                                           DecimalText(f.grams, 0).c_str())});
   lines.push_back({Tr("Ateria"), MealText(input)});

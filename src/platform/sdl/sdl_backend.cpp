@@ -201,37 +201,22 @@ sdl::KeyPress ToKeyPress(const SDL_Keysym& sym) {
   return p;
 }
 
-// A notice's characters in the 8 × 8 font, which has ASCII only: the editions' own
-// letters (ä, ö, å and their capitals) become their base letter with the marks drawn
-// over it, a dash a hyphen, anything else beyond ASCII a '?', so that a path with
-// foreign letters still reads.
-struct NoticeChar {
-  unsigned char base = ' ';
-  uint8_t mark = 0;  // 0 none, 1 two dots, 2 a ring
-};
-
-std::vector<NoticeChar> NoticeChars(std::string_view text) {
-  std::vector<NoticeChar> out;
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out.push_back({c < 32 ? static_cast<unsigned char>(' ') : c, 0});
-      ++i;
-      continue;
-    }
-    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    n = std::min(n, text.size() - i);
-    const std::string_view seq = text.substr(i, n);
-    NoticeChar ch{'?', 0};
-    if (seq == "\xC3\xA4") ch = {'a', 1};
-    else if (seq == "\xC3\xB6") ch = {'o', 1};
-    else if (seq == "\xC3\xA5") ch = {'a', 2};
-    else if (seq == "\xC3\x84") ch = {'A', 1};
-    else if (seq == "\xC3\x96") ch = {'O', 1};
-    else if (seq == "\xC3\x85") ch = {'A', 2};
-    else if (seq == "\xE2\x80\x93" || seq == "\xE2\x80\x94") ch = {'-', 0};
-    out.push_back(ch);
-    i += n;
+// A notice's characters in the 8 × 8 font: ASCII and the editions' own letters as the
+// font draws them, a dash as a hyphen, anything else beyond ASCII a '?', so that a path
+// with foreign letters still reads.
+std::vector<char32_t> NoticeChars(std::string_view text) {
+  std::vector<char32_t> out;
+  const auto extras = gfx::font::ExtraCharacters();
+  for (size_t pos = 0; pos < text.size();) {
+    const char32_t c = gfx::font::NextCharacter(text, &pos);
+    if (c < 32)
+      out.push_back(' ');
+    else if (c < 0x80 || std::find(extras.begin(), extras.end(), c) != extras.end())
+      out.push_back(c);
+    else if (c == 0x2013 || c == 0x2014)
+      out.push_back('-');
+    else
+      out.push_back('?');
   }
   return out;
 }
@@ -567,21 +552,12 @@ void SdlBackend::DrawNotice() {
   };
   const int top = r.y + unit, right = r.x + r.w - 4 * unit;
   int x = r.x + 4 * unit;
-  for (const NoticeChar& c : NoticeChars(notice_)) {
+  for (const char32_t c : NoticeChars(notice_)) {
     if (x + gfx::font::kGlyphWidth * unit > right) break;
     for (int row = 0; row < gfx::font::kGlyphHeight; ++row) {
-      const uint8_t bits = gfx::font::GlyphRow(c.base, row);
+      const uint8_t bits = gfx::font::CharacterRow(c, row);
       for (int col = 0; col < gfx::font::kGlyphWidth; ++col)
         if (bits & (0x80 >> col)) dot(x + col * unit, top + row * unit);
-    }
-    // Capitals reach the glyph's top row: their marks go into the margin above.
-    const int mark_y = c.base >= 'A' && c.base <= 'Z' ? top - unit : top;
-    if (c.mark == 1) {
-      dot(x + 2 * unit, mark_y);
-      dot(x + 5 * unit, mark_y);
-    } else if (c.mark == 2) {
-      dot(x + 3 * unit, mark_y);
-      dot(x + 4 * unit, mark_y);
     }
     x += gfx::font::kGlyphWidth * unit;
   }
