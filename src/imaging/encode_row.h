@@ -146,7 +146,7 @@ template <bool lone_apart>
   size_t next = 0;  // the first byte not yet written
   auto literals = [&](size_t to) {
     // 16 bytes whatever the length: most stretches are short, and a branch on their
-    // length would be mispredicted (32 measured slower: more stores in flight).
+    // length would be mispredicted.
     size_t n = to - next;
     std::memcpy(out, row + next, 16);
     if (n > 16) [[unlikely]]

@@ -111,8 +111,8 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   // loop a slower stretch.
   const size_t row_bytes = bpl * size_t(planes);
   const int batch = int(std::clamp<size_t>(kBatchBytes / row_bytes, 1, size_t(r1)));
-  // Neither buffer is cleared: every byte is written before it is read. Clearing them
-  // cost the browser, whose memset is a loop of its own, about 4 % of a screen's decode.
+  // Neither buffer is cleared: every byte is written before it is read, and the browser's
+  // memset is a slow loop of its own.
   const std::unique_ptr<uint8_t[]> rows_buf(
       new uint8_t[row_bytes * size_t(batch) + RunDecoder::kSlack]);
   uint8_t* const rows_data = rows_buf.get();
@@ -128,8 +128,7 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   const bool one_plane_screen = t.fill == PlaneFill::kScreen && planes == 1;
 
   RunDecoder rle{&source};
-  // b is r's place in the rows at hand, counted: dividing for it on every row took a few
-  // per cent of a screen's decode.
+  // b is r's place in the rows at hand, counted rather than divided for on every row.
   for (int r = 0, b = 0; r < r1; ++r, ++b) {
     if (b == batch) b = 0;
     if (b == 0) {

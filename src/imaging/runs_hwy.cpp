@@ -131,16 +131,6 @@ HWY_INLINE hn::Vec<D> Loaded(D d, const Bytes16& v) {
   return hn::BitCast(d, hn::LoadDup128(hn::Repartition<uint8_t, D>(), from->b));
 }
 
-// How many bytes the tokens of the piece at q give, exactly: counts its count bytes and
-// tokens the bytes that start a token.
-HWY_INLINE size_t PieceLength(const uint8_t* q, uint32_t counts, uint32_t tokens) {
-  size_t n = 0;
-  for (uint32_t t = tokens; t; t &= t - 1) {
-    const unsigned i = unsigned(std::countr_zero(t));
-    n += counts >> i & 1 ? q[i] & 0x3Fu : 1;
-  }
-  return n;
-}
 
 // The whole blocks of [p, e) while each piece's output fits before stop; then the plain
 // loop for what is left. Starts and stops on a token boundary.
@@ -149,8 +139,7 @@ uint8_t DecodeRunsVector(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_i
   const DI di;
   constexpr size_t N = hn::MaxLanes(D());
   // Past this, a piece's few long runs are cheaper stored whole than searched a vector at
-  // a time (measured on the screens: 192 and 128 about 2 % and 9 % faster than 255 at
-  // 32 and 16 bytes a vector, 96 or 40 slower again).
+  // a time; the point was found by timing the screens at several.
   constexpr unsigned kSearchedBytes = N >= 32 ? 192 : 128;
   const uint8_t* p = p_io;
   uint8_t* out = out_io;

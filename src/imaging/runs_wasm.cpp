@@ -1,10 +1,9 @@
-// The browser's run-length pass, written for wasm SIMD itself: kept beside the Highway
-// kernel (runs_hwy.cpp) because that one, built for wasm, took the screens 1.28-1.52x the
-// time of the same source natively at 128 bits, where the goal is 1.25x. The search is
-// the same (each piece's tokens found by a binary search of swizzles); what differs is
-// how the browser compiles it: whole-vector shifts and picks of fixed lanes as shuffles
-// with constant lanes (one instruction each), the steps' masks from saturating
-// subtracts, and constants loaded rather than built for every piece.
+// The browser's run-length pass, written for wasm SIMD itself: the Highway kernel
+// (runs_hwy.cpp) built for wasm falls well behind the same source natively at 128 bits
+// (bench/README.md has the figures). The search is the same; what differs is how the
+// browser compiles it: whole-vector shifts and picks of fixed lanes as shuffles with
+// constant lanes, the steps' masks from saturating subtracts, and constants loaded rather
+// than built for every piece.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -17,16 +16,6 @@
 namespace bacsim::pcx::kernels {
 namespace {
 
-// How many bytes the tokens of one piece give, exactly: q the piece's source bytes,
-// counts its count bytes and tokens the bytes that start a token (not value bytes).
-inline size_t PieceLength(const uint8_t* q, uint32_t counts, uint32_t tokens) {
-  size_t n = 0;
-  for (uint32_t t = tokens; t; t &= t - 1) {
-    const unsigned i = unsigned(std::countr_zero(t));
-    n += counts >> i & 1 ? q[i] & 0x3Fu : 1;
-  }
-  return n;
-}
 
 // Constants of the pass, read from memory where they are used: the browser builds a
 // vector constant from scalar moves, three or four instructions, each time it needs one,
@@ -89,8 +78,7 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
   const v128_t sixteens = Load(kSixteens);
   constexpr uint64_t kEven = 0x5555555555555555ull;
   // Past this, a piece's few long runs are cheaper stored whole than searched 16 bytes at
-  // a time (the screens' run-heavy pieces: 40 to 100 came out alike, all below 255 and
-  // 16 both slower).
+  // a time; lower than the native kernel's, found the same way.
   constexpr unsigned kSearchedBytes = 72;
   int c = 0;                    // where it stopped: the piece
   uint64_t stopped_values = 0;  // and its block's value bytes

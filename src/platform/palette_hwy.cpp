@@ -143,7 +143,7 @@ int ConvertRowVector(const uint8_t* src, int n, const uint32_t colours[16], int 
 // then compares equal). Only the output vectors whose pixels changed are written: after a
 // screen change a third or more of the changed rows' pixels are as before, and at scale 2
 // the writes to the window's memory are most of the work.
-void ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
+bool ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
                        const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                        bool stream, int* first_out, int* last_out) {
 #if HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR
@@ -186,14 +186,13 @@ void ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w,
     last_out[y] = last;
   }
   if (stream) hwy::FlushStream();
+  return true;
 #else
   (void)shown, (void)now, (void)stride, (void)w, (void)h, (void)colours, (void)scale, (void)out,
       (void)pitch, (void)stream, (void)first_out, (void)last_out;
+  return false;
 #endif
 }
-
-// Whether this target has vector steps.
-bool HasVectorSteps() { return kStep > 0; }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace bacsim::platform::kernels
@@ -204,7 +203,6 @@ namespace bacsim::platform::kernels {
 
 HWY_EXPORT(ConvertRowVector);
 HWY_EXPORT(ChangedRowsVector);
-HWY_EXPORT(HasVectorSteps);
 
 void ConvertRow(const uint8_t* src, int n, const uint32_t colours[16], int scale, uint32_t* dst,
                 uint32_t* dst2, bool stream) {
@@ -215,29 +213,11 @@ void ConvertRow(const uint8_t* src, int n, const uint32_t colours[16], int scale
   }
 }
 
-void ConvertChangedRows(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
+bool ConvertChangedRows(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
                         const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                         bool stream, int* first, int* last) {
-  if (HWY_DYNAMIC_DISPATCH(HasVectorSteps)()) {
-    HWY_DYNAMIC_DISPATCH(ChangedRowsVector)(shown, now, stride, w, h, colours, scale, out, pitch,
-                                            stream, first, last);
-    return;
-  }
-  // Plainly: each row's changed columns from the first to the last that differ.
-  for (int y = 0; y < h; ++y) {
-    uint8_t* a = shown + size_t(y) * stride;
-    const uint8_t* c = now + size_t(y) * stride;
-    int lo = 0, hi = w;
-    while (lo < w && a[lo] == c[lo]) ++lo;
-    while (hi > lo && a[hi - 1] == c[hi - 1]) --hi;
-    first[y] = lo;
-    last[y] = hi;
-    if (lo >= hi) continue;
-    std::memcpy(a + lo, c + lo, size_t(hi - lo));
-    uint8_t* row = out + size_t(y) * size_t(scale) * pitch + size_t(lo) * size_t(scale) * 4;
-    for (int k = 0; k < scale; ++k)
-      ConvertRowPlain(c + lo, hi - lo, colours, scale, reinterpret_cast<uint32_t*>(row + k * pitch));
-  }
+  return HWY_DYNAMIC_DISPATCH(ChangedRowsVector)(shown, now, stride, w, h, colours, scale, out,
+                                                 pitch, stream, first, last);
 }
 
 }  // namespace bacsim::platform::kernels
