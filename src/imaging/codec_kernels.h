@@ -34,6 +34,34 @@ inline size_t PieceLength(const uint8_t* q, uint32_t counts, uint32_t tokens) {
   }
   return n;
 }
+// The count bytes of a block of 64 source bytes, bit i for byte i, from its bytes of C0h
+// or more (high) and carry, 1 when byte 0 is the value byte of the count before the
+// block. A byte below C0h always ends its token, so each stretch of high bytes starts a
+// token and its count bytes are those an even distance from the stretch's start.
+inline uint64_t CountBytes(uint64_t high, uint64_t carry) {
+  high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+  // Adding a stretch's first bit clears the whole stretch: what is left of it is the
+  // stretches that start at an odd place.
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  const uint64_t odd = (high + (high & ~(high << 1) & kEven)) & high;
+  return (high & ~odd & kEven) | (odd & ~kEven);
+}
+// A vector constant of the run-length passes, read from memory where it is used: short of
+// registers, or in the browser, the compiler would build it again from scalar moves for
+// every piece. Opaque hides the address, so that the bytes are loaded, not built.
+struct alignas(16) Bytes16 {
+  uint8_t b[16];
+};
+constexpr Bytes16 Splat(uint8_t v) {
+  Bytes16 r{};
+  for (uint8_t& x : r.b) x = v;
+  return r;
+}
+[[gnu::always_inline]] inline const uint8_t* Opaque(const Bytes16& v) {
+  const Bytes16* from = &v;
+  asm("" : "+r"(from));
+  return from->b;
+}
 
 // Plane conversion: count groups of 8 pixels from their plane bytes into colour indices,
 // 8 bytes a group at out. plane[p] is plane p's bytes, nullptr for a plane the picture

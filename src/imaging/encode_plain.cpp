@@ -22,7 +22,7 @@ uint8_t* EncodePixelRowPlain(const uint8_t* pixels, int width, uint8_t* lines,
                              const RowShape& shape, RowTokens& t, uint8_t* out) {
   PackTail(pixels, PackRowPlain(pixels, width, shape.bpl, lines), width, shape.bpl, lines);
   RowMasksPlain(lines, shape.words, t.same.data(), t.high.data());
-  return EncodeRowCopying(lines, shape, t, out);
+  return EncodeRow<false>(lines, shape, t, out, CopyLiterals);
 }
 
 int PackRowPlain(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {

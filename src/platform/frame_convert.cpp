@@ -20,28 +20,11 @@ namespace {
 
 // First and one past the last column where two rows differ; first == last when none.
 void DifferingColumns(const uint8_t* a, const uint8_t* b, int width, int* first, int* last) {
-  int lo = 0;
-  while (lo + 8 <= width) {
-    uint64_t x, y;
-    std::memcpy(&x, a + lo, 8);
-    std::memcpy(&y, b + lo, 8);
-    if (x != y) break;
-    lo += 8;
-  }
+  int lo = 0, hi = width;
+  while (lo + 8 <= width && std::memcmp(a + lo, b + lo, 8) == 0) lo += 8;
   while (lo < width && a[lo] == b[lo]) ++lo;
-  if (lo == width) {
-    *first = *last = width;
-    return;
-  }
-  int hi = width;
-  while (hi - 8 >= lo) {
-    uint64_t x, y;
-    std::memcpy(&x, a + hi - 8, 8);
-    std::memcpy(&y, b + hi - 8, 8);
-    if (x != y) break;
-    hi -= 8;
-  }
-  while (a[hi - 1] == b[hi - 1]) --hi;
+  while (hi - 8 >= lo && std::memcmp(a + hi - 8, b + hi - 8, 8) == 0) hi -= 8;
+  while (hi > lo && a[hi - 1] == b[hi - 1]) --hi;
   *first = lo;
   *last = hi;
 }

@@ -24,7 +24,16 @@ using bacsim::vec::HWY_NAMESPACE::MaskFromBits;
 using bacsim::vec::HWY_NAMESPACE::Shuffle;
 
 #if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
-constexpr int kStep = 0;  // no vector steps: every pixel the plain way
+
+// No vector steps: every pixel the plain way.
+int ConvertRowVector(const uint8_t*, int, const uint32_t*, int, uint32_t*, uint32_t*, bool) {
+  return 0;
+}
+bool ChangedRowsVector(uint8_t*, const uint8_t*, size_t, int, int, const uint32_t*, int, uint8_t*,
+                       size_t, bool, int*, int*) {
+  return false;
+}
+
 #else
 using D = hn::ScalableTag<uint8_t>;
 using D16 = hn::Repartition<uint16_t, D>;
@@ -103,13 +112,11 @@ HWY_INLINE void Put(bool stream, uint8_t* at, V32 v) {
   else
     hn::StoreU(v, d32, to);
 }
-#endif
 
 // Returns the pixels done, a whole number of steps.
 int ConvertRowVector(const uint8_t* src, int n, const uint32_t colours[16], int scale,
                      uint32_t* dst, uint32_t* dst2, bool stream) {
   int i = 0;
-#if HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR
   const D d;
   const Tables t(colours);
   for (; i + kStep <= n; i += kStep) {
@@ -132,9 +139,6 @@ int ConvertRowVector(const uint8_t* src, int n, const uint32_t colours[16], int 
     }
   }
   if (stream) hwy::FlushStream();
-#else
-  (void)src, (void)n, (void)colours, (void)scale, (void)dst, (void)dst2, (void)stream;
-#endif
   return i;
 }
 
@@ -146,7 +150,6 @@ int ConvertRowVector(const uint8_t* src, int n, const uint32_t colours[16], int 
 bool ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
                        const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                        bool stream, int* first_out, int* last_out) {
-#if HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR
   const D d;
   const Tables t(colours);
   constexpr int kQuarter = kStep / 4, kEighth = kStep / 8;
@@ -187,12 +190,9 @@ bool ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w,
   }
   if (stream) hwy::FlushStream();
   return true;
-#else
-  (void)shown, (void)now, (void)stride, (void)w, (void)h, (void)colours, (void)scale, (void)out,
-      (void)pitch, (void)stream, (void)first_out, (void)last_out;
-  return false;
-#endif
 }
+
+#endif
 
 }  // namespace HWY_NAMESPACE
 }  // namespace bacsim::platform::kernels
