@@ -38,7 +38,7 @@ uint8_t* EncodePixelRowVector(const uint8_t* pixels, int width, uint8_t* lines,
 using D = hn::ScalableTag<uint8_t>;
 constexpr size_t N = hn::MaxLanes(D());
 
-HWY_INLINE void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
+HWY_INLINE void Masks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
   const D d;
   const auto c0 = hn::Set(d, 0xC0);
   for (size_t k = 0; k < words; ++k) {
@@ -91,7 +91,7 @@ HWY_INLINE uint8_t* PutLoneBytes(const uint8_t* p, size_t n, uint8_t* out) {
 
 // Each 8 pixels reversed in place: a mask's bits go lowest lane first, and the leftmost
 // pixel belongs in the top bit of its plane byte. Then each plane is one mask of its bit.
-HWY_INLINE int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
+HWY_INLINE int Pack(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   const D d;
   HWY_ALIGN static constexpr uint8_t kReverse8[16] = {7,  6,  5,  4,  3,  2,  1, 0,
                                                       15, 14, 13, 12, 11, 10, 9, 8};
@@ -105,13 +105,21 @@ HWY_INLINE int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t*
       std::memcpy(at + bpl * size_t(p), &bits, N / 8);  // little-endian: lowest lanes first
     }
   }
-  return x + PackRowPlain(src + x, width - x, bpl, lines + size_t(x) / 8);
+  return x < width ? x + PackRowPlain(src + x, width - x, bpl, lines + size_t(x) / 8) : x;
+}
+
+// The kernels one by one, for their tests.
+void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
+  Masks(row, words, same, high);
+}
+int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
+  return Pack(src, width, bpl, lines);
 }
 
 uint8_t* EncodePixelRowVector(const uint8_t* pixels, int width, uint8_t* lines,
                               const RowShape& shape, RowTokens& t, uint8_t* out) {
-  PackTail(pixels, PackRowVector(pixels, width, shape.bpl, lines), width, shape.bpl, lines);
-  RowMasksVector(lines, shape.words, t.same.data(), t.high.data());
+  PackTail(pixels, Pack(pixels, width, shape.bpl, lines), width, shape.bpl, lines);
+  Masks(lines, shape.words, t.same.data(), t.high.data());
   return EncodeRow<true>(lines, shape, t, out, PutLoneBytes);
 }
 
