@@ -112,8 +112,8 @@ void PrintTargets(const std::map<std::string, double>& t, const std::set<std::st
   std::string narrowest;  // the last vector target
   for (int64_t target : targets)
     if (!platform::IsPlainTarget(target)) narrowest = TargetKey(target);
-  std::printf("\nkernel targets (decode us; best %s, narrowest vector %s)\n%-12s %9s", best.c_str(),
-              narrowest.c_str(), "picture", "simple");
+  std::printf("\nkernel targets (decode us; best %s, narrowest vector %s)\n%-12s %9s %9s",
+              best.c_str(), narrowest.c_str(), "picture", "byteloop", "simple");
   for (const std::string& k : keys) std::printf(" %9s", k.c_str());
   std::printf(" %9s %9s %9s\n", "best/flr", "narr/best", "simp/narr");
   Goal narrow_vs_ref("narrowest vector target faster than the simple reference (every picture)",
@@ -121,12 +121,14 @@ void PrintTargets(const std::map<std::string, double>& t, const std::set<std::st
   Goal narrow_vs_best("narrowest vector target within 1.5x of the best (the program's screens)",
                       false, 1.5);
   Goal plain_vs_ref("plain kernels no slower than the simple reference (every picture)", true, 1);
+  Goal plain_vs_loop("plain kernels no slower than the byte-loop reference (every picture)", true, 1);
   Goal avx512("AVX3 (AVX-512) >= 1.15x faster than AVX2 (the program's screens)", true, 1.15);
   Goal encode_narrow("narrowest target's encode faster than the bit-mask reference (every picture)",
                      true, 1);
   for (const std::string& p : pictures) {
     const double* simple = Find(t, "decode/simple_reference/" + p);
-    std::printf("%-12s %9s", p.c_str(), Us(simple).c_str());
+    const double* loop = Find(t, "decode/byte_loop_reference/" + p);
+    std::printf("%-12s %9s %9s", p.c_str(), Us(loop).c_str(), Us(simple).c_str());
     for (const std::string& k : keys) std::printf(" %9s", Us(Find(t, "decode/kernels_" + k + "/" + p)).c_str());
     const double* b = Find(t, "decode/kernels_" + best + "/" + p);
     const double* n = Find(t, "decode/kernels_" + narrowest + "/" + p);
@@ -135,6 +137,7 @@ void PrintTargets(const std::map<std::string, double>& t, const std::set<std::st
     if (n && simple) narrow_vs_ref.Add(*simple / *n, p);
     if (n && b && !IsMade(p)) narrow_vs_best.Add(*n / *b, p);
     if (plain && simple) plain_vs_ref.Add(*simple / *plain, p);
+    if (plain && loop) plain_vs_loop.Add(*loop / *plain, p);
     const double* a3 = Find(t, "decode/kernels_AVX3/" + p);
     const double* a2 = Find(t, "decode/kernels_AVX2/" + p);
     if (a3 && a2 && !IsMade(p)) avx512.Add(*a2 / *a3, p);
@@ -154,6 +157,7 @@ void PrintTargets(const std::map<std::string, double>& t, const std::set<std::st
   PrintGoal(narrow_vs_ref, "x");
   PrintGoal(narrow_vs_best, "x");
   PrintGoal(plain_vs_ref, "x");
+  PrintGoal(plain_vs_loop, "x");
   if (avx512.any)
     PrintGoal(avx512, "x");
   else

@@ -69,4 +69,33 @@ bool SimpleDecode(const uint8_t* data, size_t size, std::vector<uint8_t>* pixels
   return true;
 }
 
+bool ByteLoopDecode(const uint8_t* data, size_t size, std::vector<uint8_t>* pixels) {
+  if (size < 128 || data[0] != 0x0A || data[3] != 1) return false;
+  const int width = Word(data + 8) - Word(data + 4) + 1;
+  const int height = Word(data + 10) - Word(data + 6) + 1;
+  const int planes = data[65];
+  const size_t bpl = Word(data + 66), line = bpl * size_t(planes);
+  if (width <= 0 || height <= 0 || planes < 1 || planes > 4 || bpl * 8 < size_t(width)) return false;
+  std::vector<uint8_t> lines(line * size_t(height), 0);
+  const uint8_t *p = data + 128, *end = data + size;
+  for (size_t n = 0; n < lines.size() && p < end;) {
+    uint8_t b = *p++;
+    unsigned count = 1;
+    if (b >= 0xC0) {
+      count = b & 0x3Fu;
+      b = p < end ? *p++ : 0;
+    }
+    for (; count > 0 && n < lines.size(); --count) lines[n++] = b;
+  }
+  pixels->resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t index = 0;
+      for (int plane = 0; plane < planes; ++plane)
+        index |= uint8_t(((lines[size_t(y) * line + size_t(plane) * bpl + size_t(x / 8)] >> (7 - x % 8)) & 1) << plane);
+      (*pixels)[size_t(y) * size_t(width) + size_t(x)] = index;
+    }
+  return true;
+}
+
 }  // namespace bacsim::bench

@@ -13,4 +13,8 @@ namespace bacsim::bench {
 // pixels (resized to fit); false when the file is not one.
 bool SimpleDecode(const uint8_t* data, size_t size, std::vector<uint8_t>* pixels);
 
+// The same as a typical program writes it: the whole run-length stream into one buffer of
+// plane lines, a byte at a time, then each pixel's index gathered bit by bit.
+bool ByteLoopDecode(const uint8_t* data, size_t size, std::vector<uint8_t>* pixels);
+
 }  // namespace bacsim::bench

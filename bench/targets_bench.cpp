@@ -56,6 +56,15 @@ void DecodeSimply(benchmark::State& state, const BenchPicture* p) {
   if (frame != p->indices) state.SkipWithError("decoded pixels differ from the picture");
 }
 
+void DecodeByteLoop(benchmark::State& state, const BenchPicture* p) {
+  std::vector<uint8_t> frame;
+  for (auto _ : state) {
+    ByteLoopDecode(p->pcx.data(), p->pcx.size(), &frame);
+    Touch(frame.data());
+  }
+  if (frame != p->indices) state.SkipWithError("decoded pixels differ from the picture");
+}
+
 }  // namespace
 
 std::string TargetKey(int64_t target) {
@@ -63,8 +72,10 @@ std::string TargetKey(int64_t target) {
 }
 
 void RegisterTargetBenchmarks() {
-  for (const BenchPicture& p : Pictures())
+  for (const BenchPicture& p : Pictures()) {
     benchmark::RegisterBenchmark(("decode/simple_reference/" + p.name).c_str(), DecodeSimply, &p);
+    benchmark::RegisterBenchmark(("decode/byte_loop_reference/" + p.name).c_str(), DecodeByteLoop, &p);
+  }
   for (int64_t target : platform::KernelTargets()) {
     const std::string key = TargetKey(target);
     for (const BenchPicture& p : Pictures()) {

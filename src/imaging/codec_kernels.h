@@ -4,6 +4,7 @@
 // at hand. The two give the same bytes for the same input; the tests hold them to that.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,45 @@ uint8_t DecodeRunsPlain(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint
 uint8_t DecodeRuns(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
 // The browser's own form of the vector one (runs_wasm.cpp; in wasm builds only).
 uint8_t DecodeRunsWasm(const uint8_t*& p, const uint8_t* e, uint8_t*& out, uint8_t* stop);
+// What the vector forms work out for a piece whose output length saturated: how many
+// bytes its tokens give, q its source bytes, counts its count bytes and tokens the bytes
+// that start a token.
+inline size_t PieceLength(const uint8_t* q, uint32_t counts, uint32_t tokens) {
+  size_t n = 0;
+  for (uint32_t t = tokens; t; t &= t - 1) {
+    const unsigned i = unsigned(std::countr_zero(t));
+    n += counts >> i & 1 ? q[i] & 0x3Fu : 1;
+  }
+  return n;
+}
+// The count bytes of a block of 64 source bytes, bit i for byte i, from its bytes of C0h
+// or more (high) and carry, 1 when byte 0 is the value byte of the count before the
+// block. A byte below C0h always ends its token, so each stretch of high bytes starts a
+// token and its count bytes are those an even distance from the stretch's start.
+inline uint64_t CountBytes(uint64_t high, uint64_t carry) {
+  high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
+  // Adding a stretch's first bit clears the whole stretch: what is left of it is the
+  // stretches that start at an odd place.
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  const uint64_t odd = (high + (high & ~(high << 1) & kEven)) & high;
+  return (high & ~odd & kEven) | (odd & ~kEven);
+}
+// A vector constant of the run-length passes, read from memory where it is used: short of
+// registers, or in the browser, the compiler would build it again from scalar moves for
+// every piece. Opaque hides the address, so that the bytes are loaded, not built.
+struct alignas(16) Bytes16 {
+  uint8_t b[16];
+};
+constexpr Bytes16 Splat(uint8_t v) {
+  Bytes16 r{};
+  for (uint8_t& x : r.b) x = v;
+  return r;
+}
+[[gnu::always_inline]] inline const uint8_t* Opaque(const Bytes16& v) {
+  const Bytes16* from = &v;
+  asm("" : "+r"(from));
+  return from->b;
+}
 
 // Plane conversion: count groups of 8 pixels from their plane bytes into colour indices,
 // 8 bytes a group at out. plane[p] is plane p's bytes, nullptr for a plane the picture
@@ -38,16 +78,13 @@ void PlanesToIndices(const uint8_t* const plane[4], bool spread15, int count, ui
 void RowMasksPlain(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
 void RowMasks(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high);
 
-// A whole row of plane lines in run-length form (encode_row.h): its masks, tokens and
-// bytes, written at out; returns the end. The plain form copies the bytes between runs
-// as they are; the vector form writes the runs of one between longer runs through a
-// byte shuffle, escaping each of C0h or more. Both give the same bytes.
+// A row of width indices packed into four plane lines at lines (PackRow, and the last
+// part-byte; the bytes past the pixels must be zero), then in run-length form
+// (encode_row.h) at out; returns the end. The plain form copies the bytes between runs as
+// they are; the vector form writes the runs of one between longer runs through a byte
+// shuffle, escaping each of C0h or more. Both give the same bytes.
 struct RowShape;
 struct RowTokens;
-uint8_t* EncodeRowPlain(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out);
-// A row of width indices packed into four plane lines at lines (PackRow, and the last
-// part-byte; the bytes past the pixels must be zero) and encoded as EncodeRowPlain does, in
-// one call a row.
 uint8_t* EncodePixelRowPlain(const uint8_t* pixels, int width, uint8_t* lines,
                              const RowShape& shape, RowTokens& t, uint8_t* out);
 uint8_t* EncodePixelRow(const uint8_t* pixels, int width, uint8_t* lines, const RowShape& shape,

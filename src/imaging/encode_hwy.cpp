@@ -54,10 +54,6 @@ HWY_INLINE void Masks(const uint8_t* row, size_t words, uint64_t* same, uint64_t
   }
 }
 
-void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
-  Masks(row, words, same, high);
-}
-
 // kLoneOrder.order[m]: where 8 lone bytes go when those of C0h or more are the bits of
 // m: each as it is, or after a C1h (lane 8 of the shuffle's source).
 struct LoneOrder {
@@ -109,9 +105,13 @@ HWY_INLINE int Pack(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
       std::memcpy(at + bpl * size_t(p), &bits, N / 8);  // little-endian: lowest lanes first
     }
   }
-  return x + PackRowPlain(src + x, width - x, bpl, lines + size_t(x) / 8);
+  return x < width ? x + PackRowPlain(src + x, width - x, bpl, lines + size_t(x) / 8) : x;
 }
 
+// The kernels one by one, for their tests.
+void RowMasksVector(const uint8_t* row, size_t words, uint64_t* same, uint64_t* high) {
+  Masks(row, words, same, high);
+}
 int PackRowVector(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {
   return Pack(src, width, bpl, lines);
 }
@@ -120,7 +120,7 @@ uint8_t* EncodePixelRowVector(const uint8_t* pixels, int width, uint8_t* lines,
                               const RowShape& shape, RowTokens& t, uint8_t* out) {
   PackTail(pixels, Pack(pixels, width, shape.bpl, lines), width, shape.bpl, lines);
   Masks(lines, shape.words, t.same.data(), t.high.data());
-  return EncodeRowLoneApart(lines, shape, t, out, PutLoneBytes);
+  return EncodeRow<true>(lines, shape, t, out, PutLoneBytes);
 }
 
 #endif

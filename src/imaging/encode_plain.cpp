@@ -18,15 +18,11 @@ void RowMasksPlain(const uint8_t* row, size_t words, uint64_t* same, uint64_t* h
   }
 }
 
-uint8_t* EncodeRowPlain(const uint8_t* row, const RowShape& shape, RowTokens& t, uint8_t* out) {
-  RowMasksPlain(row, shape.words, t.same.data(), t.high.data());
-  return EncodeRowCopying(row, shape, t, out);
-}
-
 uint8_t* EncodePixelRowPlain(const uint8_t* pixels, int width, uint8_t* lines,
                              const RowShape& shape, RowTokens& t, uint8_t* out) {
   PackTail(pixels, PackRowPlain(pixels, width, shape.bpl, lines), width, shape.bpl, lines);
-  return EncodeRowPlain(lines, shape, t, out);
+  RowMasksPlain(lines, shape.words, t.same.data(), t.high.data());
+  return EncodeRow<false>(lines, shape, t, out, CopyLiterals);
 }
 
 int PackRowPlain(const uint8_t* src, int width, size_t bpl, uint8_t* lines) {

@@ -1,6 +1,8 @@
 // The encoder's row coder, shared by its plain and its vector form (encode_plain.cpp,
-// encode_hwy.cpp): the row's token places from its masks, then the tokens and what lies
-// between them written out.
+// encode_hwy.cpp). It works a whole row of plane lines at a time from bit masks, so that
+// no token waits on the one before: a byte equal to the next is found 64 bytes at a time
+// with vector compares, the runs and the bytes that must be escaped become the start and
+// end places of the two-byte tokens, and what lies between two tokens goes out as a block.
 #pragma once
 
 #include <algorithm>
@@ -11,11 +13,6 @@
 
 namespace bacsim::pcx::kernels {
 
-// The run-length pass works a whole row of plane lines at a time from bit masks, so that
-// no token waits on the one before: a byte equal to the next is found for 64 bytes at a
-// time with vector compares, the runs and the bytes that must be escaped become the
-// start and end places of the two-byte tokens, and everything between two such tokens
-// is a stretch of literals, copied as a block.
 constexpr size_t kWordBytes = 64;
 
 // Row bytes read past the last plane line (the mask loads and the literal copies) and
@@ -128,67 +125,42 @@ template <bool lone_apart>
   return out + 2;
 }
 
-// Writes a row of plane lines in run-length form at out and returns the end, the bytes
-// between the runs copied as they are (a lone byte of C0h or more being a run of one).
-// row must be readable kRowSlack bytes past its end, and out writable kOutSlack bytes past
-// the worst case (every byte escaped).
-[[gnu::always_inline]] inline uint8_t* EncodeRowCopying(const uint8_t* row, const RowShape& shape,
-                                                 RowTokens& t, uint8_t* out) {
-  bool any_literal;
-  const size_t tokens = ListTokens<false>(shape, t, &any_literal);
+// Writes a row of plane lines in run-length form at out and returns the end. The bytes
+// between the tokens go out through put_between(p, n, out), which writes the n bytes from
+// p and returns the new end: as they are when lone_apart is false (a lone byte of C0h or
+// more is then a token, a run of one), else each of C0h or more after a C1h, so that it
+// costs no token of its own. row must be readable kRowSlack bytes past its end, and out
+// writable kOutSlack bytes past the worst case (every byte escaped).
+template <bool lone_apart, class PutBetween>
+[[gnu::always_inline]] inline uint8_t* EncodeRow(const uint8_t* row, const RowShape& shape,
+                                                 RowTokens& t, uint8_t* out,
+                                                 PutBetween put_between) {
+  bool any_between;
+  const size_t tokens = ListTokens<lone_apart>(shape, t, &any_between);
   const uint32_t* starts = t.starts.data();
   const uint32_t* ends = t.ends.data();
-  if (!any_literal) {
+  if (!any_between) {
     // Tokens only, one after the other (a picture of dithered areas, or blank rows).
     for (size_t i = 0; i < tokens; ++i) out = PutRun(out, row[starts[i]], ends[i] - starts[i]);
     return out;
   }
   size_t next = 0;  // the first byte not yet written
-  auto literals = [&](size_t to) {
-    // 16 bytes whatever the length: most stretches are short, and a branch on their
-    // length would be mispredicted (32 a step puts more stores in flight than short
-    // stretches repay).
-    size_t n = to - next;
-    std::memcpy(out, row + next, 16);
-    if (n > 16) [[unlikely]]
-      std::memcpy(out + 16, row + next + 16, n - 16);
-    out += n;
-  };
   for (size_t i = 0; i < tokens; ++i) {
     const size_t s = starts[i], after = ends[i];
-    literals(s);
+    out = put_between(row + next, s - next, out);
     out = PutRun(out, row[s], after - s);
     next = after;
   }
-  literals(shape.bytes);
-  return out;
+  return put_between(row + next, shape.bytes - next, out);
 }
 
-// The same with the runs of one between longer runs written by put_lone(p, n, out), which
-// writes n bytes from p each as it is or, when C0h or more, after a C1h, and returns the
-// new end: a lone byte of C0h or more then costs no token of its own.
-template <class PutLone>
-[[gnu::always_inline]] inline uint8_t* EncodeRowLoneApart(const uint8_t* row, const RowShape& shape,
-                                                          RowTokens& t, uint8_t* out,
-                                                          PutLone put_lone) {
-  bool any_lone;
-  const size_t tokens = ListTokens<true>(shape, t, &any_lone);
-  const uint32_t* starts = t.starts.data();
-  const uint32_t* ends = t.ends.data();
-  if (!any_lone) {
-    // Runs only, one after the other (a picture of dithered areas, or blank rows): no
-    // stretches between them to write.
-    for (size_t i = 0; i < tokens; ++i) out = PutRun(out, row[starts[i]], ends[i] - starts[i]);
-    return out;
-  }
-  size_t next = 0;  // the first byte not yet written
-  for (size_t i = 0; i < tokens; ++i) {
-    const size_t s = starts[i], after = ends[i];
-    out = put_lone(row + next, s - next, out);
-    out = PutRun(out, row[s], after - s);
-    next = after;
-  }
-  return put_lone(row + next, shape.bytes - next, out);
+// Literals as they are, 16 bytes whatever the length: most stretches are short, and a
+// branch on their length would be mispredicted.
+[[gnu::always_inline]] inline uint8_t* CopyLiterals(const uint8_t* p, size_t n, uint8_t* out) {
+  std::memcpy(out, p, 16);
+  if (n > 16) [[unlikely]]
+    std::memcpy(out + 16, p + 16, n - 16);
+  return out + n;
 }
 
 // The pixels from x on that the packing kernels leave (the last part-byte): bit p of

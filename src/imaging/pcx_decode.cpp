@@ -71,23 +71,18 @@ struct RunDecoder {
         break;
       }
       // Near the end of what the source holds: one token at a time, refilling.
-      if (p == e && !refill()) {
-        std::memset(out, 0, size_t(stop - out));
-        break;
-      }
+      if (p == e && !refill()) break;
       const uint8_t b = *p++;
       if (b < 0xC0) {
         *out++ = b;
         continue;
       }
       // A count byte, then the byte it repeats (C0h repeats it no times).
-      if (p == e && !refill()) {
-        std::memset(out, 0, size_t(stop - out));
-        break;
-      }
+      if (p == e && !refill()) break;
       value = *p++;
       run = b & 0x3Fu;
     }
+    if (out < stop) std::memset(out, 0, size_t(stop - out));  // the data ran out
     source->next = p;
   }
 };
@@ -111,8 +106,8 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   // loop a slower stretch.
   const size_t row_bytes = bpl * size_t(planes);
   const int batch = int(std::clamp<size_t>(kBatchBytes / row_bytes, 1, size_t(r1)));
-  // Neither buffer is cleared: every byte is written before it is read, and in the
-  // browser a memset is a loop of the runtime's own that a screen's decode would pay for.
+  // Neither buffer is cleared: every byte is written before it is read, and the browser's
+  // memset is a slow loop of its own.
   const std::unique_ptr<uint8_t[]> rows_buf(
       new uint8_t[row_bytes * size_t(batch) + RunDecoder::kSlack]);
   uint8_t* const rows_data = rows_buf.get();
@@ -128,8 +123,7 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
   const bool one_plane_screen = t.fill == PlaneFill::kScreen && planes == 1;
 
   RunDecoder rle{&source};
-  // b is r's place in the rows at hand, counted: a division on every row would sit in
-  // the decode's row loop.
+  // b is r's place in the rows at hand, counted rather than divided for on every row.
   for (int r = 0, b = 0; r < r1; ++r, ++b) {
     if (b == batch) b = 0;
     if (b == 0) {
@@ -149,29 +143,14 @@ DecodeStatus DecodeTo(const Header& h, ByteSource& source, const Target& t) {
         continue;
       }
     }
-    const uint8_t* const row = rows_data + row_bytes * size_t(b);
-    const uint8_t* plane_line[4];
-    for (int p = 0; p < 4; ++p) plane_line[p] = p < planes ? row + bpl * size_t(p) : nullptr;
+    // Any other row (cut at the sides, or bits kept): its groups through the scratch row.
     const int ty = t.y + r;
     if (ty < 0 || groups == 0) continue;
-
+    const uint8_t* const row = rows_data + row_bytes * size_t(b);
     uint8_t* const dst = t.pixels + size_t(ty) * t.stride + (t.x + c0);
     const int n = c1 - c0;
     const uint8_t* lines[4];
-    for (int p = 0; p < 4; ++p) lines[p] = plane_line[p] ? plane_line[p] + g0 : nullptr;
-    if (c0 % 8 == 0 && !keep) {
-      // The usual case: whole groups straight into the target, the last part-group
-      // through the scratch row.
-      const int whole = n / 8;
-      PlanesToIndices(lines, one_plane_screen, whole, dst);
-      if (n % 8) {
-        for (int p = 0; p < 4; ++p)
-          if (lines[p]) lines[p] += whole;
-        PlanesToIndices(lines, one_plane_screen, 1, chunky);
-        std::memcpy(dst + size_t(whole) * 8, chunky, size_t(n % 8));
-      }
-      continue;
-    }
+    for (int p = 0; p < 4; ++p) lines[p] = p < planes ? row + bpl * size_t(p) + g0 : nullptr;
     PlanesToIndices(lines, one_plane_screen, groups, chunky);
     const uint8_t* from = chunky + (c0 - g0 * 8);
     if (keep) {

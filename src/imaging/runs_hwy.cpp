@@ -1,14 +1,12 @@
 // Run-length decoding with vectors, 64 source bytes a step, without a trip per token.
 //
 // Every byte is a token start (a literal, or a count byte) or the value byte after a
-// count. A byte below C0h always ends its token, so each stretch of bytes >= C0h starts a
-// token and its count bytes are those an even distance from the stretch's start; the
-// masks carry on from one block to the next. Each 16 source bytes (a piece) then give one
-// length a byte (1 for a literal, the count for a count byte, 0 for a value byte), summed
-// into each token's end in the output. Output byte j is the value of token k, k the number
-// of ends at or before j: found with a binary search in which every step is one byte
-// shuffle of the piece's ends, so a vector of output bytes costs four shuffles and a fifth
-// for the values, however the tokens fall.
+// count: the count bytes come from the bytes of C0h or more (CountBytes), carried from one
+// block to the next. Each 16 source bytes (a piece) then give one length a byte (1 for a
+// literal, the count for a count byte, 0 for a value byte), summed into each token's end
+// in the output. Output byte j is the value of token k, k the number of ends at or before
+// j: found with a binary search in which every step is one byte shuffle of the piece's
+// ends, so a vector of output bytes costs four shuffles and a fifth for the values.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "imaging/runs_hwy.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -72,13 +70,7 @@ HWY_INLINE void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
     high_bytes[i] = hn::Eq(hn::Max(block[i], c0), block[i]);
     high |= MaskBits(d, high_bytes[i]) << (i * N);
   }
-  high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
-  // Adding a stretch's first bit clears the whole stretch: what is left of it is the
-  // stretches that start at an odd place.
-  constexpr uint64_t kEven = 0x5555555555555555ull;
-  const uint64_t starts = high & ~(high << 1);
-  const uint64_t odd = (high + (starts & kEven)) & high;
-  const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+  const uint64_t counts = CountBytes(high, carry);
   const uint64_t values = counts << 1 | carry;
   t.counts = counts;
   t.value_bytes = values;
@@ -109,38 +101,15 @@ HWY_INLINE void WorkOutBlock(const uint8_t* p, uint64_t carry, BlockTables& t) {
   }
 }
 
-// Constants of the search, read from memory where they are used: short of registers,
-// the compiler would otherwise build each of them again for every piece, from a scalar
-// move and a broadcast.
-struct alignas(16) Bytes16 {
-  uint8_t b[16];
-};
-constexpr Bytes16 Splat(uint8_t v) {
-  Bytes16 r{};
-  for (uint8_t& x : r.b) x = v;
-  return r;
-}
 // The steps of the search as 255 less the step: a compare's FFh less it is the step, 0
 // stays 0 (a saturating subtract for an and, which the browser would make a select).
 constexpr Bytes16 kStep8 = Splat(255 - 8), kStep4 = Splat(255 - 4), kStep2 = Splat(255 - 2),
                   kSevens = Splat(7);
 template <class D>
 HWY_INLINE hn::Vec<D> Loaded(D d, const Bytes16& v) {
-  const Bytes16* from = &v;
-  asm("" : "+r"(from));  // the bytes unknown to the compiler: loaded, not built
-  return hn::BitCast(d, hn::LoadDup128(hn::Repartition<uint8_t, D>(), from->b));
+  return hn::BitCast(d, hn::LoadDup128(hn::Repartition<uint8_t, D>(), Opaque(v)));
 }
 
-// How many bytes the tokens of the piece at q give, exactly: counts its count bytes and
-// tokens the bytes that start a token.
-HWY_INLINE size_t PieceLength(const uint8_t* q, uint32_t counts, uint32_t tokens) {
-  size_t n = 0;
-  for (uint32_t t = tokens; t; t &= t - 1) {
-    const unsigned i = unsigned(std::countr_zero(t));
-    n += counts >> i & 1 ? q[i] & 0x3Fu : 1;
-  }
-  return n;
-}
 
 // The whole blocks of [p, e) while each piece's output fits before stop; then the plain
 // loop for what is left. Starts and stops on a token boundary.
@@ -149,8 +118,7 @@ uint8_t DecodeRunsVector(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_i
   const DI di;
   constexpr size_t N = hn::MaxLanes(D());
   // Past this, a piece's few long runs are cheaper stored whole than searched a vector at
-  // a time (measured on the screens: 192 and 128 about 2 % and 9 % faster than 255 at
-  // 32 and 16 bytes a vector, 96 or 40 slower again).
+  // a time; the point was found by timing the screens at several.
   constexpr unsigned kSearchedBytes = N >= 32 ? 192 : 128;
   const uint8_t* p = p_io;
   uint8_t* out = out_io;

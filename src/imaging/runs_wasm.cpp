@@ -1,10 +1,9 @@
-// The browser's run-length pass, written for wasm SIMD itself: kept beside the Highway
-// kernel (runs_hwy.cpp) because that one, built for wasm, took the screens 1.28-1.52x the
-// time of the same source natively at 128 bits, where the goal is 1.25x. The search is
-// the same (each piece's tokens found by a binary search of swizzles); what differs is
-// how the browser compiles it: whole-vector shifts and picks of fixed lanes as shuffles
-// with constant lanes (one instruction each), the steps' masks from saturating
-// subtracts, and constants loaded rather than built for every piece.
+// The browser's run-length pass, written for wasm SIMD itself: the Highway kernel
+// (runs_hwy.cpp) built for wasm falls well behind the same source natively at 128 bits
+// (bench/README.md has the figures). The search is the same; what differs is how the
+// browser compiles it: whole-vector shifts and picks of fixed lanes as shuffles with
+// constant lanes, the steps' masks from saturating subtracts, and constants loaded rather
+// than built for every piece.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -17,52 +16,24 @@
 namespace bacsim::pcx::kernels {
 namespace {
 
-// How many bytes the tokens of one piece give, exactly: q the piece's source bytes,
-// counts its count bytes and tokens the bytes that start a token (not value bytes).
-inline size_t PieceLength(const uint8_t* q, uint32_t counts, uint32_t tokens) {
-  size_t n = 0;
-  for (uint32_t t = tokens; t; t &= t - 1) {
-    const unsigned i = unsigned(std::countr_zero(t));
-    n += counts >> i & 1 ? q[i] & 0x3Fu : 1;
-  }
-  return n;
-}
 
-// Constants of the pass, read from memory where they are used: the browser builds a
-// vector constant from scalar moves, three or four instructions, each time it needs one,
-// for every piece; as a load it is one, or none where an instruction takes it as operand.
-struct alignas(16) WasmBytes {
-  uint8_t b[16];
-};
-constexpr WasmBytes WasmSplat(uint8_t v) {
-  WasmBytes r{};
-  for (uint8_t& x : r.b) x = v;
-  return r;
-}
-inline v128_t Load(const WasmBytes& v) {
-  const WasmBytes* from = &v;
-  asm("" : "+r"(from));  // the bytes unknown to the compiler: loaded, not built
-  return wasm_v128_load(from->b);
-}
-constexpr WasmBytes kStep8 = WasmSplat(255 - 8), kStep4 = WasmSplat(255 - 4),
-                    kStep2 = WasmSplat(255 - 2), kTopBits = WasmSplat(0x80),
-                    kSixteens = WasmSplat(16), kHighBytes = WasmSplat(0xC0), kOnes = WasmSplat(1);
+inline v128_t Load(const Bytes16& v) { return wasm_v128_load(Opaque(v)); }
+constexpr Bytes16 kStep8 = Splat(255 - 8), kStep4 = Splat(255 - 4), kStep2 = Splat(255 - 2),
+                  kTopBits = Splat(0x80), kSixteens = Splat(16), kHighBytes = Splat(0xC0),
+                  kOnes = Splat(1);
 // The byte of a block's 64 value bits that each lane of its piece q takes its bit from.
-constexpr WasmBytes kPieceLanes[4] = {{{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
-                                      {{2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3}},
-                                      {{4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5}},
-                                      {{6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7}}};
-constexpr WasmBytes kBitOfLane = {{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128}};
-constexpr WasmBytes kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
-                                    0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90}};  // 1-16, top bit flipped
+constexpr Bytes16 kPieceLanes[4] = {{{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
+                                    {{2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3}},
+                                    {{4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5}},
+                                    {{6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7}}};
+constexpr Bytes16 kBitOfLane = {{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128}};
+constexpr Bytes16 kFirstLanes = {{0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
+                                  0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90}};  // 1-16, top bit flipped
 
-// The search at 16 bytes a piece. Whole-vector shifts and picks of fixed lanes are
-// shuffles with constant lanes, one instruction each; each swizzle (two or three
-// instructions there) is one the search needs. The steps' masks come from saturating subtracts: a compare is 0 or FFh, and FFh
-// less 255 - s is s. Written as ands, the compiler turns them into selects of three
-// instructions each.
-// The steps' constants, loaded once a call: loaded where they are used, the browser
-// loads them again for every 16 bytes.
+// The search of 16 output bytes. A step's mask comes from a saturating subtract: a compare
+// is 0 or FFh, and FFh less 255 - s is s (as an and, the compiler makes it a select of
+// three instructions). The steps' constants are loaded once a call: loaded where they are
+// used, the browser loads them again for every 16 bytes.
 struct SearchSteps {
   v128_t step8, step4, step2;
 };
@@ -87,10 +58,8 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
   const v128_t zero = wasm_i8x16_splat(0);
   const SearchSteps st{Load(kStep8), Load(kStep4), Load(kStep2)};
   const v128_t sixteens = Load(kSixteens);
-  constexpr uint64_t kEven = 0x5555555555555555ull;
   // Past this, a piece's few long runs are cheaper stored whole than searched 16 bytes at
-  // a time (the screens' run-heavy pieces: 40 to 100 came out alike, all below 255 and
-  // 16 both slower).
+  // a time; lower than the native kernel's, found the same way.
   constexpr unsigned kSearchedBytes = 72;
   int c = 0;                    // where it stopped: the piece
   uint64_t stopped_values = 0;  // and its block's value bytes
@@ -101,10 +70,7 @@ void FillBlocksWasm(const uint8_t*& p_io, const uint8_t* e, uint8_t*& out_io, ui
       high_bytes[q] = wasm_u8x16_ge(wasm_v128_load(p + 16 * q), Load(kHighBytes));
       high |= uint64_t(uint32_t(wasm_i8x16_bitmask(high_bytes[q]))) << (16 * q);
     }
-    high &= ~carry;  // a value byte carried in ends its token as a byte below C0h would
-    const uint64_t starts = high & ~(high << 1);
-    const uint64_t odd = (high + (starts & kEven)) & high;
-    const uint64_t counts = (high & ~odd & kEven) | (odd & ~kEven);
+    const uint64_t counts = CountBytes(high, carry);
     const uint64_t values = counts << 1 | carry;
     const v128_t all_values = wasm_i64x2_splat(int64_t(values));
     // Unrolled, each piece's lane picks and shifts are constants and the block's masks

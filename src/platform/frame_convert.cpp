@@ -20,28 +20,11 @@ namespace {
 
 // First and one past the last column where two rows differ; first == last when none.
 void DifferingColumns(const uint8_t* a, const uint8_t* b, int width, int* first, int* last) {
-  int lo = 0;
-  while (lo + 8 <= width) {
-    uint64_t x, y;
-    std::memcpy(&x, a + lo, 8);
-    std::memcpy(&y, b + lo, 8);
-    if (x != y) break;
-    lo += 8;
-  }
+  int lo = 0, hi = width;
+  while (lo + 8 <= width && std::memcmp(a + lo, b + lo, 8) == 0) lo += 8;
   while (lo < width && a[lo] == b[lo]) ++lo;
-  if (lo == width) {
-    *first = *last = width;
-    return;
-  }
-  int hi = width;
-  while (hi - 8 >= lo) {
-    uint64_t x, y;
-    std::memcpy(&x, a + hi - 8, 8);
-    std::memcpy(&y, b + hi - 8, 8);
-    if (x != y) break;
-    hi -= 8;
-  }
-  while (a[hi - 1] == b[hi - 1]) --hi;
+  while (hi - 8 >= lo && std::memcmp(a + hi - 8, b + hi - 8, 8) == 0) hi -= 8;
+  while (hi > lo && a[hi - 1] == b[hi - 1]) --hi;
   *first = lo;
   *last = hi;
 }
@@ -88,10 +71,6 @@ void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int heig
   bands.Close();
 }
 
-bool ConvertPathRuns(ConvertPath) { return true; }
-
-ConvertPath BestConvertPath() { return ConvertPath::kVector; }
-
 void ConvertRect(const uint8_t* indices, size_t stride, const FrameRect& r,
                  const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                  ConvertPath path, bool stream) {
@@ -122,17 +101,18 @@ void ConvertChanges(uint8_t* shown, const uint8_t* now, size_t stride, const Fra
   if (path == ConvertPath::kVector && scale <= 2 && within.w >= 64) {
     std::vector<int> first(size_t(within.h)), last(size_t(within.h));
     const size_t at = size_t(within.y) * stride + size_t(within.x);
-    kernels::ConvertChangedRows(
-        shown + at, now + at, stride, within.w, within.h, colours, scale,
-        out + size_t(within.y) * size_t(scale) * pitch + size_t(within.x) * size_t(scale) * 4,
-        pitch, stream, first.data(), last.data());
-    for (int y = 0; y < within.h; ++y)
-      list.Row(within.y + y, within.x + first[size_t(y)], within.x + last[size_t(y)]);
-    list.Close();
-    return;
+    if (kernels::ConvertChangedRows(
+            shown + at, now + at, stride, within.w, within.h, colours, scale,
+            out + size_t(within.y) * size_t(scale) * pitch + size_t(within.x) * size_t(scale) * 4,
+            pitch, stream, first.data(), last.data())) {
+      for (int y = 0; y < within.h; ++y)
+        list.Row(within.y + y, within.x + first[size_t(y)], within.x + last[size_t(y)]);
+      list.Close();
+      return;
+    }
   }
-  // Any scale, and rectangles too narrow for the vector steps: each row's changed
-  // columns from the first to the last that differ.
+  // Any scale, rectangles too narrow for the vector steps and processors without them:
+  // each row's changed columns from the first to the last that differ.
   for (int y = within.y; y < within.y + within.h; ++y) {
     uint8_t* a = shown + size_t(y) * stride + size_t(within.x);
     const uint8_t* c = now + size_t(y) * stride + size_t(within.x);

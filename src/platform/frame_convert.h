@@ -26,12 +26,10 @@ void CopyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n);
 void ChangedBands(const uint8_t* before, const uint8_t* now, int width, int height, size_t stride,
                   std::vector<FrameRect>* out);
 
-// How the conversion is done: each path gives the same pixels. kVector is the widest
-// vector kernel this processor runs (the plain one in a build without them).
+// How the conversion is done: each path gives the same pixels. kVector, the one to use,
+// is the widest vector kernel this processor runs (the plain one in a build without
+// them); kPlain is the definition the tests hold it to.
 enum class ConvertPath { kPlain, kVector };
-// The fastest path, at every scale.
-ConvertPath BestConvertPath();
-bool ConvertPathRuns(ConvertPath path);
 
 // Writes rectangle r of a frame of indices (rows stride bytes apart; only the low four
 // bits of an index count) as colours[index], each pixel scale × scale. out points at

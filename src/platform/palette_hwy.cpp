@@ -24,7 +24,16 @@ using bacsim::vec::HWY_NAMESPACE::MaskFromBits;
 using bacsim::vec::HWY_NAMESPACE::Shuffle;
 
 #if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
-constexpr int kStep = 0;  // no vector steps: every pixel the plain way
+
+// No vector steps: every pixel the plain way.
+int ConvertRowVector(const uint8_t*, int, const uint32_t*, int, uint32_t*, uint32_t*, bool) {
+  return 0;
+}
+bool ChangedRowsVector(uint8_t*, const uint8_t*, size_t, int, int, const uint32_t*, int, uint8_t*,
+                       size_t, bool, int*, int*) {
+  return false;
+}
+
 #else
 using D = hn::ScalableTag<uint8_t>;
 using D16 = hn::Repartition<uint16_t, D>;
@@ -103,13 +112,11 @@ HWY_INLINE void Put(bool stream, uint8_t* at, V32 v) {
   else
     hn::StoreU(v, d32, to);
 }
-#endif
 
 // Returns the pixels done, a whole number of steps.
 int ConvertRowVector(const uint8_t* src, int n, const uint32_t colours[16], int scale,
                      uint32_t* dst, uint32_t* dst2, bool stream) {
   int i = 0;
-#if HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR
   const D d;
   const Tables t(colours);
   for (; i + kStep <= n; i += kStep) {
@@ -132,9 +139,6 @@ int ConvertRowVector(const uint8_t* src, int n, const uint32_t colours[16], int 
     }
   }
   if (stream) hwy::FlushStream();
-#else
-  (void)src, (void)n, (void)colours, (void)scale, (void)dst, (void)dst2, (void)stream;
-#endif
   return i;
 }
 
@@ -143,10 +147,9 @@ int ConvertRowVector(const uint8_t* src, int n, const uint32_t colours[16], int 
 // then compares equal). Only the output vectors whose pixels changed are written: after a
 // screen change a third or more of the changed rows' pixels are as before, and at scale 2
 // the writes to the window's memory are most of the work.
-void ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
+bool ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
                        const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                        bool stream, int* first_out, int* last_out) {
-#if HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR
   const D d;
   const Tables t(colours);
   constexpr int kQuarter = kStep / 4, kEighth = kStep / 8;
@@ -186,14 +189,10 @@ void ChangedRowsVector(uint8_t* shown, const uint8_t* now, size_t stride, int w,
     last_out[y] = last;
   }
   if (stream) hwy::FlushStream();
-#else
-  (void)shown, (void)now, (void)stride, (void)w, (void)h, (void)colours, (void)scale, (void)out,
-      (void)pitch, (void)stream, (void)first_out, (void)last_out;
-#endif
+  return true;
 }
 
-// Whether this target has vector steps.
-bool HasVectorSteps() { return kStep > 0; }
+#endif
 
 }  // namespace HWY_NAMESPACE
 }  // namespace bacsim::platform::kernels
@@ -204,7 +203,6 @@ namespace bacsim::platform::kernels {
 
 HWY_EXPORT(ConvertRowVector);
 HWY_EXPORT(ChangedRowsVector);
-HWY_EXPORT(HasVectorSteps);
 
 void ConvertRow(const uint8_t* src, int n, const uint32_t colours[16], int scale, uint32_t* dst,
                 uint32_t* dst2, bool stream) {
@@ -215,29 +213,11 @@ void ConvertRow(const uint8_t* src, int n, const uint32_t colours[16], int scale
   }
 }
 
-void ConvertChangedRows(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
+bool ConvertChangedRows(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
                         const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                         bool stream, int* first, int* last) {
-  if (HWY_DYNAMIC_DISPATCH(HasVectorSteps)()) {
-    HWY_DYNAMIC_DISPATCH(ChangedRowsVector)(shown, now, stride, w, h, colours, scale, out, pitch,
-                                            stream, first, last);
-    return;
-  }
-  // Plainly: each row's changed columns from the first to the last that differ.
-  for (int y = 0; y < h; ++y) {
-    uint8_t* a = shown + size_t(y) * stride;
-    const uint8_t* c = now + size_t(y) * stride;
-    int lo = 0, hi = w;
-    while (lo < w && a[lo] == c[lo]) ++lo;
-    while (hi > lo && a[hi - 1] == c[hi - 1]) --hi;
-    first[y] = lo;
-    last[y] = hi;
-    if (lo >= hi) continue;
-    std::memcpy(a + lo, c + lo, size_t(hi - lo));
-    uint8_t* row = out + size_t(y) * size_t(scale) * pitch + size_t(lo) * size_t(scale) * 4;
-    for (int k = 0; k < scale; ++k)
-      ConvertRowPlain(c + lo, hi - lo, colours, scale, reinterpret_cast<uint32_t*>(row + k * pitch));
-  }
+  return HWY_DYNAMIC_DISPATCH(ChangedRowsVector)(shown, now, stride, w, h, colours, scale, out,
+                                                 pitch, stream, first, last);
 }
 
 }  // namespace bacsim::platform::kernels

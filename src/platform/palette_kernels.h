@@ -20,8 +20,9 @@ void ConvertRow(const uint8_t* src, int n, const uint32_t colours[16], int scale
 // Brings h rows of w pixels of shown (rows stride bytes apart) up to now, and converts
 // what changed onto out (rows pitch bytes apart, at scale 1 or 2), writing only the
 // output pieces whose pixels changed. Row y's first and one past its last changed column
-// go to first[y] and last[y] (first >= last: none). w is at least 64.
-void ConvertChangedRows(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
+// go to first[y] and last[y] (first >= last: none). w is at least 64. Returns false, having
+// done nothing, on a processor without vector steps.
+bool ConvertChangedRows(uint8_t* shown, const uint8_t* now, size_t stride, int w, int h,
                         const uint32_t colours[16], int scale, uint8_t* out, size_t pitch,
                         bool stream, int* first, int* last);
 

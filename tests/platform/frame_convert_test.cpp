@@ -65,7 +65,6 @@ TEST(ConvertRect, EveryPathGivesTheTablesPixelsAndWritesNothingElse) {
   const FrameRect rects[] = {{0, 0, kW, kH}, {3, 1, 29, 5},   {kW - 33, kH - 2, 33, 2},
                              {17, 9, 1, 1},  {40, 40, 15, 3}, {8, 100, 47, 4}};
   for (ConvertPath path : {ConvertPath::kPlain, ConvertPath::kVector}) {
-    if (!ConvertPathRuns(path)) continue;
     for (int scale : {1, 2, 3}) {
       // A pitch wider than the rows, so a write past a row's end would show.
       const size_t pitch = size_t(kW * scale + 8) * 4;
@@ -136,7 +135,6 @@ TEST(ConvertChanges, LeavesTheOutputAsAWholeConversionOfTheNewFrame) {
   const FrameRect rects[] = {{0, 0, kW, kH},   {5, 2, 600, 300}, {31, 40, 33, 9},
                              {100, 7, 16, 20}, {3, 3, 15, 15},   {kW - 17, kH - 1, 17, 1}};
   for (ConvertPath path : {ConvertPath::kPlain, ConvertPath::kVector}) {
-    if (!ConvertPathRuns(path)) continue;
     for (int scale : {1, 2, 3})
       for (bool stream : {false, true})
         for (const Change& change : changes)

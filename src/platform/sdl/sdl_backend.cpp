@@ -427,7 +427,7 @@ void SdlBackend::Show(const uint8_t* indices, const Palette& palette, const Fram
     // screen, and writing them past the cache is faster; at scale 1 (1.2 MB) they still
     // are, and the cache is the faster way.
     ConvertChanges(shown_.data(), indices, kScreenWidth, within, colours_, t.scale, t.origin,
-                   t.pitch, BestConvertPath(), t.scale >= 2, &parts_);
+                   t.pitch, ConvertPath::kVector, t.scale >= 2, &parts_);
     if (t.direct && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (parts_.empty()) return;
     Send(t, parts_);
@@ -509,12 +509,12 @@ void SdlBackend::Draw(const std::vector<FrameRect>& parts, bool full) {
   if (have_frame && t.direct)
     for (const FrameRect& r : parts)
       ConvertRect(shown_.data(), kScreenWidth, r, colours_, t.scale, t.origin, t.pitch,
-                  BestConvertPath(), t.scale >= 2);
+                  ConvertPath::kVector, t.scale >= 2);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (have_frame && !t.direct)
     for (const FrameRect& r : parts)
       ConvertRect(shown_.data(), kScreenWidth, r, colours_, 1, t.origin, t.pitch,
-                  BestConvertPath());
+                  ConvertPath::kVector);
   if (full || !have_frame)
     Send(t, {});
   else
