@@ -8,7 +8,7 @@
 # Needs Xvfb and xdotool; the bench's build of the program, bacsim-traced, writes the
 # presented frames to the file named by BACSIM_TRACE_PRESENT (the program users run has no
 # such hook). Usage: bench/whole_program.sh [build directory]
-# WHOLE_PROGRAM_DISPLAY=:N picks the X display (otherwise one at random from :90 on).
+# The X server picks a free display itself, so parallel runs never collide.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 program="$build/bacsim-traced"
@@ -19,20 +19,26 @@ done
 
 work=$(mktemp -d)
 trace="$work/trace"
-display=${WHOLE_PROGRAM_DISPLAY:-:$((90 + RANDOM % 100))}
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# Xvfb on a display of its own choosing, which it writes to the file on fd 3.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "whole_program: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -1 "$work/display")"
+  : >"$work/display"
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
+xvfb=""
 app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  # Gone before the script ends, so a run straight after can take the same display.
-  wait "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_x 1024x768x24
 
 now() { date +%s%N; }
 # The time of the last presented frame in the trace after a moment, and their count.
@@ -158,9 +164,7 @@ app=""
 restart_x() {
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
-  Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  start_x 1600x1200x24
 }
 find_window() {
   window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
