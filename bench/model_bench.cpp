@@ -23,15 +23,22 @@ void FillSchedule(int portions_per_cell, int rows) {
   ComputeScheduleTotals();
 }
 
-void Simulate(benchmark::State& state, int portions_per_cell, int rows) {
+// A man of 180 cm and 80 kg and a schedule, bound as a run's records for one benchmark.
+struct BenchEvening {
   PersonData person;
   EveningRecords evening;
-  PersonBinding person_bound(person);
-  EveningBinding evening_bound(evening);
-  Person().SexCode = 1;
-  Person().Height = 180;
-  Person().Weight = 80;
-  FillSchedule(portions_per_cell, rows);
+  PersonBinding person_bound{person};
+  EveningBinding evening_bound{evening};
+  BenchEvening(int portions_per_cell, int rows) {
+    person.SexCode = 1;
+    person.Height = 180;
+    person.Weight = 80;
+    FillSchedule(portions_per_cell, rows);
+  }
+};
+
+void Simulate(benchmark::State& state, int portions_per_cell, int rows) {
+  BenchEvening run(portions_per_cell, rows);
   for (auto _ : state) {
     Evening() = model::SimulateEvening(Person(), Schedule());
     benchmark::DoNotOptimize(Evening().LevelCurve.data());
@@ -43,14 +50,7 @@ void Simulate(benchmark::State& state, int portions_per_cell, int rows) {
 // The graph over whatever the frame holds; drawn in copy mode, every pass leaves the same
 // pixels, which the check after the loop holds it to.
 void Graph(benchmark::State& state, int portions_per_cell, int rows) {
-  PersonData person;
-  EveningRecords evening;
-  PersonBinding person_bound(person);
-  EveningBinding evening_bound(evening);
-  Person().SexCode = 1;
-  Person().Height = 180;
-  Person().Weight = 80;
-  FillSchedule(portions_per_cell, rows);
+  BenchEvening run(portions_per_cell, rows);
   Evening() = model::SimulateEvening(Person(), Schedule());
   if (Evening().PeakLevel >= 4.0) {
     state.SkipWithError("the curve reaches the skull's level: not a graph of lines only");

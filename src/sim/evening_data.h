@@ -8,14 +8,17 @@
 
 namespace bacsim {
 
+// The schedule's picture comes with the pictures of the first kind in place.
+inline constexpr int kKindOfThePicture = 1;
+
 // What the evening's screens share while a run lasts; the run owns it.
 struct EveningRecords {
   model::Schedule Schedule;
   model::ScheduleTotals ScheduleTotals;
   // The schedule screen's last run of the model, which the result screen draws.
   model::Evening Evening;
-  // The drink kind whose pictures the schedule shows; its picture comes with the first's.
-  int ShownKind = 1;
+  // The drink kind whose pictures the schedule shows.
+  int ShownKind = kKindOfThePicture;
   // Set before the hub opens on an evening already in the schedule (a kept file): the hub
   // goes on to the schedule with those counts, and the schedule to its result.
   bool OpenKeptEvening = false;

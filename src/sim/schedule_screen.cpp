@@ -19,11 +19,6 @@
 namespace bacsim {
 
 namespace {
-// The schedule's picture comes with the pictures of the first kind in place.
-constexpr int kKindOfThePicture = 1;
-}  // namespace
-
-namespace {
 
 constexpr PersonButtons kHubPerson{sim_hub::kSex,    sim_hub::kSexField,
                                    sim_hub::kHeight, sim_hub::kHeightField,
