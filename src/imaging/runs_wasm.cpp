@@ -44,7 +44,9 @@ inline v128_t SearchedWasm(v128_t after, v128_t ends, v128_t ends1, v128_t ends3
       k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends3, k)), st.step4));
   k = wasm_i8x16_add(
       k, wasm_u8x16_sub_sat(wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends1, k)), st.step2));
-  k = wasm_i8x16_sub(k, wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends, k)));
+  // A plain subtract of the mask the compiler turns into an and with 1 and an add; a
+  // saturating one (k is 0-15, it never saturates) it leaves as the one instruction.
+  k = wasm_i8x16_sub_sat(k, wasm_i8x16_gt(after, wasm_i8x16_swizzle(ends, k)));
   return wasm_i8x16_swizzle(values, k);
 }
 
