@@ -129,8 +129,11 @@ for (const lang of ["fi", "sv", "en"]) {
     await s.settle(page);
     const violations = [];
     let screens = 0;
+    const shownPanels = [];
     const shots = await walkByLayer(page, lang, async (title) => {
       ++screens;
+      shownPanels.push(await page.evaluate(() =>
+        document.querySelectorAll("#layer-items > :not(.off)").length));
       const scan = await new AxeBuilder({ page })
         .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
       for (const v of scan.violations)
@@ -144,6 +147,10 @@ for (const lang of ["fi", "sv", "en"]) {
       .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
     for (const v of end.violations) violations.push(`the end: ${v.id}`);
     assert.ok(screens >= 14, `${screens} screens scanned`);
+    // One screen's buttons at a time, and a screen seen again is the panel made before.
+    assert.deepEqual(shownPanels, shownPanels.map(() => 1), "one panel shown on every screen");
+    const panels = await page.evaluate(() => document.getElementById("layer-items").children.length);
+    assert.ok(panels < screens, `${panels} panels for ${screens} screens on the way`);
     assert.deepEqual(violations, []);
     assert.deepEqual(errors, []);
     if (lang === "fi") {
@@ -166,11 +173,9 @@ for (const lang of ["fi", "sv", "en"]) {
   });
 }
 
-// The goal, apart from the walk: not met reliably yet (median 0.4 ms, p90 0.8-1.0 ms in
-// the runs so far, on a page clock of 0.1 ms steps; the highest where the diary's
-// ninety buttons come or go), so it is reported as still to do rather than failing the run.
-test("the layer's update after a screen change costs < 1 ms p90 on the main thread",
-     { todo: "p90 0.8-1.0 ms so far" }, () => {
+// The goal, apart from the walk: every description of the Finnish walk timed on the page's
+// clock (0.1 ms steps), the diary's ninety buttons coming and going among them.
+test("the layer's update after a screen change costs < 1 ms p90 on the main thread", () => {
   assert.ok(layerFigure, "measured on the Finnish walk");
   assert.ok(layerFigure.p90 < 1, `p90 ${layerFigure.p90} ms`);
 });
