@@ -185,45 +185,15 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     return {picture: d.picture, title: labels[0], entries: entries, notes: notes.concat(figures)};
   }
 
-  // The same entries as shown: only their words change, in the elements there are.
-  function sameEntries(a, b) {
-    if (!a || a.picture !== b.picture || a.entries.length !== b.entries.length) return false;
-    for (var i = 0; i < a.entries.length; ++i) {
-      var x = a.entries[i], y = b.entries[i];
-      if (x.number !== y.number || x.field !== y.field || !same(x.box, y.box) || !x.text !== !y.text)
-        return false;
-    }
-    return a.notes.length === b.notes.length;
-  }
-
-  function update(before, screen) {
-    var k = 0;
-    screen.entries.forEach(function (e, i) {
-      if (!e.text) return;
-      var element = shownElements[k++];
-      if (e.text !== before.entries[i].text) {
-        element.bacsimText = e.text;
-        write(element.firstChild || element, e.text);
-      }
-    });
-    // The notes come after the entries, as many as before (the schedule's drink picture
-    // changes with its row): only their words.
-    screen.notes.forEach(function (text) {
-      var element = shownElements[k++];
-      if (element.bacsimText !== text) {
-        element.bacsimText = text;
-        write(element, text);
-      }
-    });
-    write(layerNote, [screen.title].concat(screen.notes).join(". "));
-  }
-
-  // The layer's elements are made once, while the page is idle, and kept: a new screen
-  // takes them in order and writes only what differs, and an element already in its
-  // place is not moved. A focused button is never taken out of the page (the browser
-  // would drop the focus, and focusing another one would make it lay the page out there
-  // and then): it becomes the new screen's first button, with the others put around it.
-  var pool = {BUTTON: [], P: []}, shownElements = [], builds = 0, cut = document.createRange();
+  // Each screen's elements live in a panel of their own, made on the screen's first visit
+  // and kept: a screen change hides one panel and shows another, two changes to the page
+  // however many buttons come and go (taking ninety buttons out one by one was the
+  // costliest part of a change). A panel away is only invisible: it stays laid out and
+  // styled, so the focus handed to a button of the panel coming makes the page restyle
+  // little more than that one panel's visibility. A panel is a screen's picture and its entries' numbers,
+  // kinds and places; what an entry or note says is written into its element, and an
+  // element with nothing to say is hidden in place.
+  var panels = new Map(), current = null, pool = {BUTTON: [], P: []};
   function make(tag) {
     var element = document.createElement(tag);
     if (tag === "P") {
@@ -234,99 +204,78 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     }
     return element;
   }
+  // Elements made while the page is idle, for the panels still to come.
   function stock() {
-    for (var i = 0; i < 96; ++i) {
-      pool.BUTTON.push(make("BUTTON"));
-      pool.P.push(make("P"));
-    }
+    while (pool.BUTTON.length < 96) pool.BUTTON.push(make("BUTTON"));
+    while (pool.P.length < 96) pool.P.push(make("P"));
   }
-
-  function build(screen) {
-    var note = [screen.title].concat(screen.notes).join(". ");
-    write(layerTitle, screen.title);
-    write(layerNote, note);
-    var wanted = [];
+  function take(tag) {
+    return pool[tag].pop() || make(tag);
+  }
+  function panelKey(screen) {
+    var key = screen.picture;
     screen.entries.forEach(function (e) {
-      if (e.text) wanted.push(e);
+      key += "|" + e.number + (e.field ? "f" : "b") + e.box;
     });
-    screen.notes.forEach(function (text) {
-      wanted.push({field: true, text: text});
-    });
-    var focused = document.activeElement;
-    if (!focused || focused.parentNode !== layerItems || focused.tagName !== "BUTTON") focused = null;
-    var taken = {BUTTON: 0, P: 0}, kept = false, generation = ++builds;
-    shownElements = wanted.map(function (e) {
-      var tag = e.field ? "P" : "BUTTON", element;
-      if (tag === "BUTTON" && focused && !kept) {
-        element = focused;
-        kept = true;
-      } else {
-        var list = pool[tag];
-        if (list[taken[tag]] === focused) ++taken[tag];
-        element = list[taken[tag]] || (list[taken[tag]] = make(tag));
-        ++taken[tag];
-      }
-      if (element.bacsimText !== e.text) {
-        element.bacsimText = e.text;
-        write(element.firstChild || element, e.text);
-      }
-      var b = e.box, key = e.number + ":" + b;
-      if (!e.field && element.bacsimKey !== key) {
-        element.bacsimKey = key;
+    return key;
+  }
+  function makePanel(screen) {
+    var panel = {element: document.createElement("div"), entries: [], notes: []};
+    panel.element.className = "off";
+    screen.entries.forEach(function (e) {
+      var element = take(e.field ? "P" : "BUTTON"), b = e.box;
+      if (!e.field) {
         element.setAttribute("data-number", e.number);
         element.style.cssText = "left:" + (b[0] + b[2] / 2) / 6.4 + "%;top:" +
           (b[1] + b[3] / 2) / 4.8 + "%;width:" + b[2] / 6.4 + "%;height:" + b[3] / 4.8 + "%";
       }
-      element.bacsimShown = generation;
-      return element;
+      panel.entries.push(element);
+      panel.element.appendChild(element);
     });
-    // Out with what this screen does not show, each unbroken run of it in one cut, then
-    // each in its place, the ones that come in side by side in one insertion: every
-    // change to the layer's children costs the page the same bookkeeping, one or ninety.
-    for (var child = layerItems.firstChild; child;) {
-      if (child.bacsimShown === generation) {
-        child = child.nextSibling;
-        continue;
-      }
-      var last = child;
-      while (last.nextSibling && last.nextSibling.bacsimShown !== generation) last = last.nextSibling;
-      var next = last.nextSibling;
-      if (last === child) {
-        layerItems.removeChild(child);
-      } else {
-        cut.setStartBefore(child);
-        cut.setEndAfter(last);
-        cut.deleteContents();
-      }
-      child = next;
+    layerItems.appendChild(panel.element);
+    (window.requestIdleCallback || setTimeout)(stock);
+    return panel;
+  }
+  function put(element, text) {
+    if (element.bacsimText !== text) {
+      element.bacsimText = text;
+      write(element.firstChild || element, text);
     }
-    var at = layerItems.firstChild, coming = null;
-    function place() {
-      if (coming) layerItems.insertBefore(coming, at);
-      coming = null;
-    }
-    shownElements.forEach(function (element) {
-      if (element === at) {
-        place();
-        at = at.nextSibling;
-      } else if (element === focused) {
-        place();
-        // What stands before the focused button belongs after it: moved to the end, it
-        // comes back into its place further on.
-        while (at && at !== focused) {
-          var moved = at;
-          at = at.nextSibling;
-          layerItems.appendChild(moved);
-        }
-        at = focused.nextSibling;
-      } else {
-        (coming || (coming = document.createDocumentFragment())).appendChild(element);
+    if (element.hidden !== !text) element.hidden = !text;
+  }
+
+  function show(screen) {
+    var key = panelKey(screen), panel = panels.get(key);
+    if (!panel) panels.set(key, panel = makePanel(screen));
+    screen.entries.forEach(function (e, i) { put(panel.entries[i], e.text); });
+    // The notes after the entries, as many as the screen has at most.
+    while (panel.notes.length < screen.notes.length)
+      panel.notes.push(panel.element.appendChild(take("P")));
+    panel.notes.forEach(function (element, i) { put(element, screen.notes[i] || ""); });
+    write(layerTitle, screen.title);
+    write(layerNote, [screen.title].concat(screen.notes).join(". "));
+    if (panel === current) return;
+    // A focused button of the panel going away hands the focus to the new screen's first.
+    var focused = document.activeElement;
+    var hadFocus = !!current && !!focused && focused.tagName === "BUTTON" &&
+                   focused.parentNode === current.element;
+    if (current) current.element.className = "off";
+    panel.element.className = "";
+    current = panel;
+    // The focus moves in the next frame, when the page restyles for the change anyway:
+    // moved now, it would make the page restyle the panel there and then, and again.
+    if (hadFocus) requestAnimationFrame(function () { handFocus(panel, focused); });
+  }
+  function handFocus(panel, from) {
+    var now = document.activeElement;
+    // Not if the screen has changed again, or the focus has gone somewhere else.
+    if (panel !== current || (now !== from && now !== document.body)) return;
+    for (var i = 0; i < panel.entries.length; ++i) {
+      var element = panel.entries[i];
+      if (element.tagName === "BUTTON" && !element.hidden) {
+        element.focus({preventScroll: true});
+        return;
       }
-    });
-    place();
-    if (focused && !kept) {
-      var first = layerItems.querySelector("button");
-      if (first) first.focus({preventScroll: true});
     }
   }
 
@@ -335,8 +284,7 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
     var screen = read(JSON.parse(json));
     var before = shown;
     shown = screen;
-    if (sameEntries(before, screen)) update(before, screen);
-    else build(screen);
+    show(screen);
     if (!before || before.picture !== screen.picture) {
       say([screen.title + "."].concat(screen.notes));
     } else {
@@ -355,7 +303,10 @@ var LIBRARY_FILE = "/bacsim/S0001.LIB";
   // program gets a click at the centre of the picture's button.
   layerItems.addEventListener("click", function (e) {
     var button = e.target.closest("button");
-    if (!button || !Module._bacsim_layer_click || !shown) return;
+    // Only the shown screen's buttons choose (a button of the screen before may still have
+    // the focus until the next frame).
+    if (!button || !current || button.parentNode !== current.element ||
+        !Module._bacsim_layer_click || !shown) return;
     var number = +button.getAttribute("data-number");
     shown.entries.forEach(function (entry) {
       if (entry.number !== number) return;

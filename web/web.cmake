@@ -10,8 +10,9 @@ set_target_properties(bacsim PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${
 # (the PCX codec, the imaging kit, the graphics library, the key table), the platform's
 # files, paths and presenting, the backend's input callbacks, the layout editor's writer,
 # the Tab order, the standard library's containers, strings and sorts, and the C
-# library's allocation and file calls. Never std::function: the screens' button loops
-# wait through it. Left in, these cost the decoder a third of its speed and the download
+# library's allocation and file calls, and what only makes or unmakes (the run's state,
+# the backend, a std::function's destructor). Never a std::function's call: the screens'
+# button loops wait through it. Left in, these cost the decoder a third of its speed and the download
 # some 12 KB.
 set(BACSIM_WEB_LINK_OPTIONS
   -sASYNCIFY

@@ -103,7 +103,7 @@ async function walkByLayer(page, lang, onScreen) {
     if (number === "unset") {
       // The cell's button says its label alone, in every language.
       const said = await page.evaluate((n) => {
-        const button = document.querySelector(`#layer button[data-number="${n}"]`);
+        const button = document.querySelector(`#layer-items > :not(.off) button[data-number="${n}"]`);
         return [button && button.textContent, BACSIM_LAYER["aik21s.pcx"][0][n]];
       }, name);
       assert.equal(said[0], said[1], `cell ${name} on "${title}"`);
@@ -111,7 +111,7 @@ async function walkByLayer(page, lang, onScreen) {
     }
     const button = lang === "fi"
       ? page.getByRole("button", { name, exact: true })
-      : page.locator(`#layer button:not([hidden])[data-number="${number}"]`);
+      : page.locator(`#layer-items > :not(.off) button:not([hidden])[data-number="${number}"]`);
     assert.equal(await button.count(), 1, `one button ${name} (${number}) on "${title}"`);
     assert.equal(await button.getAttribute("data-number"), String(number), name);
     await button.press("Enter");
@@ -129,8 +129,11 @@ for (const lang of ["fi", "sv", "en"]) {
     await s.settle(page);
     const violations = [];
     let screens = 0;
+    const shownPanels = [];
     const shots = await walkByLayer(page, lang, async (title) => {
       ++screens;
+      shownPanels.push(await page.evaluate(() =>
+        document.querySelectorAll("#layer-items > :not(.off)").length));
       const scan = await new AxeBuilder({ page })
         .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
       for (const v of scan.violations)
@@ -144,6 +147,10 @@ for (const lang of ["fi", "sv", "en"]) {
       .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
     for (const v of end.violations) violations.push(`the end: ${v.id}`);
     assert.ok(screens >= 14, `${screens} screens scanned`);
+    // One screen's buttons at a time, and a screen seen again is the panel made before.
+    assert.deepEqual(shownPanels, shownPanels.map(() => 1), "one panel shown on every screen");
+    const panels = await page.evaluate(() => document.getElementById("layer-items").children.length);
+    assert.ok(panels < screens, `${panels} panels for ${screens} screens on the way`);
     assert.deepEqual(violations, []);
     assert.deepEqual(errors, []);
     if (lang === "fi") {
@@ -166,11 +173,9 @@ for (const lang of ["fi", "sv", "en"]) {
   });
 }
 
-// The goal, apart from the walk: not met reliably yet (median 0.4 ms, p90 0.8-1.0 ms in
-// the runs so far, on a page clock of 0.1 ms steps; the highest where the diary's
-// ninety buttons come or go), so it is reported as still to do rather than failing the run.
-test("the layer's update after a screen change costs < 1 ms p90 on the main thread",
-     { todo: "p90 0.8-1.0 ms so far" }, () => {
+// The goal, apart from the walk: every description of the Finnish walk timed on the page's
+// clock (0.1 ms steps), the diary's ninety buttons coming and going among them.
+test("the layer's update after a screen change costs < 1 ms p90 on the main thread", () => {
   assert.ok(layerFigure, "measured on the Finnish walk");
   assert.ok(layerFigure.p90 < 1, `p90 ${layerFigure.p90} ms`);
 });
@@ -225,9 +230,9 @@ for (const [name, options] of viewports) {
                 `${pixels} device pixels a picture pixel`);
     }
     if (options.hasTouch) {
-      await page.locator("#layer button:not([hidden])").first().tap();
+      await page.locator("#layer-items > :not(.off) button:not([hidden])").first().tap();
       await s.settle(page);
-      const sizes = await page.evaluate(() => [...document.querySelectorAll("#layer button:not([hidden])")]
+      const sizes = await page.evaluate(() => [...document.querySelectorAll("#layer-items > :not(.off) button:not([hidden])")]
         .map((b) => b.getBoundingClientRect()).map((r) => Math.min(r.width, r.height)));
       assert.ok(sizes.length >= 5, "the main menu's buttons after a tap on the start");
       assert.ok(Math.min(...sizes) >= 44, `smallest target ${Math.min(...sizes)} px`);
@@ -246,6 +251,12 @@ test("Tab and Shift+Tab go through the layer's buttons in reading order, focus v
   await s.settle(page);
   await page.getByRole("button", { name: "Aloita", exact: true }).press("Enter");
   await s.settle(page);
+  // The focus goes on with the screen: to the new screen's first button, never to the page.
+  await page.waitForFunction(() => document.activeElement.tagName === "BUTTON");
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Illan promillet",
+               "the focus on the new screen's first button");
+  assert.ok(await page.evaluate(() => !document.activeElement.closest(".off")),
+            "the focused button is on the shown screen");
   await page.getByRole("button", { name: "Illan promillet", exact: true }).focus();
   const names = [];
   for (let i = 0; i < 5; ++i) {
