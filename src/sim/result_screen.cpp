@@ -75,14 +75,21 @@ void DescribeCurve() {
                                                  : "");
 }
 
+// Where the peak's label and the warning picture are placed from. A peak right of x 370
+// has both held at 370 so that they stay on the screen. In practice only an evening whose
+// level never rises gets there (its peak step is 480, at x 608; its label stands at
+// (360, 260)): the last intake ends at step 199, so a real peak lies near x 320 at the
+// latest.
+int PeakAnchorX(const CurvePoints& points) {
+  return std::min<int>(points.PeakX, graph::kPeakLabelMaxX);
+}
+
 // F2: the same figures in a box over the graph, until the next key or click; the box keeps
 // clear of the curve and of the peak's label where the graph writes it.
 void ShowTheKeyTimes() {
   const CurvePoints points = ProjectCurve(Evening());
-  const int label_x = std::min<int>(points.PeakX, graph::kPeakLabelMaxX) + graph::kPeakLabelDx;
-  const int label_y = points.PeakY + graph::kPeakLabelDy;
   ShowKeyTimes(TheCurvesFigures(), points.CurveY, Evening().FirstStep, Evening().LastStep,
-               label_x, label_y);
+               PeakAnchorX(points) + graph::kPeakLabelDx, points.PeakY + graph::kPeakLabelDy);
 }
 
 }  // namespace
@@ -149,11 +156,7 @@ void DrawGraph() {
   }
 
   gfx::SetColor(kLightCyan);
-  // A peak right of x 370 has its label, and the warning picture, held at 370 so that
-  // both stay on the screen. In practice only an evening whose level never rises gets
-  // there (its peak step is 480, at x 608; its label stands at (360, 260)): the last
-  // intake ends at step 199, so a real peak lies near x 320 at the latest.
-  const int peak_x = std::min<int>(points.PeakX, graph::kPeakLabelMaxX);
+  const int peak_x = PeakAnchorX(points);
   const int peak_y = points.PeakY;
   // One decimal, with the edition's decimal sign (docs/behaviour.md).
   gfx::OutTextXY(peak_x + graph::kPeakLabelDx, peak_y + graph::kPeakLabelDy,

@@ -54,9 +54,9 @@ struct Style {
   PangoAlignment align = PANGO_ALIGN_LEFT;
 };
 
-// Writes text into a box of the given width from (x, y); returns the height it took.
-double Text(cairo_t* cr, double x, double y, double width, const std::string& text,
-            const Style& s = {}) {
+// Text laid out in the handout's font, wrapped to a box of the given width; the caller
+// frees it with g_object_unref.
+PangoLayout* TextLayout(cairo_t* cr, double width, const std::string& text, const Style& s) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
   pango_font_description_set_absolute_size(font, s.size * PANGO_SCALE);
@@ -67,6 +67,13 @@ double Text(cairo_t* cr, double x, double y, double width, const std::string& te
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_alignment(layout, s.align);
   pango_layout_set_text(layout, text.c_str(), -1);
+  return layout;
+}
+
+// Writes text into a box of the given width from (x, y); returns the height it took.
+double Text(cairo_t* cr, double x, double y, double width, const std::string& text,
+            const Style& s = {}) {
+  PangoLayout* layout = TextLayout(cr, width, text, s);
   int w = 0, h = 0;
   pango_layout_get_size(layout, &w, &h);
   Colour(cr, s.colour);
@@ -87,15 +94,7 @@ void Rule(cairo_t* cr, double x1, double y1, double x2, double y2, Rgb c = kRule
 
 // The height text takes in a box of the given width, without drawing it.
 double TextHeight(cairo_t* cr, double width, const std::string& text, const Style& s) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
-  pango_font_description_set_absolute_size(font, s.size * PANGO_SCALE);
-  if (s.bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  pango_layout_set_width(layout, int(width * PANGO_SCALE));
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_text(layout, text.c_str(), -1);
+  PangoLayout* layout = TextLayout(cr, width, text, s);
   int w = 0, h = 0;
   pango_layout_get_size(layout, &w, &h);
   g_object_unref(layout);
